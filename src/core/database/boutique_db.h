@@ -1,0 +1,26 @@
+#pragma once
+
+#include "models/boutique.h"
+
+#include <QSqlDatabase>
+
+namespace velmora {
+
+// The single shop-profile row: a default profile is created on the first read.
+class BoutiqueDB {
+public:
+    const QString tableName = QStringLiteral("boutique");
+
+    void createTable(QSqlDatabase& db) const;
+    Boutique getBoutique() const;
+    // Changes the one existing row (whatever id the record carries), else inserts.
+    qint64 upsertBoutique(const Boutique& boutique) const;
+
+    // Adds the column as TEXT when missing; failures are logged and swallowed.
+    void ensureColumnExists(QSqlDatabase& db, const QString& column) const;
+    void ensureRequiredColumns(QSqlDatabase& db) const;
+
+    static Boutique defaultProfile();
+};
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "database/categorie_db.h"
+
+#include "database/schema.h"
+#include "database/sql.h"
+#include "util/clock.h"
+
+namespace velmora {
+
+void CategorieDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::categories()); }
+
+QList<Categorie> CategorieDB::getAllCategories() const
+{
+    QList<Categorie> out;
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM categories")))
+        out << Categorie::fromMap(row);
+    return out;
+}
+
+qint64 CategorieDB::create(const Categorie& categorie) const
+{
+    QSqlQuery q = sql::exec(QStringLiteral("INSERT INTO categories (nom, description, createdAt) VALUES (?,?,?)"),
+                            {categorie.nom, categorie.description, Clock::nowMs()});
+    return q.lastInsertId().toLongLong();
+}
+
+int CategorieDB::update(const Categorie& categorie) const
+{
+    QSqlQuery q = sql::exec(QStringLiteral("UPDATE categories SET nom = ?, description = ?, updatedAt = ? WHERE id = ?"),
+                            {categorie.nom, categorie.description, Clock::nowMs(),
+                             categorie.id ? QVariant(*categorie.id) : QVariant()});
+    return q.numRowsAffected();
+}
+
+int CategorieDB::remove(qint64 id) const { return sql::deleteById(tableName, id); }
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+#include "database/demande_db.h"
+
+#include "database/database_service.h"
+#include "database/schema.h"
+#include "database/sql.h"
+#include "util/clock.h"
+
+namespace velmora {
+
+void DemandeDB::createTables(QSqlDatabase& db) const
+{
+    sql::exec(db, schema::demandes());
+    sql::exec(db, schema::demandeDetails());
+}
+
+QList<Demande> DemandeDB::getAllDemandes() const
+{
+    QList<Demande> out;
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC")))
+        out << Demande::fromMap(row);
+    return out;
+}
+
+QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
+{
+    QList<DemandeDetail> out;
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), {demandeId}))
+        out << DemandeDetail::fromMap(row);
+    return out;
+}
+
+qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }
+
+qint64 DemandeDB::createDemandeDetail(const DemandeDetail& detail) const
+{
+    return sql::insert(detailsTableName, detail.toMap());
+}
+
+int DemandeDB::updateDemande(const Demande& demande) const
+{
+    return sql::updateById(tableName, demande.toMap(), demande.id ? QVariant(*demande.id) : QVariant());
+}
+
+int DemandeDB::updateStatutDemande(qint64 id, const QString& statut) const
+{
+    QSqlQuery q = sql::exec(QStringLiteral("UPDATE demandes SET statut = ?, updatedAt = ? WHERE id = ?"), {statut, Clock::nowMs(), id});
+    return q.numRowsAffected();
+}
+
+int DemandeDB::deleteDemandeDetail(qint64 id) const { return sql::deleteById(detailsTableName, id); }
+
+int DemandeDB::deleteDemande(qint64 id) const
+{
+    return DatabaseService::transaction([&] {
+        sql::exec(QStringLiteral("DELETE FROM demande_details WHERE demandeId = ?"), {id});
+        return sql::deleteById(tableName, id);
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/demande.h"
+
+#include <QList>
+#include <QSqlDatabase>
+
+namespace velmora {
+
+// Quotes and proformas with their lines. Requests never move stock.
+class DemandeDB {
+public:
+    const QString tableName = QStringLiteral("demandes");
+    const QString detailsTableName = QStringLiteral("demande_details");
+
+    void createTables(QSqlDatabase& db) const;
+    QList<Demande> getAllDemandes() const; // newest first
+    QList<DemandeDetail> getDetailsForDemande(qint64 demandeId) const;
+    qint64 createDemande(const Demande& demande) const;
+    qint64 createDemandeDetail(const DemandeDetail& detail) const;
+    int updateDemande(const Demande& demande) const;
+    int updateStatutDemande(qint64 id, const QString& statut) const;
+    int deleteDemandeDetail(qint64 id) const;
+    int deleteDemande(qint64 id) const; // lines first, then the request
+};
+
+} // namespace velmora

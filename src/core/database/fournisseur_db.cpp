@@ -1,0 +1,40 @@
+#include "database/fournisseur_db.h"
+
+#include "database/schema.h"
+#include "database/sql.h"
+
+namespace velmora {
+
+void FournisseurDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::fournisseurs()); }
+
+QList<Fournisseur> FournisseurDB::getAllFournisseurs() const
+{
+    QList<Fournisseur> out;
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs")))
+        out << Fournisseur::fromMap(row);
+    return out;
+}
+
+std::optional<Fournisseur> FournisseurDB::getFournisseurById(qint64 id) const
+{
+    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs WHERE id = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Fournisseur::fromMap(rows.first());
+}
+
+qint64 FournisseurDB::create(const Fournisseur& record) const
+{
+    QVariantMap m = record.toMap();
+    m.remove(QStringLiteral("id"));
+    return sql::insert(tableName, m);
+}
+
+int FournisseurDB::update(const Fournisseur& record) const
+{
+    return sql::updateById(tableName, record.toMap(), record.id ? QVariant(*record.id) : QVariant());
+}
+
+int FournisseurDB::remove(qint64 id) const { return sql::deleteById(tableName, id); }
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#include "database/produit_db.h"
+
+#include "database/schema.h"
+#include "database/sql.h"
+
+namespace velmora {
+
+void ProduitDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::produits()); }
+
+QList<Produit> ProduitDB::getAllProduits() const
+{
+    QList<Produit> out;
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM produits")))
+        out << Produit::fromMap(row);
+    return out;
+}
+
+qint64 ProduitDB::create(const Produit& produit) const
+{
+    QVariantMap m = produit.toMap();
+    m.remove(QStringLiteral("id"));
+    return sql::insert(tableName, m);
+}
+
+int ProduitDB::update(const Produit& produit) const
+{
+    return sql::updateById(tableName, produit.toMap(), produit.id ? QVariant(*produit.id) : QVariant());
+}
+
+int ProduitDB::remove(qint64 id) const { return sql::deleteById(tableName, id); }
+
+} // namespace velmora

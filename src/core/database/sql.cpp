@@ -1,0 +1,138 @@
+#include "database/sql.h"
+
+#include "database/database_error.h"
+#include "database/database_service.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace velmora::sql {
+
+namespace {
+QString errorText(const QSqlError& error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+} // namespace
+
+void checkIdentifier(const QString& name)
+{
+    if (name.isEmpty())
+        throw DatabaseError(QStringLiteral("Nom de colonne vide"));
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            throw DatabaseError(QStringLiteral("Nom de colonne invalide: %1").arg(name));
+    }
+}
+
+QSqlQuery exec(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        throw DatabaseError(errorText(query.lastError()));
+    for (const QVariant& v : binds)
+        query.addBindValue(v);
+    if (!query.exec())
+        throw DatabaseError(errorText(query.lastError()));
+    return query;
+}
+
+QSqlQuery exec(const QString& statement, const QVariantList& binds)
+{
+    return exec(DatabaseService().database(), statement, binds);
+}
+
+QList<QVariantMap> selectMaps(const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery query = exec(statement, binds);
+    QList<QVariantMap> rows;
+    const QSqlRecord rec = query.record();
+    const int count = rec.count();
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << rec.fieldName(i);
+    while (query.next()) {
+        QVariantMap row;
+        for (int i = 0; i < count; ++i)
+            row.insert(names.at(i), query.value(i));
+        rows << row;
+    }
+    if (query.lastError().isValid())
+        throw DatabaseError(errorText(query.lastError()));
+    return rows;
+}
+
+QVariant scalar(const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery query = exec(statement, binds);
+    if (!query.next())
+        return {};
+    return query.value(0);
+}
+
+qint64 insert(const QString& table, const QVariantMap& values)
+{
+    checkIdentifier(table);
+    QStringList cols;
+    QStringList marks;
+    QVariantList binds;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        checkIdentifier(it.key());
+        cols << it.key();
+        marks << QStringLiteral("?");
+        binds << it.value();
+    }
+    const QString statement = cols.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QSqlQuery query = exec(statement, binds);
+    return query.lastInsertId().toLongLong();
+}
+
+int updateById(const QString& table, const QVariantMap& values, const QVariant& id)
+{
+    checkIdentifier(table);
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        checkIdentifier(it.key());
+        sets << it.key() + QStringLiteral(" = ?");
+        binds << it.value();
+    }
+    if (sets.isEmpty())
+        return 0;
+    binds << id;
+    QSqlQuery query = exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(table, sets.join(QStringLiteral(", "))), binds);
+    return query.numRowsAffected();
+}
+
+int deleteById(const QString& table, const QVariant& id)
+{
+    checkIdentifier(table);
+    QSqlQuery query = exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+    return query.numRowsAffected();
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery query = exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name = ?"),
+                           {QStringLiteral("table"), table});
+    return query.next();
+}
+
+QStringList columnNames(const QSqlDatabase& db, const QString& table)
+{
+    checkIdentifier(table);
+    QSqlQuery query = exec(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList names;
+    while (query.next())
+        names << query.value(1).toString();
+    return names;
+}
+
+} // namespace velmora::sql

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/vente.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+
+namespace velmora {
+
+// Sales and their lines. Writing a line lowers the product's stock; deleting a sale gives
+// the stock of its lines back (payments stay).
+class VenteDB {
+public:
+    const QString tableName = QStringLiteral("ventes");
+    const QString detailsTableName = QStringLiteral("vente_details");
+
+    void createTables(QSqlDatabase& db) const;
+    QList<Vente> getAllVentes() const;
+    QList<Vente> getVentesByClientId(qint64 clientId) const;
+    QList<VenteDetail> getDetailsForVente(qint64 venteId) const;
+    qint64 createVente(const Vente& vente) const;
+    qint64 createVenteDetail(const VenteDetail& detail) const;
+    int updateVente(const Vente& vente) const;
+    int deleteVente(qint64 id) const;
+};
+
+} // namespace velmora

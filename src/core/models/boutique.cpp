@@ -1,0 +1,48 @@
+#include "models/boutique.h"
+
+#include "models/record_support.h"
+
+namespace velmora {
+
+QVariantMap Boutique::toMap() const
+{
+    QVariantMap m;
+    if (id)
+        m.insert(QStringLiteral("id"), *id);
+    m.insert(QStringLiteral("nom"), nom);
+    m.insert(QStringLiteral("adresse"), adresse);
+    m.insert(QStringLiteral("telephone"), telephone);
+    m.insert(QStringLiteral("email"), email);
+    m.insert(QStringLiteral("siteWeb"), rec::nullable(siteWeb));
+    m.insert(QStringLiteral("taxe"), taxe);
+    m.insert(QStringLiteral("logoPath"), rec::nullable(logoPath));
+    m.insert(QStringLiteral("headerImagePath"), rec::nullable(headerImagePath));
+    m.insert(QStringLiteral("primaryColorHex"), rec::nullable(primaryColorHex));
+    m.insert(QStringLiteral("ifu"), rec::nullable(ifu));
+    m.insert(QStringLiteral("rccm"), rec::nullable(rccm));
+    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
+    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
+    return m;
+}
+
+Boutique Boutique::fromMap(const QVariantMap& m)
+{
+    Boutique b;
+    b.id = rec::optInt(m, "id");
+    b.nom = rec::reqText(m, "nom");
+    b.adresse = rec::reqText(m, "adresse");
+    b.telephone = rec::reqText(m, "telephone");
+    b.email = rec::reqText(m, "email");
+    b.siteWeb = rec::optText(m, "siteWeb");
+    b.taxe = rec::reqNumber(m, "taxe");
+    b.logoPath = rec::optText(m, "logoPath");
+    b.headerImagePath = rec::optText(m, "headerImagePath");
+    b.primaryColorHex = rec::optText(m, "primaryColorHex");
+    b.ifu = rec::optText(m, "ifu");
+    b.rccm = rec::optText(m, "rccm");
+    b.createdAt = rec::reqDateTime(m, "createdAt");
+    b.updatedAt = rec::optDateTime(m, "updatedAt");
+    return b;
+}
+
+} // namespace velmora

@@ -1,0 +1,30 @@
+#include "models/categorie.h"
+
+#include "models/record_support.h"
+
+namespace velmora {
+
+QVariantMap Categorie::toMap() const
+{
+    QVariantMap m;
+    if (id)
+        m.insert(QStringLiteral("id"), *id);
+    m.insert(QStringLiteral("nom"), nom);
+    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
+    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
+    return m;
+}
+
+Categorie Categorie::fromMap(const QVariantMap& m)
+{
+    Categorie c;
+    c.id = rec::optInt(m, "id");
+    c.nom = rec::reqText(m, "nom");
+    c.description = rec::reqText(m, "description");
+    c.createdAt = rec::reqDateTime(m, "createdAt");
+    c.updatedAt = rec::optDateTime(m, "updatedAt");
+    return c;
+}
+
+} // namespace velmora

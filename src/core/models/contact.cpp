@@ -1,0 +1,48 @@
+#include "models/contact.h"
+
+#include "models/record_support.h"
+
+namespace velmora {
+
+QVariantMap Contact::toMap() const
+{
+    QVariantMap m;
+    if (id)
+        m.insert(QStringLiteral("id"), *id);
+    m.insert(QStringLiteral("nom"), nom);
+    m.insert(QStringLiteral("email"), email);
+    m.insert(QStringLiteral("telephone"), telephone);
+    m.insert(QStringLiteral("adresse"), adresse);
+    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
+    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
+    return m;
+}
+
+Contact Contact::fromMapBase(const QVariantMap& m)
+{
+    Contact c;
+    c.id = rec::optInt(m, "id");
+    c.nom = rec::reqText(m, "nom");
+    c.email = rec::reqText(m, "email");
+    c.telephone = rec::reqText(m, "telephone");
+    c.adresse = rec::reqText(m, "adresse");
+    c.createdAt = rec::reqDateTime(m, "createdAt");
+    c.updatedAt = rec::optDateTime(m, "updatedAt");
+    return c;
+}
+
+Client Client::fromMap(const QVariantMap& m)
+{
+    Client c;
+    static_cast<Contact&>(c) = fromMapBase(m);
+    return c;
+}
+
+Fournisseur Fournisseur::fromMap(const QVariantMap& m)
+{
+    Fournisseur f;
+    static_cast<Contact&>(f) = fromMapBase(m);
+    return f;
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace velmora {
+
+// A payment received against a sale. Its map always carries id (NULL for a new one).
+struct Payment {
+    std::optional<qint64> id;
+    qint64 venteId = 0;
+    double amount = 0;
+    std::optional<qint64> createdAt; // ms
+    std::optional<qint64> updatedAt; // ms
+    std::optional<QString> note;
+
+    QVariantMap toMap() const;
+    static Payment fromMap(const QVariantMap& map);
+};
+
+} // namespace velmora

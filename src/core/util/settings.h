@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace velmora {
+
+// Configurable values with their defaults, read from the preferences store (QSettings,
+// organisation and application "Velmora"). None is hard-coded at the point of use.
+class Settings {
+public:
+    static constexpr const char* kServerBaseUrl = "server/base_url";
+    static constexpr const char* kDefaultAdminPassword = "admin/initial_password";
+    static constexpr const char* kDefaultAdminEmail = "admin/email";
+    static constexpr const char* kDefaultEmailDomain = "users/default_email_domain";
+
+    static QString serverBaseUrl();        // http://localhost:8000/api
+    static QString defaultAdminPassword(); // tulip408
+    static QString defaultAdminEmail();    // admin@velmora.local
+    static QString defaultEmailDomain();   // velmora.local
+
+    static QVariant value(const QString& key, const QVariant& fallback = {});
+    static void setValue(const QString& key, const QVariant& value);
+    static void remove(const QString& key);
+};
+
+} // namespace velmora

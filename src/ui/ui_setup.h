@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace velmora::ui {
+
+// Registers the embedded fonts (Material icons, DejaVu Sans) and the French translations of
+// Qt's own dialogs. Safe to call more than once.
+void setupApplication(QApplication& app);
+
+// Family name of the embedded Material icons font.
+const char* iconFontFamily();
+
+} // namespace velmora::ui

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs every test; then again with the sanitizers.
+source "$(dirname "$0")/scripts/common.sh"
+velmora_install_packages build test
+
+export QT_QPA_PLATFORM=offscreen TZ=Africa/Ouagadougou LANG=C.UTF-8 LC_ALL=C.UTF-8
+jobs="$(nproc)"
+
+velmora_build "$VELMORA_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON
+ctest --test-dir "$VELMORA_ROOT/build/test" --output-on-failure -j "$jobs"
+
+velmora_build "$VELMORA_ROOT/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$VELMORA_ROOT/build/sanitize" --output-on-failure -j "$jobs"
+echo "Tous les tests sont passés (build normal et sanitizers)."

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/contact.h"
+#include "models/produit.h"
+#include "models/stock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora::catalogue {
+
+// Names and units of the products and suppliers a stock entry points to, with the texts
+// shown for an entry whose product or supplier no longer exists.
+class StockLookups {
+public:
+    StockLookups() = default;
+    StockLookups(const QList<Produit>& produits, const QList<Fournisseur>& fournisseurs);
+
+    QString fournisseurName(qint64 id) const; // "Fournisseur inconnu" when missing
+    QString produitName(qint64 id) const; // "Produit inconnu" when missing
+    QString produitUnite(qint64 id) const; // "unité" when missing or without unit
+
+private:
+    QHash<qint64, QString> m_fournisseurs;
+    QHash<qint64, QString> m_produits;
+    QHash<qint64, QString> m_unites;
+};
+
+// An entry with the texts the screen shows and searches, computed once per load.
+struct StockRow {
+    Stock stock;
+    QString fournisseur;
+    QString produit;
+    QString unite;
+    QString date; // dd/MM/yyyy
+    QStringList haystack; // id, names lower-cased, date, total, quantity, unit price
+};
+
+QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lookups);
+
+inline const QString kTous = QStringLiteral("Tous");
+
+struct StockFilter {
+    QString search;
+    QString fournisseur = kTous; // "Tous" or a supplier's name
+    QString produit = kTous; // "Tous" or a product's name
+    QString minAmount; // box text; unreadable counts as 0
+    QString maxAmount; // box text; unreadable counts as no limit
+
+    bool isActive() const;
+};
+
+// Indices of the rows that pass every filter, in row order.
+QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter);
+
+enum class StockSort { DateEntree, PrixTotal, Id, Fournisseur, Produit, Quantite, PrixUnitaire };
+
+// "dateEntree", "prixTotal", "id", "fournisseur", "produit", "quantite", "prixUnitaire".
+StockSort stockSortFromKey(const QString& key);
+QString stockSortKey(StockSort sort);
+
+// Orders shown by the key; descending when not ascending (ties keep their order).
+void sortStocks(const QList<StockRow>& rows, QList<int>& shown, StockSort sort, bool ascending);
+
+struct StockFigures {
+    int count = 0;
+    qint64 total = 0;
+    double moyenne = 0;
+    qint64 plusGros = 0;
+};
+StockFigures stockFigures(const QList<StockRow>& rows, const QList<int>& shown);
+
+// The running total of the form: quantity x unit price, each read as a real (unreadable = 0).
+double stockFormTotal(const QString& quantite, const QString& prixUnitaire);
+
+struct StockForm {
+    std::optional<qint64> fournisseurId;
+    std::optional<qint64> produitId;
+    QString quantite;
+    QString prixUnitaire;
+};
+
+// The entry to save, or nothing when the quantity or unit price is not a whole number or no
+// supplier or product is chosen, or their product does not fit in 64 bits. Create mode: dateEntree = now, createdAt = now. Edit
+// mode: same id, dateEntree and createdAt, updatedAt = now.
+std::optional<Stock> buildStock(const StockForm& form, const std::optional<Stock>& existing, const QDateTime& now);
+
+} // namespace velmora::catalogue

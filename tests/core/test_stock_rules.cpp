@@ -237,6 +237,15 @@ private Q_SLOTS:
         QList<int> shown = filterStocks(r, {});
         sortStocks(r, shown, stockSortFromKey(key), ascending);
         QCOMPARE(ids(r, shown), expected);
+        // filtering along the full order gives the same list
+        QCOMPARE(ids(r, filterStocks(r, {}, stockOrder(r, stockSortFromKey(key), ascending))), expected);
+        StockFilter sahel;
+        sahel.fournisseur = QStringLiteral("Sahel");
+        QList<qint64> expectedSahel;
+        for (qint64 id : expected)
+            if (id == 1 || id == 3)
+                expectedSahel << id;
+        QCOMPARE(ids(r, filterStocks(r, sahel, stockOrder(r, stockSortFromKey(key), ascending))), expectedSahel);
     }
 
     void formTotal_data()

@@ -42,6 +42,7 @@ QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lo
         row.produit = lookups.produitName(s.produitId);
         row.unite = lookups.produitUnite(s.produitId);
         row.date = format::date(s.dateEntree);
+        row.dateMs = s.dateEntree.toMSecsSinceEpoch();
         row.haystack = { s.id ? QString::number(*s.id) : QString(), row.fournisseur.toLower(), row.produit.toLower(), row.date,
             QString::number(s.prixTotal()), QString::number(s.quantite), QString::number(s.prixUnitaire) };
         rows.append(std::move(row));
@@ -54,7 +55,7 @@ bool StockFilter::isActive() const
     return !search.isEmpty() || fournisseur != kTous || produit != kTous || !minAmount.isEmpty() || !maxAmount.isEmpty();
 }
 
-QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter)
+QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter, const QList<int>& order)
 {
     const QString needle = filter.search.toLower();
     const bool anyFournisseur = filter.fournisseur == kTous;
@@ -72,9 +73,12 @@ QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter)
             maximum = v;
     }
 
+    const bool inRowOrder = order.isEmpty();
+    const qsizetype n = inRowOrder ? rows.size() : order.size();
     QList<int> shown;
-    shown.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
+    shown.reserve(n);
+    for (qsizetype k = 0; k < n; ++k) {
+        const int i = inRowOrder ? int(k) : order.at(k);
         const StockRow& row = rows.at(i);
         const auto total = static_cast<double>(row.stock.prixTotal());
         if (!anyContains(row.haystack, needle))
@@ -131,7 +135,7 @@ void sortStocks(const QList<StockRow>& rows, QList<int>& shown, StockSort sort, 
         const StockRow& b = rows.at(ib);
         switch (sort) {
         case StockSort::DateEntree:
-            return a.stock.dateEntree < b.stock.dateEntree;
+            return a.dateMs < b.dateMs;
         case StockSort::PrixTotal:
             return a.stock.prixTotal() < b.stock.prixTotal();
         case StockSort::Id:
@@ -151,6 +155,15 @@ void sortStocks(const QList<StockRow>& rows, QList<int>& shown, StockSort sort, 
         std::stable_sort(shown.begin(), shown.end(), less);
     else
         std::stable_sort(shown.begin(), shown.end(), [&less](int a, int b) { return less(b, a); });
+}
+
+QList<int> stockOrder(const QList<StockRow>& rows, StockSort sort, bool ascending)
+{
+    QList<int> order(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        order[i] = i;
+    sortStocks(rows, order, sort, ascending);
+    return order;
 }
 
 StockFigures stockFigures(const QList<StockRow>& rows, const QList<int>& shown)

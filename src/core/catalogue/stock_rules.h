@@ -38,6 +38,7 @@ struct StockRow {
     QString produit;
     QString unite;
     QString date; // dd/MM/yyyy
+    qint64 dateMs = 0; // dateEntree, for sorting
     QStringList haystack; // id, names lower-cased, date, total, quantity, unit price
 };
 
@@ -55,8 +56,8 @@ struct StockFilter {
     bool isActive() const;
 };
 
-// Indices of the rows that pass every filter, in row order.
-QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter);
+// Indices of the rows that pass every filter, in the order given (row order when none is).
+QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter, const QList<int>& order = {});
 
 enum class StockSort { DateEntree, PrixTotal, Id, Fournisseur, Produit, Quantite, PrixUnitaire };
 
@@ -66,6 +67,8 @@ QString stockSortKey(StockSort sort);
 
 // Orders shown by the key; descending when not ascending (ties keep their order).
 void sortStocks(const QList<StockRow>& rows, QList<int>& shown, StockSort sort, bool ascending);
+// Every row index, sorted: filtering along it keeps the order without sorting again.
+QList<int> stockOrder(const QList<StockRow>& rows, StockSort sort, bool ascending);
 
 struct StockFigures {
     int count = 0;

@@ -1,0 +1,63 @@
+#pragma once
+
+// Small helpers shared by the catalogue screens' GUI tests.
+
+#include "ui/components/data_table.h"
+#include "ui/components/kpi_card.h"
+#include "ui/components/toast.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+namespace velmora::test {
+
+// Clicks the action button of a table row (the table must be shown).
+inline bool clickTableAction(ui::DataTable* table, int row, int column, const QString& actionId)
+{
+    table->view()->scrollTo(table->model()->index(row, column));
+    const QRect r = table->actionRect(row, column, actionId);
+    if (!r.isValid())
+        return false;
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, r.center());
+    return true;
+}
+
+// The visible modal dialog of the given type, if any.
+template <typename D> D* visibleDialog() { return qobject_cast<D*>(QApplication::activeModalWidget()); }
+
+inline QString toastText(QWidget* anchor)
+{
+    ui::Toast* t = ui::Toast::current(anchor);
+    return t ? t->text() : QString();
+}
+
+inline QString kpiValue(QWidget* root, const QString& name)
+{
+    auto* card = root->findChild<ui::KpiCard*>(name);
+    return card ? card->value() : QStringLiteral("<no card %1>").arg(name);
+}
+
+inline QStringList columnTexts(ui::DataTable* table, int column)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->cellText(r, column);
+    return out;
+}
+
+inline QString labelText(QWidget* root, const QString& name)
+{
+    auto* l = root->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<no label %1>").arg(name);
+}
+
+// A label's text when shown, empty when hidden (the messages under form fields).
+inline QString shownMessage(QWidget* root, const QString& name)
+{
+    auto* l = root->findChild<QLabel*>(name);
+    return l && l->isVisibleTo(root) ? l->text() : QString();
+}
+
+} // namespace velmora::test

@@ -33,18 +33,43 @@ QString StockLookups::produitUnite(qint64 id) const { return m_unites.value(id, 
 
 QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lookups)
 {
+    // Many entries share a supplier, a product or a day: their texts are built once.
+    struct Names {
+        QString name;
+        QString lower;
+        QString unite;
+    };
+    QHash<qint64, Names> fournisseurs;
+    QHash<qint64, Names> produits;
+    QHash<QDate, QString> dates;
+
     QList<StockRow> rows;
     rows.reserve(stocks.size());
     for (const Stock& s : stocks) {
+        auto f = fournisseurs.constFind(s.fournisseurId);
+        if (f == fournisseurs.constEnd()) {
+            const QString name = lookups.fournisseurName(s.fournisseurId);
+            f = fournisseurs.insert(s.fournisseurId, { name, name.toLower(), {} });
+        }
+        auto p = produits.constFind(s.produitId);
+        if (p == produits.constEnd()) {
+            const QString name = lookups.produitName(s.produitId);
+            p = produits.insert(s.produitId, { name, name.toLower(), lookups.produitUnite(s.produitId) });
+        }
+        const QDate day = s.dateEntree.date();
+        auto d = dates.constFind(day);
+        if (d == dates.constEnd())
+            d = dates.insert(day, format::date(s.dateEntree));
+
         StockRow row;
         row.stock = s;
-        row.fournisseur = lookups.fournisseurName(s.fournisseurId);
-        row.produit = lookups.produitName(s.produitId);
-        row.unite = lookups.produitUnite(s.produitId);
-        row.date = format::date(s.dateEntree);
+        row.fournisseur = f->name;
+        row.produit = p->name;
+        row.unite = p->unite;
+        row.date = *d;
         row.dateMs = s.dateEntree.toMSecsSinceEpoch();
-        row.haystack = { s.id ? QString::number(*s.id) : QString(), row.fournisseur.toLower(), row.produit.toLower(), row.date,
-            QString::number(s.prixTotal()), QString::number(s.quantite), QString::number(s.prixUnitaire) };
+        row.haystack = { s.id ? QString::number(*s.id) : QString(), f->lower, p->lower, row.date, QString::number(s.prixTotal()),
+            QString::number(s.quantite), QString::number(s.prixUnitaire) };
         rows.append(std::move(row));
     }
     return rows;

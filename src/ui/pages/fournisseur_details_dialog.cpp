@@ -2,7 +2,7 @@
 
 #include "catalogue/fournisseur_rules.h"
 #include "ui/components/style.h"
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/contact.h"
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "catalogue/produit_rules.h"
 #include "ui/components/style.h"
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 #include "ui/pages/produit_image.h"
 #include "util/format.h"
 

@@ -2,7 +2,7 @@
 
 #include "models/categorie.h"
 #include "models/produit.h"
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 
 #include <QList>
 

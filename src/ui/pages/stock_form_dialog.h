@@ -3,7 +3,7 @@
 #include "models/contact.h"
 #include "models/produit.h"
 #include "models/stock.h"
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "ui/pages/catalogue_form.h"
+#include "ui/pages/catalogue_form_dialog.h"
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"

@@ -71,18 +71,19 @@ QString digest(const char* password) { return User::hashPassword(QLatin1String(p
 
 QString usersWithout(const QString& column)
 {
-    QStringList columns = {"id INTEGER PRIMARY KEY AUTOINCREMENT", "username TEXT UNIQUE", "password TEXT", "email TEXT",
-                           "nomComplet TEXT", "role TEXT DEFAULT 'agent'", "isActive INTEGER DEFAULT 1",
-                           "createdAt INTEGER", "updatedAt INTEGER", "lastLoginAt INTEGER"};
+    QStringList columns = { "id INTEGER PRIMARY KEY AUTOINCREMENT", "username TEXT UNIQUE", "password TEXT", "email TEXT",
+        "nomComplet TEXT", "role TEXT DEFAULT 'agent'", "isActive INTEGER DEFAULT 1", "createdAt INTEGER", "updatedAt INTEGER",
+        "lastLoginAt INTEGER" };
     columns.erase(std::remove_if(columns.begin(), columns.end(), [&](const QString& c) { return c.startsWith(column + ' '); }),
-                  columns.end());
+        columns.end());
     return QStringLiteral("CREATE TABLE users (%1)").arg(columns.join(QStringLiteral(", ")));
 }
 
 QStringList indexNames()
 {
     QStringList names;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name")))
+    for (const auto& row : sql::selectMaps(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%' ORDER BY name")))
         names << row.value("name").toString();
     return names;
 }
@@ -91,7 +92,7 @@ int version() { return DatabaseService::userVersion(DatabaseService().database()
 
 void verifyNoSecret(const LogCapture& log)
 {
-    for (const QString& secret : {QStringLiteral("tulip408"), digest("tulip408"), digest("old1"), digest("old2")})
+    for (const QString& secret : { QStringLiteral("tulip408"), digest("tulip408"), digest("old1"), digest("old2") })
         QVERIFY2(!log.contains(secret), qPrintable(secret));
 }
 
@@ -115,9 +116,9 @@ private Q_SLOTS:
     {
         Settings::setValue(QLatin1String(Settings::kDefaultEmailDomain), QStringLiteral("boutique.bf"));
         buildFile(m_env->databasePath(), 1,
-                  {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT UNIQUE, password TEXT)"),
-                   QStringLiteral("INSERT INTO users (username, password) VALUES ('admin', '%1'), ('awa', '%2')")
-                       .arg(digest("old1"), digest("old2"))});
+            { QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT UNIQUE, password TEXT)"),
+                QStringLiteral("INSERT INTO users (username, password) VALUES ('admin', '%1'), ('awa', '%2')")
+                    .arg(digest("old1"), digest("old2")) });
         LogCapture log;
         DatabaseService().database();
 
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), expected);
         QCOMPARE(version(), 15);
         QCOMPARE(sql::columnNames(DatabaseService().database(), QStringLiteral("users")),
-                 QStringList({"id", "username", "password", "email", "nomComplet", "role", "isActive", "lastLoginAt"}));
+            QStringList({ "id", "username", "password", "email", "nomComplet", "role", "isActive", "lastLoginAt" }));
 
         const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id"));
         QCOMPARE(rows.size(), 2);
@@ -157,11 +158,13 @@ private Q_SLOTS:
         QCOMPARE(rows[1].value("email").toString(), QStringLiteral("awa@boutique.bf"));
         QCOMPARE(rows[1].value("role").toString(), QStringLiteral("agent"));
 
-        for (const char* table : {"payments", "demandes", "demande_details"})
+        for (const char* table : { "payments", "demandes", "demande_details" })
             QVERIFY(sql::tableExists(DatabaseService().database(), QLatin1String(table)));
-        QCOMPARE(indexNames(), QStringList({"idx_demande_details_demande", "idx_demande_details_produit", "idx_demandes_client",
-                                            "idx_demandes_statut", "idx_demandes_type"}));
-        const auto indexed = sql::selectMaps(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE name = 'idx_demandes_statut'"));
+        QCOMPARE(indexNames(),
+            QStringList({ "idx_demande_details_demande", "idx_demande_details_produit", "idx_demandes_client",
+                "idx_demandes_statut", "idx_demandes_type" }));
+        const auto indexed
+            = sql::selectMaps(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE name = 'idx_demandes_statut'"));
         QVERIFY(indexed.value(0).value("sql").toString().contains(QStringLiteral("demandes(statut)")));
         verifyNoSecret(log);
     }
@@ -170,11 +173,11 @@ private Q_SLOTS:
     {
         // A table half way through: email, role and isActive exist already.
         buildFile(m_env->databasePath(), 1,
-                  {QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT, password TEXT, "
-                                  "email TEXT, role TEXT, isActive INTEGER)"),
-                   QStringLiteral("INSERT INTO users VALUES (1, 'chef', 'x', NULL, '', NULL)"),
-                   QStringLiteral("INSERT INTO users VALUES (2, 'awa', 'x', 'awa@shop.bf', NULL, 0)"),
-                   QStringLiteral("INSERT INTO users VALUES (3, 'ali', 'x', 'ali@shop.bf', 'manager', 1)")});
+            { QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT, password TEXT, "
+                             "email TEXT, role TEXT, isActive INTEGER)"),
+                QStringLiteral("INSERT INTO users VALUES (1, 'chef', 'x', NULL, '', NULL)"),
+                QStringLiteral("INSERT INTO users VALUES (2, 'awa', 'x', 'awa@shop.bf', NULL, 0)"),
+                QStringLiteral("INSERT INTO users VALUES (3, 'ali', 'x', 'ali@shop.bf', 'manager', 1)") });
         LogCapture log;
         DatabaseService().database();
         QVERIFY(log.lines().contains(QStringLiteral("Colonne email existe déjà ou erreur: duplicate column name: email")));
@@ -198,9 +201,8 @@ private Q_SLOTS:
     void versionTwelveRunsOnlyTheLaterMigrations()
     {
         buildFile(m_env->databasePath(), 12,
-                  {schema::users(),
-                   QStringLiteral("CREATE TABLE boutique (id INTEGER PRIMARY KEY, nom TEXT, logoPath TEXT)"),
-                   QStringLiteral("INSERT INTO boutique (id, nom, logoPath) VALUES (1, 'Chez Awa', '/img/logo.png')")});
+            { schema::users(), QStringLiteral("CREATE TABLE boutique (id INTEGER PRIMARY KEY, nom TEXT, logoPath TEXT)"),
+                QStringLiteral("INSERT INTO boutique (id, nom, logoPath) VALUES (1, 'Chez Awa', '/img/logo.png')") });
         LogCapture log;
         DatabaseService().database();
         const QStringList expected = {
@@ -223,13 +225,13 @@ private Q_SLOTS:
     void versionTwelveWithoutUsersGetsTheDefaultAdmin()
     {
         Settings::setValue(QLatin1String(Settings::kDefaultAdminPassword), QStringLiteral("depart-77"));
-        buildFile(m_env->databasePath(), 12, {schema::categories()});
+        buildFile(m_env->databasePath(), 12, { schema::categories() });
         LogCapture log;
         DatabaseService().database();
         const int at = log.indexOf(QStringLiteral("🔄 Migration vers la version 14: Nouvelle base de données velmora.db"));
         QVERIFY(at >= 0);
         QCOMPARE(log.lines().mid(at + 1, 2),
-                 QStringList({"📝 Création de l'utilisateur admin par défaut", "Utilisateur admin par défaut créé"}));
+            QStringList({ "📝 Création de l'utilisateur admin par défaut", "Utilisateur admin par défaut créé" }));
         QCOMPARE(DatabaseService::openCount() >= 1, true);
         const auto admin = UserDB().getUserById(1);
         QVERIFY(admin);
@@ -249,9 +251,9 @@ private Q_SLOTS:
         DatabaseService().database();
         QVERIFY(!log.contains(QStringLiteral("🔄")));
         UserDB().forceMigration();
-        QCOMPARE(log.lines(), QStringList({"🔵 [UserDB] Forçage de la migration de la base de données...",
-                                           "🔵 [UserDB] Version actuelle: 15, Version cible: 15",
-                                           "🔵 [UserDB] Base de données déjà à jour"}));
+        QCOMPARE(log.lines(),
+            QStringList({ "🔵 [UserDB] Forçage de la migration de la base de données...",
+                "🔵 [UserDB] Version actuelle: 15, Version cible: 15", "🔵 [UserDB] Base de données déjà à jour" }));
     }
 
     void forceMigrationRunsFromAnOlderStoredVersion()
@@ -265,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(log.lines().contains(QStringLiteral("🔄 Migration de la base de données: v12 → v15")));
         QVERIFY(log.lines().contains(QStringLiteral("  ℹ️  Colonne headerImagePath existe déjà")));
         QCOMPARE(log.lines().mid(log.lines().size() - 2),
-                 QStringList({"🟢 [UserDB] Migration réussie", "🔵 [AuthService] Migration terminée"}));
+            QStringList({ "🟢 [UserDB] Migration réussie", "🔵 [AuthService] Migration terminée" }));
         QCOMPARE(version(), 12); // this path leaves the stored version alone
     }
 
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QVERIFY(verify > log.indexOf(QStringLiteral("🔵 [AuthService] Vérification de la structure de la table users...")));
         QVERIFY(log.indexOf(QStringLiteral("🔵 [UserDB] Colonnes trouvées: [id, username, password, email, nomComplet, role, "
                                            "isActive, createdAt, updatedAt, lastLoginAt]"))
-                > verify);
+            > verify);
         QVERIFY(log.lines().contains(QStringLiteral("🟢 [UserDB] Structure de table correcte")));
         QCOMPARE(version(), 15);
         QVERIFY(!UserDB().hasUsers());
@@ -289,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines().first(), QStringLiteral("🔵 [AuthService] Initialisation du service d'authentification..."));
         QCOMPARE(log.lines().last(), QStringLiteral("🟢 [AuthService] Initialisation terminée avec succès"));
         QVERIFY(log.indexOf(QStringLiteral("🔵 [AuthService] Création de l'utilisateur par défaut..."))
-                > log.indexOf(QStringLiteral("🔵 [AuthService] Vérification et migration de la base de données...")));
+            > log.indexOf(QStringLiteral("🔵 [AuthService] Vérification et migration de la base de données...")));
         QVERIFY(UserDB().getUserById(1)->isMainAdmin());
         AuthService::initialize(); // a second pass changes nothing
         QCOMPARE(UserDB().getAllUsers().size(), 1);
@@ -299,7 +301,7 @@ private Q_SLOTS:
     void missingUsersTableIsCreatedWithoutReset()
     {
         buildFile(m_env->databasePath(), 15,
-                  {schema::produits(), QStringLiteral("INSERT INTO produits (nom, prix) VALUES ('Savon', 500)")});
+            { schema::produits(), QStringLiteral("INSERT INTO produits (nom, prix) VALUES ('Savon', 500)") });
         LogCapture log;
         startup::prepareDataStore();
         QVERIFY(log.lines().contains(QStringLiteral("🔴 [UserDB] Table users n'existe pas, création...")));
@@ -311,11 +313,11 @@ private Q_SLOTS:
     void wrongUsersStructureIsResetAndTheOldFileKept()
     {
         buildFile(m_env->databasePath(), 15,
-                  {usersWithout(QStringLiteral("lastLoginAt")), schema::produits(),
-                   QStringLiteral("INSERT INTO users (username, password, role, createdAt) VALUES ('admin', '%1', 'admin', 1), "
-                                  "('awa', '%2', 'vendeur', 2)")
-                       .arg(digest("old1"), digest("old2")),
-                   QStringLiteral("INSERT INTO produits (nom, prix) VALUES ('Savon', 500)")});
+            { usersWithout(QStringLiteral("lastLoginAt")), schema::produits(),
+                QStringLiteral("INSERT INTO users (username, password, role, createdAt) VALUES ('admin', '%1', 'admin', 1), "
+                               "('awa', '%2', 'vendeur', 2)")
+                    .arg(digest("old1"), digest("old2")),
+                QStringLiteral("INSERT INTO produits (nom, prix) VALUES ('Savon', 500)") });
         // A session of the old database.
         QSettings().setValue(QStringLiteral("current_user"), QStringLiteral("{\"id\":2,\"username\":\"awa\"}"));
         QSettings().setValue(QStringLiteral("is_logged_in"), true);
@@ -335,17 +337,15 @@ private Q_SLOTS:
         const int at = log.indexOf(tail.first());
         QVERIFY(at > 0);
         QCOMPARE(log.lines().mid(at, tail.size()), tail);
-        const QStringList end = {"🔵 [UserDB] Table users recréée avec la bonne structure",
-                                 "🟢 [UserDB] Utilisateur par défaut créé: admin",
-                                 "🟢 [UserDB] Base de données recréée avec succès",
-                                 "🔵 [AuthService] Vérification terminée",
-                                 "🟢 [MAIN] Base de données vérifiée et réparée avec succès"};
+        const QStringList end = { "🔵 [UserDB] Table users recréée avec la bonne structure",
+            "🟢 [UserDB] Utilisateur par défaut créé: admin", "🟢 [UserDB] Base de données recréée avec succès",
+            "🔵 [AuthService] Vérification terminée", "🟢 [MAIN] Base de données vérifiée et réparée avec succès" };
         QCOMPARE(log.lines().mid(log.lines().size() - end.size()), end);
 
         // The old rows survive in the copy next to the new file.
         QCOMPARE(readFile(copy, QStringLiteral("SELECT username FROM users ORDER BY id")).size(), 2);
-        QCOMPARE(readFile(copy, QStringLiteral("SELECT nom FROM produits")).value(0).value("nom").toString(),
-                 QStringLiteral("Savon"));
+        QCOMPARE(
+            readFile(copy, QStringLiteral("SELECT nom FROM produits")).value(0).value("nom").toString(), QStringLiteral("Savon"));
         // The new database holds only the default administrator.
         const auto users = UserDB().getAllUsers();
         QCOMPARE(users.size(), 1);
@@ -369,13 +369,14 @@ private Q_SLOTS:
         }
         LogCapture log;
         startup::prepareDataStore();
-        const int failed = log.lines().indexOf(QRegularExpression(QStringLiteral("^🔴 \\[MAIN\\] Erreur lors de la vérification: .+")));
+        const int failed
+            = log.lines().indexOf(QRegularExpression(QStringLiteral("^🔴 \\[MAIN\\] Erreur lors de la vérification: .+")));
         QVERIFY(failed > 0);
         QCOMPARE(log.lines().value(failed + 1), QStringLiteral("🔴 [MAIN] Tentative de réinitialisation complète..."));
         QCOMPARE(log.lines().value(failed + 2),
-                 QStringLiteral("🔵 [AuthService] Suppression et recréation complète de la base de données..."));
+            QStringLiteral("🔵 [AuthService] Suppression et recréation complète de la base de données..."));
         QCOMPARE(log.lines().mid(log.lines().size() - 2),
-                 QStringList({"🔵 [AuthService] Base de données recréée", "🟢 [MAIN] Réinitialisation complète réussie"}));
+            QStringList({ "🔵 [AuthService] Base de données recréée", "🟢 [MAIN] Réinitialisation complète réussie" }));
         QFile kept(Paths::appSupportDir() + kBackup);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray(4096, 'x'));
@@ -393,7 +394,7 @@ private Q_SLOTS:
         }
         DatabaseService::setAssetPath(asset);
         buildFile(m_env->databasePath(), 15,
-                  {usersWithout(QStringLiteral("role")), QStringLiteral("INSERT INTO users (username) VALUES ('awa')")});
+            { usersWithout(QStringLiteral("role")), QStringLiteral("INSERT INTO users (username) VALUES ('awa')") });
         LogCapture log;
         startup::prepareDataStore(); // does not throw
         QVERIFY(log.contains(QStringLiteral("🔴 [UserDB] Erreur lors de la suppression/recréation: ")));
@@ -418,7 +419,7 @@ private Q_SLOTS:
 
         // The same second again: a third name.
         QCOMPARE(UserDB().deleteAndRecreateDatabase(), Paths::appSupportDir() + kBackup + QStringLiteral("-3"));
-        QCOMPARE(QDir(Paths::appSupportDir()).entryList({QStringLiteral("data1.db*")}, QDir::Files).size(), 4);
+        QCOMPARE(QDir(Paths::appSupportDir()).entryList({ QStringLiteral("data1.db*") }, QDir::Files).size(), 4);
     }
 
     void serviceResetEndsTheSession()
@@ -429,7 +430,8 @@ private Q_SLOTS:
         QVERIFY(AuthService::currentUser());
         LogCapture log;
         AuthService::deleteAndRecreateDatabase();
-        QCOMPARE(log.lines().first(), QStringLiteral("🔵 [AuthService] Suppression et recréation complète de la base de données..."));
+        QCOMPARE(
+            log.lines().first(), QStringLiteral("🔵 [AuthService] Suppression et recréation complète de la base de données..."));
         QCOMPARE(log.lines().last(), QStringLiteral("🔵 [AuthService] Base de données recréée"));
         QVERIFY(!AuthService::currentUser());
         QVERIFY(!AuthService::isLoggedIn());

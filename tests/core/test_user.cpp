@@ -18,16 +18,16 @@ User account(qint64 id, const QString& username, UserRole role)
 QVariantMap storedRow()
 {
     return {
-        {QStringLiteral("id"), 7LL},
-        {QStringLiteral("username"), QStringLiteral("awa")},
-        {QStringLiteral("password"), User::hashPassword(QStringLiteral("secret1"))},
-        {QStringLiteral("email"), QStringLiteral("awa@shop.bf")},
-        {QStringLiteral("nomComplet"), QStringLiteral("Awa Traoré")},
-        {QStringLiteral("role"), QStringLiteral("caissier")},
-        {QStringLiteral("isActive"), 1LL},
-        {QStringLiteral("createdAt"), 1765793700000LL},
-        {QStringLiteral("updatedAt"), QVariant()},
-        {QStringLiteral("lastLoginAt"), 1765800000000LL},
+        { QStringLiteral("id"), 7LL },
+        { QStringLiteral("username"), QStringLiteral("awa") },
+        { QStringLiteral("password"), User::hashPassword(QStringLiteral("secret1")) },
+        { QStringLiteral("email"), QStringLiteral("awa@shop.bf") },
+        { QStringLiteral("nomComplet"), QStringLiteral("Awa Traoré") },
+        { QStringLiteral("role"), QStringLiteral("caissier") },
+        { QStringLiteral("isActive"), 1LL },
+        { QStringLiteral("createdAt"), 1765793700000LL },
+        { QStringLiteral("updatedAt"), QVariant() },
+        { QStringLiteral("lastLoginAt"), 1765800000000LL },
     };
 }
 } // namespace
@@ -39,15 +39,14 @@ private Q_SLOTS:
     {
         const QList<UserRole> roles = allRoles();
         QCOMPARE(roles.size(), 8);
-        const QStringList names = {"admin",    "comptable", "manager",   "agent",
-                                   "vendeur",  "caissier",  "stockiste", "superviseur"};
-        const QStringList labels = {"Administrateur", "Comptable", "Manager",   "Agent",
-                                    "Vendeur",        "Caissier",  "Stockiste", "Superviseur"};
-        const QStringList icons = {"admin_panel_settings", "account_balance", "manage_accounts", "person",
-                                   "shopping_cart",        "point_of_sale",   "inventory",       "supervisor_account"};
-        const QList<QColor> colours = {QColor(0xF4, 0x43, 0x36), QColor(0x21, 0x96, 0xF3), QColor(0x9C, 0x27, 0xB0),
-                                       QColor(0x4C, 0xAF, 0x50), QColor(0xFF, 0x98, 0x00), QColor(0x00, 0x96, 0x88),
-                                       QColor(0x3F, 0x51, 0xB5), QColor(0xFF, 0xC1, 0x07)};
+        const QStringList names = { "admin", "comptable", "manager", "agent", "vendeur", "caissier", "stockiste", "superviseur" };
+        const QStringList labels
+            = { "Administrateur", "Comptable", "Manager", "Agent", "Vendeur", "Caissier", "Stockiste", "Superviseur" };
+        const QStringList icons = { "admin_panel_settings", "account_balance", "manage_accounts", "person", "shopping_cart",
+            "point_of_sale", "inventory", "supervisor_account" };
+        const QList<QColor> colours
+            = { QColor(0xF4, 0x43, 0x36), QColor(0x21, 0x96, 0xF3), QColor(0x9C, 0x27, 0xB0), QColor(0x4C, 0xAF, 0x50),
+                  QColor(0xFF, 0x98, 0x00), QColor(0x00, 0x96, 0x88), QColor(0x3F, 0x51, 0xB5), QColor(0xFF, 0xC1, 0x07) };
         for (int i = 0; i < roles.size(); ++i) {
             QCOMPARE(static_cast<int>(roles[i]), i);
             QCOMPARE(roleName(roles[i]), names[i]);
@@ -64,10 +63,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << "" << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-        QTest::newRow("abc") << "abc" << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-        QTest::newRow("initial password") << "tulip408" << "6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e";
-        QTest::newRow("utf-8 bytes") << "é" << "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c";
+        QTest::newRow("empty") << ""
+                               << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+        QTest::newRow("abc") << "abc"
+                             << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+        QTest::newRow("initial password") << "tulip408"
+                                          << "6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e";
+        QTest::newRow("utf-8 bytes") << "é"
+                                     << "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c";
     }
     void hashing()
     {
@@ -85,8 +88,8 @@ private Q_SLOTS:
 
     void createUserHashesAndStampsNow()
     {
-        const User u = User::createUser(QStringLiteral("a@b.bf"), QStringLiteral("Awa"), QStringLiteral("secret1"),
-                                        UserRole::vendeur, QStringLiteral("awa"));
+        const User u = User::createUser(
+            QStringLiteral("a@b.bf"), QStringLiteral("Awa"), QStringLiteral("secret1"), UserRole::vendeur, QStringLiteral("awa"));
         QVERIFY(!u.id);
         QCOMPARE(u.password, User::hashPassword(QStringLiteral("secret1")));
         QVERIFY(u.isActive);
@@ -100,27 +103,49 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("username 2") << "username" << "ab" << false;
-        QTest::newRow("username 3") << "username" << "abc" << true;
-        QTest::newRow("username empty") << "username" << "" << false;
-        QTest::newRow("password 5") << "password" << "12345" << false;
-        QTest::newRow("password 6") << "password" << "123456" << true;
-        QTest::newRow("email plain") << "email" << "awa@shop.bf" << true;
-        QTest::newRow("email tld 2") << "email" << "a@b.cd" << true;
-        QTest::newRow("email tld 4") << "email" << "a@b.info" << true;
-        QTest::newRow("email tld 5") << "email" << "a@b.abcde" << false;
-        QTest::newRow("email tld 1") << "email" << "a@b.c" << false;
-        QTest::newRow("email tld digits/_/-") << "email" << "a@b.c_-1" << true;
-        QTest::newRow("email subdomains") << "email" << "first.last-x@mail.shop.bf" << true;
-        QTest::newRow("email no at") << "email" << "awa.shop.bf" << false;
-        QTest::newRow("email no dot after at") << "email" << "awa@shop" << false;
-        QTest::newRow("email space") << "email" << "awa traore@shop.bf" << false;
-        QTest::newRow("email leading space") << "email" << " awa@shop.bf" << false;
-        QTest::newRow("email trailing newline") << "email" << "awa@shop.bf\n" << false;
-        QTest::newRow("email non-ascii letter") << "email" << "aïcha@shop.bf" << false;
-        QTest::newRow("email plus") << "email" << "a+b@shop.bf" << false;
-        QTest::newRow("email upper case") << "email" << "AWA@SHOP.BF" << true;
-        QTest::newRow("email empty") << "email" << "" << false;
+        QTest::newRow("username 2") << "username"
+                                    << "ab" << false;
+        QTest::newRow("username 3") << "username"
+                                    << "abc" << true;
+        QTest::newRow("username empty") << "username"
+                                        << "" << false;
+        QTest::newRow("password 5") << "password"
+                                    << "12345" << false;
+        QTest::newRow("password 6") << "password"
+                                    << "123456" << true;
+        QTest::newRow("email plain") << "email"
+                                     << "awa@shop.bf" << true;
+        QTest::newRow("email tld 2") << "email"
+                                     << "a@b.cd" << true;
+        QTest::newRow("email tld 4") << "email"
+                                     << "a@b.info" << true;
+        QTest::newRow("email tld 5") << "email"
+                                     << "a@b.abcde" << false;
+        QTest::newRow("email tld 1") << "email"
+                                     << "a@b.c" << false;
+        QTest::newRow("email tld digits/_/-") << "email"
+                                              << "a@b.c_-1" << true;
+        QTest::newRow("email subdomains") << "email"
+                                          << "first.last-x@mail.shop.bf" << true;
+        QTest::newRow("email no at") << "email"
+                                     << "awa.shop.bf" << false;
+        QTest::newRow("email no dot after at") << "email"
+                                               << "awa@shop" << false;
+        QTest::newRow("email space") << "email"
+                                     << "awa traore@shop.bf" << false;
+        QTest::newRow("email leading space") << "email"
+                                             << " awa@shop.bf" << false;
+        QTest::newRow("email trailing newline") << "email"
+                                                << "awa@shop.bf\n"
+                                                << false;
+        QTest::newRow("email non-ascii letter") << "email"
+                                                << "aïcha@shop.bf" << false;
+        QTest::newRow("email plus") << "email"
+                                    << "a+b@shop.bf" << false;
+        QTest::newRow("email upper case") << "email"
+                                          << "AWA@SHOP.BF" << true;
+        QTest::newRow("email empty") << "email"
+                                     << "" << false;
     }
     void validity()
     {
@@ -177,15 +202,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("feature");
         QTest::addColumn<QStringList>("allowed");
-        QTest::newRow("dashboard") << "dashboard" << QStringList{"admin", "manager", "superviseur"};
-        QTest::newRow("admin_panel") << "admin_panel" << QStringList{"admin", "manager", "superviseur"};
-        QTest::newRow("comptabilite") << "comptabilite" << QStringList{"admin", "comptable", "manager"};
-        QTest::newRow("rododan_stock") << "rododan_stock" << QStringList{"admin", "manager", "stockiste", "superviseur"};
-        QTest::newRow("ventes") << "ventes" << QStringList{"admin", "manager", "vendeur", "caissier", "agent"};
-        QTest::newRow("rapports") << "rapports" << QStringList{"admin", "comptable", "manager", "superviseur"};
-        QTest::newRow("rododan_utilisateurs") << "rododan_utilisateurs" << QStringList{"admin", "manager"};
-        QTest::newRow("parametres") << "parametres" << QStringList{"admin", "manager"};
-        const QStringList all = {"admin", "comptable", "manager", "agent", "vendeur", "caissier", "stockiste", "superviseur"};
+        QTest::newRow("dashboard") << "dashboard" << QStringList { "admin", "manager", "superviseur" };
+        QTest::newRow("admin_panel") << "admin_panel" << QStringList { "admin", "manager", "superviseur" };
+        QTest::newRow("comptabilite") << "comptabilite" << QStringList { "admin", "comptable", "manager" };
+        QTest::newRow("rododan_stock") << "rododan_stock" << QStringList { "admin", "manager", "stockiste", "superviseur" };
+        QTest::newRow("ventes") << "ventes" << QStringList { "admin", "manager", "vendeur", "caissier", "agent" };
+        QTest::newRow("rapports") << "rapports" << QStringList { "admin", "comptable", "manager", "superviseur" };
+        QTest::newRow("rododan_utilisateurs") << "rododan_utilisateurs" << QStringList { "admin", "manager" };
+        QTest::newRow("parametres") << "parametres" << QStringList { "admin", "manager" };
+        const QStringList all = { "admin", "comptable", "manager", "agent", "vendeur", "caissier", "stockiste", "superviseur" };
         QTest::newRow("unknown key open to all") << "profil" << all;
         QTest::newRow("key is case-sensitive") << "Dashboard" << all;
     }

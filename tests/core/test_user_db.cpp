@@ -26,7 +26,7 @@ qint64 addUser(const QString& username, UserRole role, const QString& password =
     return UserDB().create(u);
 }
 
-QVariantMap row(qint64 id) { return sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE id = ?"), {id}).value(0); }
+QVariantMap row(qint64 id) { return sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE id = ?"), { id }).value(0); }
 
 void verifyNoSecret(const LogCapture& log, const QStringList& secrets)
 {
@@ -191,28 +191,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("success") << "awa" << "secret1" << true
-                                 << QStringList{"🔵 [UserDB] Tentative d'authentification pour: awa",
-                                                "🔵 [UserDB] Utilisateur trouvé: awa, actif: true",
-                                                "🟢 [UserDB] Authentification réussie pour: awa"};
-        QTest::newRow("wrong password") << "awa" << "secret2" << false
-                                        << QStringList{"🔵 [UserDB] Tentative d'authentification pour: awa",
-                                                       "🔵 [UserDB] Utilisateur trouvé: awa, actif: true",
-                                                       "🔴 [UserDB] Mot de passe incorrect pour: awa"};
-        QTest::newRow("unknown") << "fatou" << "secret1" << false
-                                 << QStringList{"🔵 [UserDB] Tentative d'authentification pour: fatou",
-                                                "🔴 [UserDB] Utilisateur non trouvé: fatou"};
-        QTest::newRow("name case") << "AWA" << "secret1" << false
-                                   << QStringList{"🔵 [UserDB] Tentative d'authentification pour: AWA",
-                                                  "🔴 [UserDB] Utilisateur non trouvé: AWA"};
-        QTest::newRow("inactive") << "moussa" << "secret1" << false
-                                  << QStringList{"🔵 [UserDB] Tentative d'authentification pour: moussa",
-                                                 "🔵 [UserDB] Utilisateur trouvé: moussa, actif: false",
-                                                 "🔴 [UserDB] Utilisateur inactif: moussa"};
-        QTest::newRow("inactive, wrong password") << "moussa" << "secret9" << false
-                                                  << QStringList{"🔵 [UserDB] Tentative d'authentification pour: moussa",
-                                                                 "🔵 [UserDB] Utilisateur trouvé: moussa, actif: false",
-                                                                 "🔴 [UserDB] Mot de passe incorrect pour: moussa"};
+        QTest::newRow("success") << "awa"
+                                 << "secret1" << true
+                                 << QStringList { "🔵 [UserDB] Tentative d'authentification pour: awa",
+                                        "🔵 [UserDB] Utilisateur trouvé: awa, actif: true",
+                                        "🟢 [UserDB] Authentification réussie pour: awa" };
+        QTest::newRow("wrong password") << "awa"
+                                        << "secret2" << false
+                                        << QStringList { "🔵 [UserDB] Tentative d'authentification pour: awa",
+                                               "🔵 [UserDB] Utilisateur trouvé: awa, actif: true",
+                                               "🔴 [UserDB] Mot de passe incorrect pour: awa" };
+        QTest::newRow("unknown") << "fatou"
+                                 << "secret1" << false
+                                 << QStringList { "🔵 [UserDB] Tentative d'authentification pour: fatou",
+                                        "🔴 [UserDB] Utilisateur non trouvé: fatou" };
+        QTest::newRow("name case") << "AWA"
+                                   << "secret1" << false
+                                   << QStringList { "🔵 [UserDB] Tentative d'authentification pour: AWA",
+                                          "🔴 [UserDB] Utilisateur non trouvé: AWA" };
+        QTest::newRow("inactive") << "moussa"
+                                  << "secret1" << false
+                                  << QStringList { "🔵 [UserDB] Tentative d'authentification pour: moussa",
+                                         "🔵 [UserDB] Utilisateur trouvé: moussa, actif: false",
+                                         "🔴 [UserDB] Utilisateur inactif: moussa" };
+        QTest::newRow("inactive, wrong password")
+            << "moussa"
+            << "secret9" << false
+            << QStringList { "🔵 [UserDB] Tentative d'authentification pour: moussa",
+                   "🔵 [UserDB] Utilisateur trouvé: moussa, actif: false", "🔴 [UserDB] Mot de passe incorrect pour: moussa" };
     }
     void authenticate()
     {
@@ -223,7 +229,7 @@ private Q_SLOTS:
         const qint64 awa = addUser(QStringLiteral("awa"), UserRole::vendeur);
         addUser(QStringLiteral("moussa"), UserRole::vendeur, QStringLiteral("secret1"), false);
         const QDateTime previous = Clock::now().addDays(-1);
-        sql::exec(QStringLiteral("UPDATE users SET lastLoginAt = ?"), {previous.toMSecsSinceEpoch()});
+        sql::exec(QStringLiteral("UPDATE users SET lastLoginAt = ?"), { previous.toMSecsSinceEpoch() });
         Clock::advance(5000);
 
         LogCapture log;
@@ -236,7 +242,7 @@ private Q_SLOTS:
         }
         const qint64 stored = row(awa).value("lastLoginAt").toLongLong();
         QCOMPARE(stored, accepted ? Clock::nowMs() : previous.toMSecsSinceEpoch());
-        verifyNoSecret(log, {password, User::hashPassword(password), User::hashPassword(QStringLiteral("secret1"))});
+        verifyNoSecret(log, { password, User::hashPassword(password), User::hashPassword(QStringLiteral("secret1")) });
     }
 
     void createDefaultUserUsesTheSettings()
@@ -253,12 +259,12 @@ private Q_SLOTS:
         QCOMPARE(admin->email, QStringLiteral("patron@shop.bf"));
         QVERIFY(admin->verifyPassword(QStringLiteral("autre-mot-5")));
         QVERIFY(!admin->verifyPassword(QStringLiteral("tulip408")));
-        verifyNoSecret(log, {QStringLiteral("autre-mot-5"), admin->password});
+        verifyNoSecret(log, { QStringLiteral("autre-mot-5"), admin->password });
 
         log.clear();
         UserDB().createDefaultUser();
-        QCOMPARE(log.lines(),
-                 QStringList{"🔵 [UserDB] Des utilisateurs existent déjà, pas de création d'utilisateur par défaut"});
+        QCOMPARE(
+            log.lines(), QStringList { "🔵 [UserDB] Des utilisateurs existent déjà, pas de création d'utilisateur par défaut" });
         QCOMPARE(UserDB().getAllUsers().size(), 1);
     }
 

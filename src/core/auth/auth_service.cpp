@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QSettings>
 
 #include <cmath>
@@ -31,11 +32,23 @@ const UserDB& userDb()
     return db;
 }
 
-// The stored form of an account: its map without the password digest.
+const QString kProofKey = QStringLiteral("session");
+
+// Ties a stored session to the account's current digest without storing the digest: the
+// preferences alone cannot name an account into a session, and a new password ends it.
+QString sessionProof(const User& user)
+{
+    const QString message = QString::number(user.id.value_or(0)) + QLatin1Char('\n') + user.username;
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(message.toUtf8(), user.password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The stored form of an account: its map without the password digest, plus the proof.
 QString sessionText(const User& user)
 {
     QVariantMap map = user.toMap();
     map.remove(QStringLiteral("password"));
+    map.insert(kProofKey, sessionProof(user));
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
 }
 
@@ -134,8 +147,9 @@ std::optional<User> AuthService::getCurrentUser()
         Log::error(kC, QStringLiteral("Erreur lors de la lecture de la session: %1").arg(errorText(e)));
         return std::nullopt;
     }
-    if (!user || user->username != username.toString() || !user->isActive) {
-        Log::error(kC, QStringLiteral("Session enregistrée invalide (compte absent, renommé ou inactif), fin de la session"));
+    if (!user || user->username != username.toString() || !user->isActive
+        || obj.value(kProofKey).toString() != sessionProof(*user)) {
+        Log::error(kC, QStringLiteral("Session enregistrée non valide pour ce compte, fin de la session"));
         clearSession();
         acting().reset();
         return std::nullopt;
@@ -245,7 +259,7 @@ QList<UserRole> AuthService::getCreatableRoles()
     case UserRole::admin:
         return allRoles();
     case UserRole::manager:
-        return {UserRole::agent, UserRole::vendeur, UserRole::caissier, UserRole::stockiste, UserRole::comptable};
+        return { UserRole::agent, UserRole::vendeur, UserRole::caissier, UserRole::stockiste, UserRole::comptable };
     default:
         return {};
     }

@@ -11,8 +11,8 @@ namespace velmora {
 
 // Log in and out, the stored session (QSettings keys "current_user" and "is_logged_in"),
 // password change and the permission questions of the users administration.
-// The stored session only names the account (id and user name, never the digest); the
-// account itself is always read again from the database.
+// The stored session holds the account's map without its digest, plus a proof keyed by that
+// digest; on loading, the account itself is read again from the database.
 class AuthService {
 public:
     static constexpr const char* kCurrentUserKey = "current_user";

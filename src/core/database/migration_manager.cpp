@@ -58,11 +58,11 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
         const char* name;
         const char* definition;
     } columns[] = {
-        {"email", "TEXT DEFAULT ''"},
-        {"nomComplet", "TEXT DEFAULT ''"},
-        {"role", "TEXT DEFAULT 'agent'"},
-        {"isActive", "INTEGER DEFAULT 1"},
-        {"lastLoginAt", "INTEGER"},
+        { "email", "TEXT DEFAULT ''" },
+        { "nomComplet", "TEXT DEFAULT ''" },
+        { "role", "TEXT DEFAULT 'agent'" },
+        { "isActive", "INTEGER DEFAULT 1" },
+        { "lastLoginAt", "INTEGER" },
     };
     for (const auto& column : columns) {
         const QString name = QLatin1String(column.name);
@@ -96,7 +96,7 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
             changes.insert(QStringLiteral("nomComplet"), username);
         if (missingOrEmpty(row.value(QStringLiteral("role"))))
             changes.insert(QStringLiteral("role"),
-                           row.value(QStringLiteral("id")).toLongLong() == 1 ? QStringLiteral("admin") : QStringLiteral("agent"));
+                row.value(QStringLiteral("id")).toLongLong() == 1 ? QStringLiteral("admin") : QStringLiteral("agent"));
         const QVariant active = row.value(QStringLiteral("isActive"));
         if (!active.isValid() || active.isNull())
             changes.insert(QStringLiteral("isActive"), 1);
@@ -117,15 +117,15 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
 void MigrationManager::migrateToV11(QSqlDatabase& db)
 {
     attempt(db, schema::payments(), QStringLiteral("  ✅ Table payments créée"),
-            QStringLiteral("  ⚠️  Erreur lors de la création de payments : "));
+        QStringLiteral("  ⚠️  Erreur lors de la création de payments : "));
 }
 
 void MigrationManager::migrateToV12(QSqlDatabase& db)
 {
     attempt(db, schema::demandes(), QStringLiteral("  ✅ Table demandes créée"),
-            QStringLiteral("  ⚠️  Erreur lors de la création de demandes : "));
+        QStringLiteral("  ⚠️  Erreur lors de la création de demandes : "));
     attempt(db, schema::demandeDetails(), QStringLiteral("  ✅ Table demande_details créée"),
-            QStringLiteral("  ⚠️  Erreur lors de la création de demande_details : "));
+        QStringLiteral("  ⚠️  Erreur lors de la création de demande_details : "));
     try {
         const char* const indexes[] = {
             "idx_demandes_client ON demandes(clientId)",
@@ -158,18 +158,19 @@ void MigrationManager::createDefaultAdminUser(QSqlDatabase& db)
     if (count.next() && count.value(0).toLongLong() > 0)
         return;
     const User admin = User::createUser(Settings::defaultAdminEmail(), QStringLiteral("Administrateur Principal"),
-                                        Settings::defaultAdminPassword(), UserRole::admin, QStringLiteral("admin"));
+        Settings::defaultAdminPassword(), UserRole::admin, QStringLiteral("admin"));
     sql::exec(db,
-              QStringLiteral("INSERT INTO users (username, password, email, nomComplet, role, isActive, createdAt) "
-                             "VALUES (?,?,?,?,?,?,?)"),
-              {admin.username, admin.password, admin.email, admin.nomComplet, roleName(admin.role), 1,
-               admin.createdAt.toMSecsSinceEpoch()});
+        QStringLiteral("INSERT INTO users (username, password, email, nomComplet, role, isActive, createdAt) "
+                       "VALUES (?,?,?,?,?,?,?)"),
+        { admin.username, admin.password, admin.email, admin.nomComplet, roleName(admin.role), 1,
+            admin.createdAt.toMSecsSinceEpoch() });
     Log::raw(QStringLiteral("Utilisateur admin par défaut créé"));
 }
 
 void MigrationManager::migrateToV15(QSqlDatabase& db)
 {
-    Log::raw(QStringLiteral("🔄 Migration vers la version 15: Ajout des colonnes logoPath et headerImagePath à la table boutique"));
+    Log::raw(
+        QStringLiteral("🔄 Migration vers la version 15: Ajout des colonnes logoPath et headerImagePath à la table boutique"));
     if (!sql::tableExists(db, QStringLiteral("boutique"))) {
         Log::raw(QStringLiteral("  ℹ️  Table boutique n'existe pas encore, elle sera créée avec toutes les colonnes"));
         return;

@@ -34,7 +34,7 @@ void requireDigest(const QString& password)
         throw DatabaseError(QStringLiteral("Le mot de passe doit être enregistré sous forme d'empreinte SHA-256"));
 }
 
-const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+const char* const kCompanions[] = { "-journal", "-wal", "-shm" };
 
 bool anyExists(const QString& path)
 {
@@ -67,10 +67,9 @@ QString moveAside(const QString& path)
 
 QStringList UserDB::expectedColumns()
 {
-    return {QStringLiteral("id"),         QStringLiteral("username"), QStringLiteral("password"),
-            QStringLiteral("email"),      QStringLiteral("nomComplet"), QStringLiteral("role"),
-            QStringLiteral("isActive"),   QStringLiteral("createdAt"), QStringLiteral("updatedAt"),
-            QStringLiteral("lastLoginAt")};
+    return { QStringLiteral("id"), QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("email"),
+        QStringLiteral("nomComplet"), QStringLiteral("role"), QStringLiteral("isActive"), QStringLiteral("createdAt"),
+        QStringLiteral("updatedAt"), QStringLiteral("lastLoginAt") };
 }
 
 void UserDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::users()); }
@@ -85,26 +84,24 @@ QList<User> UserDB::getAllUsers() const
 
 std::optional<User> UserDB::getUserByUsername(const QString& username) const
 {
-    return firstUser(sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE username = ? LIMIT 1"), {username}));
+    return firstUser(sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE username = ? LIMIT 1"), { username }));
 }
 
 std::optional<User> UserDB::getUserById(qint64 id) const
 {
-    return firstUser(sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE id = ?"), {id}));
+    return firstUser(sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE id = ?"), { id }));
 }
 
-bool UserDB::hasUsers() const
-{
-    return sql::scalar(QStringLiteral("SELECT COUNT(*) as count FROM users")).toLongLong() > 0;
-}
+bool UserDB::hasUsers() const { return sql::scalar(QStringLiteral("SELECT COUNT(*) as count FROM users")).toLongLong() > 0; }
 
 qint64 UserDB::create(const User& user) const
 {
     requireDigest(user.password);
     QSqlQuery q = sql::exec(
-        QStringLiteral("INSERT INTO users (username, password, email, nomComplet, role, isActive, createdAt) VALUES (?,?,?,?,?,?,?)"),
-        {user.username, user.password, user.email, user.nomComplet, roleName(user.role), user.isActive ? 1 : 0,
-         user.createdAt.toMSecsSinceEpoch()});
+        QStringLiteral(
+            "INSERT INTO users (username, password, email, nomComplet, role, isActive, createdAt) VALUES (?,?,?,?,?,?,?)"),
+        { user.username, user.password, user.email, user.nomComplet, roleName(user.role), user.isActive ? 1 : 0,
+            user.createdAt.toMSecsSinceEpoch() });
     return q.lastInsertId().toLongLong();
 }
 
@@ -121,8 +118,8 @@ int UserDB::update(const User& user) const
         throw DatabaseError(refusal);
     QSqlQuery q = sql::exec(QStringLiteral("UPDATE users SET username = ?, password = ?, email = ?, nomComplet = ?, role = ?, "
                                            "isActive = ?, updatedAt = ? WHERE id = ?"),
-                            {user.username, user.password, user.email, user.nomComplet, roleName(user.role),
-                             user.isActive ? 1 : 0, Clock::nowMs(), *user.id});
+        { user.username, user.password, user.email, user.nomComplet, roleName(user.role), user.isActive ? 1 : 0, Clock::nowMs(),
+            *user.id });
     return q.numRowsAffected();
 }
 
@@ -142,8 +139,9 @@ std::optional<User> UserDB::authenticate(const QString& username, const QString&
         Log::error(kC, QStringLiteral("Utilisateur non trouvé: %1").arg(username));
         return std::nullopt;
     }
-    Log::info(kC, QStringLiteral("Utilisateur trouvé: %1, actif: %2")
-                      .arg(user->username, user->isActive ? QStringLiteral("true") : QStringLiteral("false")));
+    Log::info(kC,
+        QStringLiteral("Utilisateur trouvé: %1, actif: %2")
+            .arg(user->username, user->isActive ? QStringLiteral("true") : QStringLiteral("false")));
     if (!user->verifyPassword(password)) {
         Log::error(kC, QStringLiteral("Mot de passe incorrect pour: %1").arg(username));
         return std::nullopt;
@@ -159,14 +157,14 @@ std::optional<User> UserDB::authenticate(const QString& username, const QString&
 
 void UserDB::updateLastLogin(qint64 id) const
 {
-    sql::exec(QStringLiteral("UPDATE users SET lastLoginAt = ? WHERE id = ?"), {Clock::nowMs(), id});
+    sql::exec(QStringLiteral("UPDATE users SET lastLoginAt = ? WHERE id = ?"), { Clock::nowMs(), id });
 }
 
 int UserDB::updatePassword(qint64 id, const QString& digest) const
 {
     requireDigest(digest);
     QSqlQuery q
-        = sql::exec(QStringLiteral("UPDATE users SET password = ?, updatedAt = ? WHERE id = ?"), {digest, Clock::nowMs(), id});
+        = sql::exec(QStringLiteral("UPDATE users SET password = ?, updatedAt = ? WHERE id = ?"), { digest, Clock::nowMs(), id });
     return q.numRowsAffected();
 }
 
@@ -177,7 +175,7 @@ void UserDB::createDefaultUser() const
         return;
     }
     const User admin = User::createUser(Settings::defaultAdminEmail(), QStringLiteral("Administrateur Principal"),
-                                        Settings::defaultAdminPassword(), UserRole::admin, QStringLiteral("admin"));
+        Settings::defaultAdminPassword(), UserRole::admin, QStringLiteral("admin"));
     create(admin);
     Log::success(kC, QStringLiteral("Utilisateur par défaut créé: admin"));
 }

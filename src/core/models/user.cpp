@@ -19,14 +19,14 @@ struct RoleInfo {
 };
 
 constexpr RoleInfo kRoles[] = {
-    {UserRole::admin, "admin", "Administrateur", "admin_panel_settings", 0xFFF44336},
-    {UserRole::comptable, "comptable", "Comptable", "account_balance", 0xFF2196F3},
-    {UserRole::manager, "manager", "Manager", "manage_accounts", 0xFF9C27B0},
-    {UserRole::agent, "agent", "Agent", "person", 0xFF4CAF50},
-    {UserRole::vendeur, "vendeur", "Vendeur", "shopping_cart", 0xFFFF9800},
-    {UserRole::caissier, "caissier", "Caissier", "point_of_sale", 0xFF009688},
-    {UserRole::stockiste, "stockiste", "Stockiste", "inventory", 0xFF3F51B5},
-    {UserRole::superviseur, "superviseur", "Superviseur", "supervisor_account", 0xFFFFC107},
+    { UserRole::admin, "admin", "Administrateur", "admin_panel_settings", 0xFFF44336 },
+    { UserRole::comptable, "comptable", "Comptable", "account_balance", 0xFF2196F3 },
+    { UserRole::manager, "manager", "Manager", "manage_accounts", 0xFF9C27B0 },
+    { UserRole::agent, "agent", "Agent", "person", 0xFF4CAF50 },
+    { UserRole::vendeur, "vendeur", "Vendeur", "shopping_cart", 0xFFFF9800 },
+    { UserRole::caissier, "caissier", "Caissier", "point_of_sale", 0xFF009688 },
+    { UserRole::stockiste, "stockiste", "Stockiste", "inventory", 0xFF3F51B5 },
+    { UserRole::superviseur, "superviseur", "Superviseur", "supervisor_account", 0xFFFFC107 },
 };
 
 const RoleInfo& info(UserRole role) { return kRoles[static_cast<int>(role)]; }
@@ -63,8 +63,8 @@ UserRole roleFromName(const QString& name)
     return UserRole::agent;
 }
 
-User User::createUser(const QString& email, const QString& nomComplet, const QString& password, UserRole role,
-                      const QString& username)
+User User::createUser(
+    const QString& email, const QString& nomComplet, const QString& password, UserRole role, const QString& username)
 {
     User u;
     u.username = username;
@@ -97,15 +97,11 @@ bool User::isValidPassword(const QString& password) { return password.size() >= 
 bool User::isValidEmail(const QString& email)
 {
     // Word characters are ASCII only, and the match covers the whole text (no final newline).
-    static const QRegularExpression re(
-        QStringLiteral("\\A[A-Za-z0-9_\\-.]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}\\z"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9_\\-.]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}\\z"));
     return re.match(email).hasMatch();
 }
 
-bool User::isMainAdmin() const
-{
-    return role == UserRole::admin && username == QLatin1String("admin") && id && *id == 1;
-}
+bool User::isMainAdmin() const { return role == UserRole::admin && username == QLatin1String("admin") && id && *id == 1; }
 
 bool User::canCreateRole(UserRole role, const std::optional<User>& creator)
 {
@@ -116,14 +112,14 @@ bool User::canAccess(const QString& feature) const
 {
     using R = UserRole;
     static const QHash<QString, QList<UserRole>> table = {
-        {QStringLiteral("dashboard"), {R::admin, R::manager, R::superviseur}},
-        {QStringLiteral("admin_panel"), {R::admin, R::manager, R::superviseur}},
-        {QStringLiteral("comptabilite"), {R::admin, R::comptable, R::manager}},
-        {QStringLiteral("rododan_stock"), {R::admin, R::manager, R::stockiste, R::superviseur}},
-        {QStringLiteral("ventes"), {R::admin, R::manager, R::vendeur, R::caissier, R::agent}},
-        {QStringLiteral("rapports"), {R::admin, R::comptable, R::manager, R::superviseur}},
-        {QStringLiteral("rododan_utilisateurs"), {R::admin, R::manager}},
-        {QStringLiteral("parametres"), {R::admin, R::manager}},
+        { QStringLiteral("dashboard"), { R::admin, R::manager, R::superviseur } },
+        { QStringLiteral("admin_panel"), { R::admin, R::manager, R::superviseur } },
+        { QStringLiteral("comptabilite"), { R::admin, R::comptable, R::manager } },
+        { QStringLiteral("rododan_stock"), { R::admin, R::manager, R::stockiste, R::superviseur } },
+        { QStringLiteral("ventes"), { R::admin, R::manager, R::vendeur, R::caissier, R::agent } },
+        { QStringLiteral("rapports"), { R::admin, R::comptable, R::manager, R::superviseur } },
+        { QStringLiteral("rododan_utilisateurs"), { R::admin, R::manager } },
+        { QStringLiteral("parametres"), { R::admin, R::manager } },
     };
     const auto it = table.constFind(feature);
     return it == table.cend() || it->contains(role);

@@ -14,10 +14,10 @@ namespace velmora {
 enum class UserRole { admin, comptable, manager, agent, vendeur, caissier, stockiste, superviseur };
 
 QList<UserRole> allRoles();
-QString roleName(UserRole role);     // stored value: "admin", ...
-QString roleLabel(UserRole role);    // "Administrateur", ...
+QString roleName(UserRole role); // stored value: "admin", ...
+QString roleLabel(UserRole role); // "Administrateur", ...
 QString roleIconName(UserRole role); // Material icon name
-QColor roleColor(UserRole role);     // Material 500 colour
+QColor roleColor(UserRole role); // Material 500 colour
 UserRole roleFromName(const QString& name); // unknown -> agent
 
 // An account of the table users. password holds the lower-case hex SHA-256 digest.
@@ -34,8 +34,8 @@ struct User {
     std::optional<QDateTime> lastLoginAt;
 
     // A new, unsaved account: the password is hashed, active, created now.
-    static User createUser(const QString& email, const QString& nomComplet, const QString& password, UserRole role,
-                           const QString& username);
+    static User createUser(
+        const QString& email, const QString& nomComplet, const QString& password, UserRole role, const QString& username);
 
     static QString hashPassword(const QString& password);
     bool verifyPassword(const QString& password) const;

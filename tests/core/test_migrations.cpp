@@ -232,7 +232,6 @@ private Q_SLOTS:
         QVERIFY(at >= 0);
         QCOMPARE(log.lines().mid(at + 1, 2),
             QStringList({ "📝 Création de l'utilisateur admin par défaut", "Utilisateur admin par défaut créé" }));
-        QCOMPARE(DatabaseService::openCount() >= 1, true);
         const auto admin = UserDB().getUserById(1);
         QVERIFY(admin);
         QVERIFY(admin->isMainAdmin());

@@ -1,5 +1,6 @@
 #include "database/boutique_db.h"
 
+#include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/migration_utils.h"
 #include "database/schema.h"
@@ -28,14 +29,14 @@ void BoutiqueDB::ensureColumnExists(QSqlDatabase& db, const QString& column) con
         sql::checkIdentifier(column);
         sql::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(tableName, column));
         Log::raw(QStringLiteral("  ✅ Colonne %1 ajoutée à la table boutique").arg(column));
-    } catch (const std::exception& e) {
-        Log::raw(QStringLiteral("  ⚠️  Erreur lors de l'ajout de %1: %2").arg(column, QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        Log::raw(QStringLiteral("  ⚠️  Erreur lors de l'ajout de %1: %2").arg(column, e.message()));
     }
 }
 
 void BoutiqueDB::ensureRequiredColumns(QSqlDatabase& db) const
 {
-    for (const char* column : {"primaryColorHex", "ifu", "rccm"})
+    for (const char* column : { "primaryColorHex", "ifu", "rccm" })
         ensureColumnExists(db, QLatin1String(column));
 }
 
@@ -70,11 +71,8 @@ qint64 BoutiqueDB::upsertBoutique(const Boutique& boutique) const
     QSqlDatabase db = DatabaseService().database();
     ensureRequiredColumns(db);
     const auto rows = sql::selectMaps(QStringLiteral("SELECT id FROM boutique"));
-    if (!rows.isEmpty()) {
-        QVariantMap m = boutique.toMap();
-        m.remove(QStringLiteral("id")); // the single row keeps its own id
-        return sql::updateById(tableName, m, rows.first().value(QStringLiteral("id")));
-    }
+    if (!rows.isEmpty()) // the first row is the profile, whatever id the record carries
+        return sql::updateById(tableName, boutique.toMap(), rows.first().value(QStringLiteral("id")));
     return sql::insert(tableName, boutique.toMap());
 }
 

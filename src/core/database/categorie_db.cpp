@@ -19,15 +19,14 @@ QList<Categorie> CategorieDB::getAllCategories() const
 qint64 CategorieDB::create(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("INSERT INTO categories (nom, description, createdAt) VALUES (?,?,?)"),
-                            {categorie.nom, categorie.description, Clock::nowMs()});
+        { categorie.nom, categorie.description, Clock::nowMs() });
     return q.lastInsertId().toLongLong();
 }
 
 int CategorieDB::update(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("UPDATE categories SET nom = ?, description = ?, updatedAt = ? WHERE id = ?"),
-                            {categorie.nom, categorie.description, Clock::nowMs(),
-                             categorie.id ? QVariant(*categorie.id) : QVariant()});
+        { categorie.nom, categorie.description, Clock::nowMs(), categorie.id ? QVariant(*categorie.id) : QVariant() });
     return q.numRowsAffected();
 }
 

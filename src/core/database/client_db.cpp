@@ -17,18 +17,13 @@ QList<Client> ClientDB::getAllClients() const
 
 std::optional<Client> ClientDB::getClientById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM clients WHERE id = ?"), {id});
+    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM clients WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return Client::fromMap(rows.first());
 }
 
-qint64 ClientDB::create(const Client& record) const
-{
-    QVariantMap m = record.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 ClientDB::create(const Client& record) const { return sql::insert(tableName, record.toMap()); }
 
 int ClientDB::update(const Client& record) const
 {

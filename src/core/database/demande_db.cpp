@@ -24,17 +24,14 @@ QList<Demande> DemandeDB::getAllDemandes() const
 QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
 {
     QList<DemandeDetail> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), {demandeId}))
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), { demandeId }))
         out << DemandeDetail::fromMap(row);
     return out;
 }
 
 qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }
 
-qint64 DemandeDB::createDemandeDetail(const DemandeDetail& detail) const
-{
-    return sql::insert(detailsTableName, detail.toMap());
-}
+qint64 DemandeDB::createDemandeDetail(const DemandeDetail& detail) const { return sql::insert(detailsTableName, detail.toMap()); }
 
 int DemandeDB::updateDemande(const Demande& demande) const
 {
@@ -43,7 +40,8 @@ int DemandeDB::updateDemande(const Demande& demande) const
 
 int DemandeDB::updateStatutDemande(qint64 id, const QString& statut) const
 {
-    QSqlQuery q = sql::exec(QStringLiteral("UPDATE demandes SET statut = ?, updatedAt = ? WHERE id = ?"), {statut, Clock::nowMs(), id});
+    QSqlQuery q
+        = sql::exec(QStringLiteral("UPDATE demandes SET statut = ?, updatedAt = ? WHERE id = ?"), { statut, Clock::nowMs(), id });
     return q.numRowsAffected();
 }
 
@@ -52,7 +50,7 @@ int DemandeDB::deleteDemandeDetail(qint64 id) const { return sql::deleteById(det
 int DemandeDB::deleteDemande(qint64 id) const
 {
     return DatabaseService::transaction([&] {
-        sql::exec(QStringLiteral("DELETE FROM demande_details WHERE demandeId = ?"), {id});
+        sql::exec(QStringLiteral("DELETE FROM demande_details WHERE demandeId = ?"), { id });
         return sql::deleteById(tableName, id);
     });
 }

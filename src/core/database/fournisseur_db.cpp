@@ -17,18 +17,13 @@ QList<Fournisseur> FournisseurDB::getAllFournisseurs() const
 
 std::optional<Fournisseur> FournisseurDB::getFournisseurById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs WHERE id = ?"), {id});
+    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return Fournisseur::fromMap(rows.first());
 }
 
-qint64 FournisseurDB::create(const Fournisseur& record) const
-{
-    QVariantMap m = record.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 FournisseurDB::create(const Fournisseur& record) const { return sql::insert(tableName, record.toMap()); }
 
 int FournisseurDB::update(const Fournisseur& record) const
 {

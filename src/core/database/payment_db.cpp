@@ -12,7 +12,7 @@ void PaymentDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::paym
 QList<Payment> PaymentDB::getPaymentsByVenteId(qint64 venteId) const
 {
     QList<Payment> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM payments WHERE venteId = ?"), {venteId}))
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM payments WHERE venteId = ?"), { venteId }))
         out << Payment::fromMap(row);
     return out;
 }

@@ -15,12 +15,7 @@ QList<Produit> ProduitDB::getAllProduits() const
     return out;
 }
 
-qint64 ProduitDB::create(const Produit& produit) const
-{
-    QVariantMap m = produit.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 ProduitDB::create(const Produit& produit) const { return sql::insert(tableName, produit.toMap()); }
 
 int ProduitDB::update(const Produit& produit) const
 {

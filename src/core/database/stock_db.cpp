@@ -12,9 +12,10 @@ void StockDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::stocks
 void StockDB::moveProductStock(qint64 produitId, qint64 delta)
 {
     if (delta >= 0)
-        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock + ? WHERE id = ?"), {delta, produitId});
+        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock + ? WHERE id = ?"), { delta, produitId });
     else
-        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock - ? WHERE id = ?"), {-delta, produitId});
+        sql::exec(
+            QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock - ? WHERE id = ?"), { -delta, produitId });
 }
 
 QList<Stock> StockDB::getAllStocks() const
@@ -27,7 +28,7 @@ QList<Stock> StockDB::getAllStocks() const
 
 std::optional<Stock> StockDB::getStockById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM stocks WHERE id = ?"), {id});
+    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM stocks WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
     return Stock::fromMap(rows.first());
@@ -37,9 +38,7 @@ qint64 StockDB::create(const Stock& stock) const
 {
     return DatabaseService::transaction([&] {
         moveProductStock(stock.produitId, stock.quantite);
-        QVariantMap m = stock.toMap();
-        m.remove(QStringLiteral("id"));
-        return sql::insert(tableName, m);
+        return sql::insert(tableName, stock.toMap());
     });
 }
 

@@ -24,7 +24,7 @@ QList<Vente> VenteDB::getAllVentes() const
 QList<Vente> VenteDB::getVentesByClientId(qint64 clientId) const
 {
     QList<Vente> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), {clientId}))
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), { clientId }))
         out << Vente::fromMap(row);
     return out;
 }
@@ -32,25 +32,18 @@ QList<Vente> VenteDB::getVentesByClientId(qint64 clientId) const
 QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId) const
 {
     QList<VenteDetail> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), {venteId}))
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), { venteId }))
         out << VenteDetail::fromMap(row);
     return out;
 }
 
-qint64 VenteDB::createVente(const Vente& vente) const
-{
-    QVariantMap m = vente.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 VenteDB::createVente(const Vente& vente) const { return sql::insert(tableName, vente.toMap()); }
 
 qint64 VenteDB::createVenteDetail(const VenteDetail& detail) const
 {
     return DatabaseService::transaction([&] {
         StockDB::moveProductStock(detail.produitId, -detail.quantite);
-        QVariantMap m = detail.toMap();
-        m.remove(QStringLiteral("id"));
-        return sql::insert(detailsTableName, m);
+        return sql::insert(detailsTableName, detail.toMap());
     });
 }
 
@@ -64,7 +57,7 @@ int VenteDB::deleteVente(qint64 id) const
     return DatabaseService::transaction([&] {
         for (const auto& line : getDetailsForVente(id))
             StockDB::moveProductStock(line.produitId, line.quantite);
-        sql::exec(QStringLiteral("DELETE FROM vente_details WHERE venteId = ?"), {id});
+        sql::exec(QStringLiteral("DELETE FROM vente_details WHERE venteId = ?"), { id });
         return sql::deleteById(tableName, id);
     });
 }

@@ -182,7 +182,10 @@ void DatabaseService::create(QSqlDatabase& db, int /*version*/)
     PaymentDB().createTable(db);
 }
 
-void DatabaseService::upgrade(QSqlDatabase& db, int from, int to) { MigrationManager::applyMigrations(db, from, to); }
+void DatabaseService::upgrade(QSqlDatabase& db, int from, int to)
+{
+    MigrationManager::applyMigrations(db, from, to);
+}
 
 int DatabaseService::userVersion(const QSqlDatabase& db)
 {

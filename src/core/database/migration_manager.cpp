@@ -2,6 +2,6 @@
 
 namespace velmora {
 
-void MigrationManager::applyMigrations(QSqlDatabase& /*db*/, int /*from*/, int /*to*/) { }
+void MigrationManager::applyMigrations(QSqlDatabase& /*db*/, int /*from*/, int /*to*/) {}
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "database/schema.h"
 #include "database/sql.h"
+#include "models/record_support.h"
 #include "util/clock.h"
 
 namespace velmora {
@@ -19,14 +20,15 @@ QList<Categorie> CategorieDB::getAllCategories() const
 qint64 CategorieDB::create(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("INSERT INTO categories (nom, description, createdAt) VALUES (?,?,?)"),
-        { categorie.nom, categorie.description, Clock::nowMs() });
+        { rec::text(categorie.nom), rec::text(categorie.description), Clock::nowMs() });
     return q.lastInsertId().toLongLong();
 }
 
 int CategorieDB::update(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("UPDATE categories SET nom = ?, description = ?, updatedAt = ? WHERE id = ?"),
-        { categorie.nom, categorie.description, Clock::nowMs(), categorie.id ? QVariant(*categorie.id) : QVariant() });
+        { rec::text(categorie.nom), rec::text(categorie.description), Clock::nowMs(),
+            categorie.id ? QVariant(*categorie.id) : QVariant() });
     return q.numRowsAffected();
 }
 

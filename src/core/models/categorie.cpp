@@ -9,8 +9,8 @@ QVariantMap Categorie::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("description"), rec::text(description));
     m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
     m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
     return m;

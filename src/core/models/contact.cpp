@@ -9,10 +9,10 @@ QVariantMap Contact::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("email"), email);
-    m.insert(QStringLiteral("telephone"), telephone);
-    m.insert(QStringLiteral("adresse"), adresse);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("email"), rec::text(email));
+    m.insert(QStringLiteral("telephone"), rec::text(telephone));
+    m.insert(QStringLiteral("adresse"), rec::text(adresse));
     m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
     m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
     return m;

@@ -31,10 +31,10 @@ QVariantMap Demande::toMap() const
     if (id)
         m.insert(QStringLiteral("id"), *id);
     m.insert(QStringLiteral("clientId"), clientId);
-    m.insert(QStringLiteral("type"), type);
+    m.insert(QStringLiteral("type"), rec::text(type));
     m.insert(QStringLiteral("date"), rec::toMs(date));
     m.insert(QStringLiteral("total"), total);
-    m.insert(QStringLiteral("statut"), statut);
+    m.insert(QStringLiteral("statut"), rec::text(statut));
     m.insert(QStringLiteral("observations"), rec::nullable(observations));
     m.insert(QStringLiteral("dateValidite"), rec::nullableMs(dateValidite));
     m.insert(QStringLiteral("createdAt"), createdAt ? *createdAt : Clock::nowMs());

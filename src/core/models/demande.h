@@ -12,7 +12,7 @@ namespace velmora {
 struct Demande {
     std::optional<qint64> id;
     qint64 clientId = 0;
-    QString type;   // "devis" or "proforma"
+    QString type; // "devis" or "proforma"
     QDateTime date;
     double total = 0;
     QString statut; // "en_attente", "approuve", "refuse", "converti"

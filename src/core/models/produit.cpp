@@ -10,8 +10,8 @@ QVariantMap Produit::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("description"), rec::text(description));
     m.insert(QStringLiteral("prix"), prix);
     m.insert(QStringLiteral("quantiteEnStock"), quantiteEnStock);
     m.insert(QStringLiteral("categorieId"), categorieId);

@@ -155,4 +155,6 @@ std::optional<QDateTime> optDateTime(const QVariantMap& m, const char* key)
 
 QVariant nullableMs(const std::optional<QDateTime>& v) { return v ? QVariant(toMs(*v)) : QVariant(); }
 
+QVariant text(const QString& v) { return v.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(v); }
+
 } // namespace velmora::rec

@@ -22,7 +22,7 @@ QString reqText(const QVariantMap& m, const char* key);
 std::optional<QString> optText(const QVariantMap& m, const char* key);
 qint64 reqInt(const QVariantMap& m, const char* key);
 std::optional<qint64> optInt(const QVariantMap& m, const char* key);
-double reqNumber(const QVariantMap& m, const char* key);     // an integer is widened
+double reqNumber(const QVariantMap& m, const char* key); // an integer is widened
 double reqRealStrict(const QVariantMap& m, const char* key); // must be stored as a real
 QDateTime reqDateTime(const QVariantMap& m, const char* key);
 std::optional<QDateTime> optDateTime(const QVariantMap& m, const char* key);
@@ -30,11 +30,9 @@ std::optional<QDateTime> optDateTime(const QVariantMap& m, const char* key);
 bool isInteger(const QVariant& v);
 bool isReal(const QVariant& v);
 
-template <typename T>
-QVariant nullable(const std::optional<T>& v)
-{
-    return v ? QVariant::fromValue(*v) : QVariant();
-}
+template <typename T> QVariant nullable(const std::optional<T>& v) { return v ? QVariant::fromValue(*v) : QVariant(); }
 QVariant nullableMs(const std::optional<QDateTime>& v);
+// A required text: a null QString would be bound as NULL, so it is written as an empty text.
+QVariant text(const QString& v);
 
 } // namespace velmora::rec

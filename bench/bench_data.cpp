@@ -135,11 +135,14 @@ void BM_RecordSaleOfFiveLinesWithPayment(benchmark::State& state)
 }
 BENCHMARK(BM_RecordSaleOfFiveLinesWithPayment)->Unit(benchmark::kMillisecond);
 
+// Deletes a different existing sale each time, across the runs the library makes.
 void BM_DeleteVente(benchmark::State& state)
 {
-    qint64 id = maxId("ventes") / 2;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(VenteDB().deleteVente(id--));
+    static qint64 id = maxId("ventes") / 2;
+    for (auto _ : state) {
+        if (VenteDB().deleteVente(id--) != 1)
+            state.SkipWithError("sale already deleted");
+    }
 }
 BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
 
@@ -170,7 +173,7 @@ BENCHMARK(BM_StockUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_StockDelete(benchmark::State& state)
 {
-    qint64 id = 1;
+    static qint64 id = 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(StockDB().remove(id++));
 }

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/migration_utils.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "util/clock.h"
@@ -58,9 +59,9 @@ Boutique BoutiqueDB::getBoutique() const
 {
     QSqlDatabase db = DatabaseService().database();
     ensureRequiredColumns(db);
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM boutique"));
+    const auto rows = sql::selectRecords<Boutique>(QStringLiteral("SELECT * FROM boutique"));
     if (!rows.isEmpty())
-        return Boutique::fromMap(rows.first());
+        return rows.first();
     const Boutique b = defaultProfile();
     sql::insert(tableName, b.toMap());
     return b;

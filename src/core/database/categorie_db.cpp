@@ -1,5 +1,6 @@
 #include "database/categorie_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "models/record_support.h"
@@ -11,10 +12,7 @@ void CategorieDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::ca
 
 QList<Categorie> CategorieDB::getAllCategories() const
 {
-    QList<Categorie> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM categories")))
-        out << Categorie::fromMap(row);
-    return out;
+    return sql::selectRecords<Categorie>(QStringLiteral("SELECT * FROM categories"));
 }
 
 qint64 CategorieDB::create(const Categorie& categorie) const

@@ -1,6 +1,7 @@
 #include "database/demande_db.h"
 
 #include "database/database_service.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "util/clock.h"
@@ -15,18 +16,12 @@ void DemandeDB::createTables(QSqlDatabase& db) const
 
 QList<Demande> DemandeDB::getAllDemandes() const
 {
-    QList<Demande> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC")))
-        out << Demande::fromMap(row);
-    return out;
+    return sql::selectRecords<Demande>(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC"));
 }
 
 QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
 {
-    QList<DemandeDetail> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), { demandeId }))
-        out << DemandeDetail::fromMap(row);
-    return out;
+    return sql::selectRecords<DemandeDetail>(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), { demandeId });
 }
 
 qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }

@@ -25,7 +25,9 @@ QVariantMap Boutique::toMap() const
     return m;
 }
 
-Boutique Boutique::fromMap(const QVariantMap& m)
+Boutique Boutique::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Boutique Boutique::fromRow(const rec::Row& m)
 {
     Boutique b;
     b.id = rec::optInt(m, "id");

@@ -16,7 +16,9 @@ QVariantMap Categorie::toMap() const
     return m;
 }
 
-Categorie Categorie::fromMap(const QVariantMap& m)
+Categorie Categorie::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Categorie Categorie::fromRow(const rec::Row& m)
 {
     Categorie c;
     c.id = rec::optInt(m, "id");

@@ -42,7 +42,9 @@ QVariantMap Demande::toMap() const
     return m;
 }
 
-Demande Demande::fromMap(const QVariantMap& m)
+Demande Demande::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Demande Demande::fromRow(const rec::Row& m)
 {
     Demande d;
     d.id = rec::optInt(m, "id");
@@ -72,7 +74,9 @@ QVariantMap DemandeDetail::toMap() const
     return m;
 }
 
-DemandeDetail DemandeDetail::fromMap(const QVariantMap& m)
+DemandeDetail DemandeDetail::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+DemandeDetail DemandeDetail::fromRow(const rec::Row& m)
 {
     DemandeDetail d;
     d.id = rec::optInt(m, "id");

@@ -17,7 +17,9 @@ QVariantMap Depense::toMap() const
     return m;
 }
 
-Depense Depense::fromMap(const QVariantMap& m)
+Depense Depense::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Depense Depense::fromRow(const rec::Row& m)
 {
     Depense d;
     d.id = rec::optInt(m, "id");

@@ -22,7 +22,9 @@ QVariantMap Produit::toMap() const
     return m;
 }
 
-Produit Produit::fromMap(const QVariantMap& m)
+Produit Produit::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Produit Produit::fromRow(const rec::Row& m)
 {
     Produit p;
     p.id = rec::optInt(m, "id");

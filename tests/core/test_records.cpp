@@ -11,9 +11,11 @@
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
+#include "models/record_support.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -509,6 +511,28 @@ private Q_SLOTS:
         const qint64 b = PaymentDB().create(pay);
         QVERIFY(a > 0 && b > a);
         QCOMPARE(PaymentDB().getAllPayments().size(), 2);
+    }
+
+    // Pinning the zone lookup keeps every local time as it was.
+    void zoneLookupPinKeepsLocalTimes()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qunsetenv("TZ");
+        QStringList before;
+        for (qint64 ms : { kMs1, kMs2, qint64(-86400000) * 365 * 30, qint64(1719792000000) })
+            before << QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs);
+        rec::pinLocalZoneLookup();
+        if (QFile::exists(QStringLiteral("/etc/localtime")))
+            QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        QStringList after;
+        for (qint64 ms : { kMs1, kMs2, qint64(-86400000) * 365 * 30, qint64(1719792000000) })
+            after << QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs);
+        if (hadTz)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        QCOMPARE(after, before);
     }
 
     void datesBefore1970()

@@ -10,10 +10,12 @@
 #include "database/migration_manager.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
+#include "database/schema.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/user_db.h"
 #include "database/vente_db.h"
+#include "models/record_support.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -99,6 +101,7 @@ QSqlDatabase DatabaseService::database()
     if (!s.path.isEmpty())
         dropConnection(); // another file (tests redirect the folders)
 
+    rec::pinLocalZoneLookup();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(path);
     if (!db.open()) {
@@ -185,6 +188,21 @@ void DatabaseService::create(QSqlDatabase& db, int /*version*/)
 void DatabaseService::upgrade(QSqlDatabase& db, int from, int to)
 {
     MigrationManager::applyMigrations(db, from, to);
+    // An old file may lack tables that no migration creates (boutique, stocks...): add them
+    // with their current statement so that every data-access class finds its table.
+    const QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("categories"), schema::categories()}, {QStringLiteral("produits"), schema::produits()},
+        {QStringLiteral("clients"), schema::clients()}, {QStringLiteral("fournisseurs"), schema::fournisseurs()},
+        {QStringLiteral("ventes"), schema::ventes()}, {QStringLiteral("vente_details"), schema::venteDetails()},
+        {QStringLiteral("demandes"), schema::demandes()}, {QStringLiteral("demande_details"), schema::demandeDetails()},
+        {QStringLiteral("depenses"), schema::depenses()}, {QStringLiteral("boutique"), schema::boutique()},
+        {QStringLiteral("users"), schema::users()}, {QStringLiteral("stocks"), schema::stocks()},
+        {QStringLiteral("payments"), schema::payments()},
+    };
+    for (const auto& [name, statement] : tables) {
+        if (!sql::tableExists(db, name))
+            sql::exec(db, statement);
+    }
 }
 
 int DatabaseService::userVersion(const QSqlDatabase& db)

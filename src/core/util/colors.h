@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <stdexcept>
+
+namespace velmora {
+
+// A colour text that is not hexadecimal.
+class ColorError : public std::invalid_argument {
+public:
+    explicit ColorError(const QString& message)
+        : std::invalid_argument(message.toStdString())
+        , m_message(message)
+    {
+    }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+namespace colors {
+
+// "#00BFA5", "00BFA5" and "FF00BFA5" give the same opaque colour; an eight-digit text keeps
+// its own alpha ("#80FF0000" is red at alpha 128). Every "#" is ignored. Throws ColorError
+// when the rest is not a hexadecimal number.
+QColor toColor(const QString& text);
+
+// "#RRGGBB" of a colour (alpha dropped), upper case.
+QString toHexRgb(const QColor& color);
+
+} // namespace colors
+} // namespace velmora

@@ -1,0 +1,73 @@
+#include "ui/components/confirm_dialog.h"
+
+#include "ui/components/style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* content, const QString& confirmLabel,
+    const QColor& confirmColor, bool dismissible)
+    : OverlayDialog(context)
+{
+    setObjectName(QStringLiteral("confirmDialog"));
+    setWindowTitle(title);
+    setDismissible(dismissible);
+    setBoxConstraints({ 320, 560, 0, INT_MAX, 0.9, 0.9 });
+
+    auto* layout = new QVBoxLayout(box());
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("confirmTitle"));
+    titleLabel->setFont(style::font(22));
+    titleLabel->setWordWrap(true);
+    titleLabel->setStyleSheet(QStringLiteral("color: #1F1F1F;"));
+    layout->addWidget(titleLabel);
+
+    content->setParent(box());
+    layout->addWidget(content, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Annuler"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setAutoDefault(false);
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 10px 16px;"
+                                           " font-size: 15px; font-weight: 500; border-radius: 6px; }"
+                                           "QPushButton:hover { background: %2; }")
+                                .arg(style::css(style::tealDeep()), style::css(style::withAlpha(style::teal(), 30))));
+    m_confirm = new QPushButton(confirmLabel);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setCursor(Qt::PointingHandCursor);
+    m_confirm->setAutoDefault(false);
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; padding: 10px 18px;"
+                                            " font-size: 15px; font-weight: 500; border-radius: 6px; }"
+                                            "QPushButton:hover { background: %2; }")
+                                 .arg(style::css(confirmColor), style::css(confirmColor.darker(115))));
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+}
+
+QWidget* ConfirmDialog::messageContent(const QString& message)
+{
+    auto* label = new QLabel(message);
+    label->setObjectName(QStringLiteral("confirmMessage"));
+    label->setWordWrap(true);
+    label->setFont(style::font(15));
+    label->setStyleSheet(QStringLiteral("color: #444444;"));
+    label->setMinimumWidth(272);
+    return label;
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,94 @@
+#include "ui/components/kpi_card.h"
+
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+namespace {
+// The 60 x 60 badge: the colour at alpha 150 with a white 2-point ring and the icon.
+class KpiBadge : public QWidget {
+public:
+    KpiBadge(const QString& icon, const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_color(color)
+    {
+        setFixedSize(60, 60);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(style::withAlpha(m_color, 150));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setPen(Qt::white);
+        p.setFont(icons::font(30));
+        p.drawText(rect(), Qt::AlignCenter, icons::glyph(m_icon));
+    }
+
+private:
+    QString m_icon;
+    QColor m_color;
+};
+} // namespace
+
+KpiCard::KpiCard(const QString& title, const QString& value, const QString& iconName, const QColor& color, const KpiColors& extra,
+    QWidget* parent)
+    : QFrame(parent)
+    , m_color(color)
+    , m_extra(extra)
+{
+    setObjectName(QStringLiteral("kpiCard"));
+    setProperty("kpiTitle", title);
+    setMinimumHeight(96);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    row->addWidget(new KpiBadge(iconName, color, this));
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    m_title = new QLabel(title);
+    m_title->setObjectName(QStringLiteral("kpiTitle"));
+    m_title->setFont(style::font(18));
+    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_value = new QLabel(value);
+    m_value->setObjectName(QStringLiteral("kpiValue"));
+    m_value->setFont(style::font(24, QFont::Bold));
+    m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
+    for (QLabel* l : { m_title, m_value }) {
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    column->addStretch();
+    column->addWidget(m_title);
+    column->addWidget(m_value);
+    column->addStretch();
+    row->addLayout(column, 1);
+}
+
+QString KpiCard::title() const { return m_title->text(); }
+QString KpiCard::value() const { return m_value->text(); }
+void KpiCard::setValue(const QString& value) { m_value->setText(value); }
+
+void KpiCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_color);
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+} // namespace velmora::ui

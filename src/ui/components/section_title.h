@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFrame>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace velmora::ui {
+
+// The title box of a screen section ("STATISTIQUES DES PRODUITS", "RECHERCHE ET FILTRES"):
+// a tinted bar with a coloured accent, an optional icon, the title, and room at the right for
+// the section's buttons.
+class SectionTitle : public QFrame {
+    Q_OBJECT
+public:
+    explicit SectionTitle(const QString& title, const QString& iconName = {}, QWidget* parent = nullptr);
+
+    QString title() const;
+    void addTrailing(QWidget* widget);
+
+    // A filled button in the section style (teal by default) with an optional icon.
+    static QPushButton* actionButton(
+        const QString& text, const QString& iconName = {}, const QColor& color = QColor(0x00, 0x79, 0x6B));
+
+private:
+    QLabel* m_title = nullptr;
+    QHBoxLayout* m_row = nullptr;
+};
+
+} // namespace velmora::ui

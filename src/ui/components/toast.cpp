@@ -1,0 +1,109 @@
+#include "ui/components/toast.h"
+
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace velmora::ui {
+
+namespace {
+const char* kName = "toast";
+}
+
+Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
+    : QFrame(window)
+    , m_kind(kind)
+    , m_duration(ms)
+{
+    setObjectName(QString::fromLatin1(kName));
+    setProperty("kind", kind == Kind::Success ? QStringLiteral("success") : QStringLiteral("error"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QColor bg = kind == Kind::Success ? style::green() : style::red();
+    setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; }").arg(style::css(bg)));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(10);
+    row->addWidget(
+        icons::label(kind == Kind::Success ? QStringLiteral("check_circle") : QStringLiteral("error_outline"), Qt::white, 22));
+    m_label = new QLabel(text);
+    m_label->setObjectName(QStringLiteral("toastText"));
+    m_label->setWordWrap(true);
+    m_label->setFont(style::font(15, QFont::Medium));
+    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(m_label, 1);
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &QWidget::close);
+    m_timer->start(std::max(0, ms));
+
+    window->installEventFilter(this);
+    place();
+    raise();
+    QFrame::show();
+}
+
+Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Success, text, ms); }
+Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
+
+Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
+{
+    if (!anchor)
+        return nullptr;
+    QWidget* window = anchor->window();
+    clearAll(window);
+    return new Toast(window, kind, text, ms);
+}
+
+void Toast::clearAll(QWidget* anchor)
+{
+    if (!anchor)
+        return;
+    const auto toasts = anchor->window()->findChildren<Toast*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+    for (Toast* t : toasts) {
+        t->hide();
+        t->setObjectName(QString());
+        t->deleteLater();
+    }
+}
+
+Toast* Toast::current(QWidget* anchor)
+{
+    if (!anchor)
+        return nullptr;
+    return anchor->window()->findChild<Toast*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+}
+
+QString Toast::text() const { return m_label->text(); }
+
+void Toast::place()
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const int maxWidth = std::min(640, window->width() - 48);
+    setFixedWidth(std::max(200, maxWidth));
+    adjustSize();
+    move((window->width() - width()) / 2, window->height() - height() - 24);
+}
+
+bool Toast::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        place();
+        raise();
+    }
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded)
+        QTimer::singleShot(0, this, [this] { raise(); });
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace velmora::ui

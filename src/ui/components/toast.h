@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+class QTimer;
+
+namespace velmora::ui {
+
+// The transient message at the bottom of the window: green for a success, red for an error,
+// gone after its duration. One is shown at a time per window; a new one replaces it.
+// Tests find it as the window's child named "toast" and read text().
+class Toast : public QFrame {
+    Q_OBJECT
+public:
+    enum class Kind { Success, Error };
+
+    static Toast* success(QWidget* anchor, const QString& text, int ms = 4000);
+    static Toast* error(QWidget* anchor, const QString& text, int ms = 4000);
+    static Toast* show(QWidget* anchor, Kind kind, const QString& text, int ms);
+    // Removes the window's transient message, if any.
+    static void clearAll(QWidget* anchor);
+    // The message shown in the anchor's window, or nullptr.
+    static Toast* current(QWidget* anchor);
+
+    QString text() const;
+    Kind kind() const { return m_kind; }
+    int duration() const { return m_duration; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Toast(QWidget* window, Kind kind, const QString& text, int ms);
+    void place();
+
+    Kind m_kind;
+    int m_duration;
+    QLabel* m_label = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace velmora::ui

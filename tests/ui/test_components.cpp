@@ -1,0 +1,322 @@
+#include "support/modal_driver.h"
+#include "ui/components/custom_confirm.h"
+#include "ui/components/custom_dialog.h"
+#include "ui/components/data_table.h"
+#include "ui/components/dialogs.h"
+#include "ui/components/icons.h"
+#include "ui/components/kpi_card.h"
+#include "ui/components/searchable_field.h"
+#include "ui/components/toast.h"
+#include "ui/ui_setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRawFont>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace velmora;
+using namespace velmora::ui;
+
+class TestComponents : public QObject {
+    Q_OBJECT
+private:
+    QWidget* host() { return m_host.get(); }
+    std::unique_ptr<QWidget> m_host;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupApplication(*qobject_cast<QApplication*>(qApp));
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(1366, 768);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    }
+    void cleanup()
+    {
+        Dialogs::clear();
+        Toast::clearAll(host());
+    }
+
+    // The real confirmation: neither Escape nor a click beside the box closes it; the
+    // buttons answer.
+    void customConfirmAnswersThroughItsButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("Annuler") << "Annuler" << false;
+        QTest::newRow("confirm") << "Supprimer" << true;
+    }
+    void customConfirmAnswersThroughItsButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, expected);
+        bool stayedAfterEscape = false, stayedAfterOutsideClick = false, clicked = false;
+        QString title, message, confirmStyle;
+        test::onNextModal([&](QWidget* modal) {
+            title = modal->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text();
+            message = modal->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
+            confirmStyle = modal->findChild<QPushButton*>(QStringLiteral("confirmButton"))->styleSheet();
+            QTest::keyClick(modal, Qt::Key_Escape);
+            stayedAfterEscape = modal->isVisible();
+            QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(5, 5));
+            stayedAfterOutsideClick = modal->isVisible();
+            clicked = test::clickButton(modal, button);
+        });
+        const bool answer = customConfirm(host(), QStringLiteral("Suppression"),
+            QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"), QStringLiteral("Supprimer"), style::red());
+        QVERIFY(clicked);
+        QCOMPARE(answer, expected);
+        QVERIFY(stayedAfterEscape);
+        QVERIFY(stayedAfterOutsideClick);
+        QCOMPARE(title, QStringLiteral("Suppression"));
+        QCOMPARE(message, QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"));
+        QVERIFY2(confirmStyle.contains(style::css(style::red())), qPrintable(confirmStyle));
+        QVERIFY(confirmStyle.contains(QStringLiteral("color: white")));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void customConfirmDefaultsToBlue()
+    {
+        QString confirmStyle;
+        test::onNextModal([&](QWidget* modal) {
+            confirmStyle = modal->findChild<QPushButton*>(QStringLiteral("confirmButton"))->styleSheet();
+            test::clickButton(modal, QStringLiteral("Annuler"));
+        });
+        customConfirm(host(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"));
+        QVERIFY(confirmStyle.contains(style::css(style::blue())));
+    }
+
+    // The dismissible variant: a click beside the box or Escape gives no answer.
+    void customConfirmShowCanBeDismissed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<std::optional<bool>>("expected");
+        QTest::newRow("click beside") << "outside" << std::optional<bool>();
+        QTest::newRow("escape") << "escape" << std::optional<bool>();
+        QTest::newRow("Annuler") << "Annuler" << std::optional<bool>(false);
+        QTest::newRow("confirm") << "Restaurer" << std::optional<bool>(true);
+    }
+    void customConfirmShowCanBeDismissed()
+    {
+        QFETCH(QString, how);
+        QFETCH(std::optional<bool>, expected);
+        test::onNextModal([&](QWidget* modal) {
+            if (how == QStringLiteral("outside"))
+                QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(5, 5));
+            else if (how == QStringLiteral("escape"))
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                test::clickButton(modal, how);
+        });
+        const auto answer = CustomConfirm::show(
+            host(), QStringLiteral("Restauration"), QStringLiteral("Restaurer ?"), QStringLiteral("Restaurer"));
+        QCOMPARE(answer, expected);
+    }
+
+    void preAnswersAreUsedOnceInOrder()
+    {
+        Dialogs::setNextAnswer(true);
+        Dialogs::setNextAnswer(false);
+        Dialogs::setNextDismissed();
+        Dialogs::setNextFileName(QStringLiteral("/tmp/a.png"));
+        Dialogs::setNextFileName(QString());
+        QVERIFY(customConfirm(host(), QStringLiteral("A"), QStringLiteral("premier"), QStringLiteral("Oui")));
+        QCOMPARE(Dialogs::lastRequest()->message, QStringLiteral("premier"));
+        QVERIFY(!customConfirm(host(), QStringLiteral("B"), QStringLiteral("second"), QStringLiteral("Oui")));
+        QCOMPARE(CustomConfirm::show(host(), QStringLiteral("C"), QStringLiteral("troisième"), QStringLiteral("Oui")),
+            std::optional<bool>());
+        QCOMPARE(Dialogs::lastRequest()->title, QStringLiteral("C"));
+        QCOMPARE(Dialogs::pendingAnswers(), 0);
+        QCOMPARE(
+            Dialogs::openFileName(host(), QStringLiteral("Image"), {}, QStringLiteral("*.png")), QStringLiteral("/tmp/a.png"));
+        QCOMPARE(Dialogs::saveFileName(host(), QStringLiteral("Export"), {}, {}), QString());
+        QCOMPARE(Dialogs::lastRequest()->kind, QStringLiteral("save"));
+        QCOMPARE(Dialogs::requestCount(), 5);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void toastShowsOneMessageAtATimeAndGoesAway()
+    {
+        auto* inner = new QWidget(host());
+        Toast::success(inner, QStringLiteral("Produit créé avec succès"), 60000);
+        Toast* t = Toast::current(host());
+        QVERIFY(t);
+        QCOMPARE(t->objectName(), QStringLiteral("toast"));
+        QCOMPARE(t->parentWidget(), host());
+        QCOMPARE(t->text(), QStringLiteral("Produit créé avec succès"));
+        QCOMPARE(t->kind(), Toast::Kind::Success);
+        QVERIFY(t->isVisible());
+        QVERIFY(t->geometry().bottom() > host()->height() / 2); // at the bottom of the window
+
+        Toast::error(host(), QStringLiteral("Erreur: disque plein"), 30);
+        QCOMPARE(host()->findChildren<Toast*>(QStringLiteral("toast")).size(), 1);
+        QCOMPARE(Toast::current(host())->text(), QStringLiteral("Erreur: disque plein"));
+        QCOMPARE(Toast::current(host())->kind(), Toast::Kind::Error);
+        QTRY_VERIFY(!Toast::current(host()));
+        delete inner;
+
+        Toast::success(host(), QStringLiteral("x"), 60000);
+        Toast::clearAll(host());
+        QVERIFY(!Toast::current(host()));
+    }
+
+    void dataTableShowsRowsOrItsEmptyState()
+    {
+        DataTable table(
+            { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Nom"), QStringLiteral("inventory"), 3 },
+                { QStringLiteral("Actions"), QStringLiteral("more_vert"), 1 } });
+        table.resize(1000, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        bool reset = false;
+        table.setEmptyState(QStringLiteral("inventory_2"), QStringLiteral("Aucun produit trouvé"), {},
+            QStringLiteral("Réinitialiser les filtres"), [&] { reset = true; });
+        table.setRows(0, {});
+        QVERIFY(table.isShowingEmptyState());
+        QCOMPARE(table.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("Aucun produit trouvé"));
+        QTest::mouseClick(table.findChild<QPushButton*>(QStringLiteral("emptyButton")), Qt::LeftButton);
+        QVERIFY(reset);
+
+        const int rows = 5000;
+        int asked = 0;
+        table.setRows(rows, [&](int row, int column) {
+            ++asked;
+            TableCell c;
+            if (column == 0) {
+                c.text = QStringLiteral("#%1").arg(row + 1);
+                c.bold = true;
+            } else if (column == 1) {
+                c.text = QStringLiteral("Produit %1").arg(row + 1);
+            } else {
+                c.actions
+                    = { { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Voir les détails"), {}, {} },
+                          { QStringLiteral("more"), QStringLiteral("more_vert"), QStringLiteral("Plus"), {},
+                              { { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::red(),
+                                  {} } } } };
+            }
+            return c;
+        });
+        QVERIFY(!table.isShowingEmptyState());
+        QCOMPARE(table.rowCount(), rows);
+        QCOMPARE(table.cellText(4999, 1), QStringLiteral("Produit 5000"));
+        QApplication::processEvents();
+        QVERIFY2(asked < rows, "cells are described on demand, not all at once");
+
+        // Relative widths 1 : 3 : 1 of the viewport.
+        QTableView* view = table.view();
+        const int w = view->viewport()->width();
+        QVERIFY(qAbs(view->columnWidth(0) - w / 5) <= 1);
+        QVERIFY(qAbs(view->columnWidth(1) - 3 * w / 5) <= 1);
+        QCOMPARE(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), w);
+
+        // Rows alternate light grey (first) and white.
+        const QImage shot = view->viewport()->grab().toImage();
+        const int x = view->columnWidth(0) + view->columnWidth(1) - 4;
+        QCOMPARE(QColor(shot.pixel(x, view->rowViewportPosition(0) + 4)), style::rowGrey());
+        QCOMPARE(QColor(shot.pixel(x, view->rowViewportPosition(1) + 4)), QColor(Qt::white));
+
+        // Buttons in a cell report their row and id; a menu button opens its entries.
+        QSignalSpy spy(&table, &DataTable::actionTriggered);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, table.actionRect(1, 2, QStringLiteral("view")).center());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("view"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, table.actionRect(2, 2, QStringLiteral("more")).center());
+        QMenu* menu = table.findChild<QMenu*>(QStringLiteral("tableActionMenu"));
+        QVERIFY(menu);
+        QAction* del = menu->findChild<QAction*>(QStringLiteral("delete"));
+        QVERIFY(del);
+        QCOMPARE(del->text(), QStringLiteral("Supprimer"));
+        del->trigger();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).toInt(), 2);
+        QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("delete"));
+    }
+
+    void searchFieldClearButtonFollowsTheText()
+    {
+        SearchableField field(QStringLiteral("Rechercher un produit, nom, description, prix..."));
+        field.show();
+        QCOMPARE(field.placeholderText(), QStringLiteral("Rechercher un produit, nom, description, prix..."));
+        QVERIFY(!field.clearAction()->isVisible());
+        QTest::keyClicks(&field, QStringLiteral("savon"));
+        QVERIFY(field.clearAction()->isVisible());
+        QSignalSpy cleared(&field, &SearchableField::cleared);
+        QSignalSpy changed(&field, &QLineEdit::textChanged);
+        field.clearAction()->trigger();
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!field.clearAction()->isVisible());
+    }
+
+    void customDialogKeepsItsBoxWithinBounds_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("fits") << QSize(600, 400) << QSize(600, 400);
+        QTest::newRow("too small") << QSize(300, 100) << QSize(500, 200);
+        QTest::newRow("too large") << QSize(2000, 2000) << QSize(int(1366 * 0.85), int(768 * 0.85));
+    }
+    void customDialogKeepsItsBoxWithinBounds()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        CustomDialog dialog(host(), QStringLiteral("Modifier la Boutique"), new QLabel(QStringLiteral("contenu")),
+            requested.width(), requested.height());
+        QCOMPARE(dialog.boxSizeFor(QSize(1366, 768)), expected);
+        QCOMPARE(dialog.closeButton()->toolTip(), QStringLiteral("Fermer"));
+    }
+
+    void customDialogOpensOverTheWindowAndCloses()
+    {
+        CustomDialog* dialog
+            = new CustomDialog(host(), QStringLiteral("Modifier la Boutique"), new QLabel(QStringLiteral("x")), 600, 400);
+        QRect box, cover;
+        test::onNextModal([&](QWidget* modal) {
+            box = dialog->box()->geometry();
+            cover = modal->geometry();
+            QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        });
+        dialog->exec();
+        delete dialog;
+        QCOMPARE(cover.size(), host()->size());
+        QCOMPARE(box.size(), QSize(600, 400));
+        QCOMPARE(box.center(), QRect(QPoint(0, 0), host()->size()).center());
+    }
+
+    void kpiCardShowsTitleAndValue()
+    {
+        KpiCard card(QStringLiteral("Total Produits"), QStringLiteral("0"), QStringLiteral("inventory"), style::tealDeep());
+        QCOMPARE(card.title(), QStringLiteral("Total Produits"));
+        card.setValue(QStringLiteral("12"));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("kpiValue"))->text(), QStringLiteral("12"));
+    }
+
+    void everyIconNameIsInTheFont()
+    {
+        const QRawFont raw = QRawFont::fromFont(icons::font(24));
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), QStringLiteral("Material Icons"));
+        const QStringList names = icons::names();
+        QVERIFY(names.size() > 50);
+        QVERIFY(std::is_sorted(names.begin(), names.end()));
+        for (const QString& name : names)
+            QVERIFY2(raw.supportsCharacter(icons::codepoint(name)), qPrintable(name));
+        QCOMPARE(icons::codepoint(QStringLiteral("dashboard")), char32_t(0xe871));
+        QCOMPARE(icons::glyph(QStringLiteral("no_such_icon")), QString());
+    }
+};
+
+QTEST_MAIN(TestComponents)
+#include "test_components.moc"

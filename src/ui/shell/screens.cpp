@@ -2,6 +2,10 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "ui/pages/categorie_management.h"
+#include "ui/pages/fournisseur_management.h"
+#include "ui/pages/produit_management.h"
+#include "ui/pages/stock_management.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -20,11 +24,12 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Demandes"), {} },
         { QStringLiteral("Paiements"), {} },
         { QStringLiteral("Dépenses"), {} },
-        { QStringLiteral("Produits"), {} },
-        { QStringLiteral("Stock"), {} },
-        { QStringLiteral("Catégories"), {} },
+        { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
+        { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },
+        { QStringLiteral("Catégories"), [](const ScreenContext& c) -> QWidget* { return new CategorieManagement(c.parent); } },
         { QStringLiteral("Clients"), {} },
-        { QStringLiteral("Fournisseurs"), {} },
+        { QStringLiteral("Fournisseurs"),
+            [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
         { QStringLiteral("Statistiques"), {} },
         { QStringLiteral("Rentabilité"), {} },
         { QStringLiteral("Utilisateurs"), {} },

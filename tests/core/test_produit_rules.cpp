@@ -125,6 +125,8 @@ private Q_SLOTS:
         QTest::newRow("N/A typed in capitals") << "N/A" << L { 2 };
         QTest::newRow("accented, lower-cased") << "PARFUMÉ" << L { 1 };
         QTest::newRow("no match") << "zzz" << L {};
+        QTest::newRow("nothing across two fields") << "1500.012" << L {};
+        QTest::newRow("separator character") << QString(QStringLiteral("1500.0") + QChar(0x1f) + QStringLiteral("12")) << L {};
     }
     void filter()
     {

@@ -59,9 +59,17 @@ QList<ProduitRow> prepareProduits(const QList<Produit>& produits, const QList<Ca
         ProduitRow row;
         row.produit = p;
         row.categorie = categoryName(names, p.categorieId);
-        row.haystack
-            = { p.id ? QString::number(*p.id) : QString(), p.nom.toLower(), p.description.toLower(), format::shortestReal(p.prix),
-                  QString::number(p.quantiteEnStock), p.unite ? p.unite->toLower() : QString(), row.categorie.toLower() };
+        row.haystack.reserve(p.nom.size() + p.description.size() + row.categorie.size() + 48);
+        if (p.id)
+            row.haystack.add(*p.id);
+        else
+            row.haystack.add(QStringView());
+        row.haystack.add(p.nom.toLower());
+        row.haystack.add(p.description.toLower());
+        row.haystack.add(format::shortestReal(p.prix));
+        row.haystack.add(p.quantiteEnStock);
+        row.haystack.add(p.unite ? p.unite->toLower() : QString());
+        row.haystack.add(row.categorie.toLower());
         rows.append(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [sort](const ProduitRow& a, const ProduitRow& b) {
@@ -88,7 +96,7 @@ QList<int> filterProduits(const QList<ProduitRow>& rows, const QString& search)
     QList<int> shown;
     shown.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        if (anyContains(rows.at(i).haystack, needle))
+        if (rows.at(i).haystack.contains(needle))
             shown.append(i);
     return shown;
 }

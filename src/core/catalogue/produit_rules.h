@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/text_search.h"
 #include "models/categorie.h"
 #include "models/produit.h"
 
@@ -37,7 +38,7 @@ enum class ProduitSort { Id, Nom, Prix, Stock, Categorie };
 struct ProduitRow {
     Produit produit;
     QString categorie; // name or "N/A"
-    QStringList haystack; // lower-cased texts the search looks in
+    Haystack haystack; // lower-cased texts the search looks in
 };
 
 // Rows in the order of the sort key (ascending, ties keep the list order).

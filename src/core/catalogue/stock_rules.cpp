@@ -68,8 +68,17 @@ QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lo
         row.unite = p->unite;
         row.date = *d;
         row.dateMs = s.dateEntree.toMSecsSinceEpoch();
-        row.haystack = { s.id ? QString::number(*s.id) : QString(), f->lower, p->lower, row.date, QString::number(s.prixTotal()),
-            QString::number(s.quantite), QString::number(s.prixUnitaire) };
+        row.haystack.reserve(f->lower.size() + p->lower.size() + 64);
+        if (s.id)
+            row.haystack.add(*s.id);
+        else
+            row.haystack.add(QStringView());
+        row.haystack.add(f->lower);
+        row.haystack.add(p->lower);
+        row.haystack.add(row.date);
+        row.haystack.add(s.prixTotal());
+        row.haystack.add(s.quantite);
+        row.haystack.add(s.prixUnitaire);
         rows.append(std::move(row));
     }
     return rows;
@@ -106,7 +115,7 @@ QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter, 
         const int i = inRowOrder ? int(k) : order.at(k);
         const StockRow& row = rows.at(i);
         const auto total = static_cast<double>(row.stock.prixTotal());
-        if (!anyContains(row.haystack, needle))
+        if (!row.haystack.contains(needle))
             continue;
         if (!anyFournisseur && row.fournisseur != filter.fournisseur)
             continue;

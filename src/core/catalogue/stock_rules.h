@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/text_search.h"
 #include "models/contact.h"
 #include "models/produit.h"
 #include "models/stock.h"
@@ -39,7 +40,7 @@ struct StockRow {
     QString unite;
     QString date; // dd/MM/yyyy
     qint64 dateMs = 0; // dateEntree, for sorting
-    QStringList haystack; // id, names lower-cased, date, total, quantity, unit price
+    Haystack haystack; // id, names lower-cased, date, total, quantity, unit price
 };
 
 QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lookups);

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <charconv>
 
 namespace velmora::catalogue {
 
@@ -19,5 +22,50 @@ inline bool anyContains(const QStringList& texts, const QString& needle)
             return true;
     return false;
 }
+
+// The searched texts of a record kept in one string, separated by a control character that
+// typed text does not hold: one allocation per record and one scan per keystroke.
+class Haystack {
+public:
+    static constexpr char16_t kSeparator = u'\x1f';
+
+    void add(QStringView field)
+    {
+        if (m_fields++ > 0)
+            m_text += QChar(kSeparator);
+        m_text += field;
+    }
+    void add(qint64 number)
+    {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, number);
+        add(QLatin1StringView(buf, res.ptr));
+    }
+    void add(QLatin1StringView field)
+    {
+        if (m_fields++ > 0)
+            m_text += QChar(kSeparator);
+        m_text += field;
+    }
+    void reserve(qsizetype n) { m_text.reserve(n); }
+
+    // needle (lower-cased) empty or inside one field.
+    bool contains(const QString& needle) const
+    {
+        if (needle.isEmpty())
+            return true;
+        if (!needle.contains(QChar(kSeparator)))
+            return m_text.contains(needle, Qt::CaseSensitive);
+        // A needle holding the separator itself is looked for field by field.
+        for (const auto field : QStringTokenizer(m_text, QChar(kSeparator)))
+            if (field.contains(needle, Qt::CaseSensitive))
+                return true;
+        return false;
+    }
+
+private:
+    QString m_text;
+    int m_fields = 0;
+};
 
 } // namespace velmora::catalogue

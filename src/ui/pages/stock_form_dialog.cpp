@@ -36,6 +36,8 @@ QComboBox* combo(const QString& name)
     c->setObjectName(name);
     c->setMinimumHeight(38);
     c->setMaxVisibleItems(15);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
     return c;
 }
 

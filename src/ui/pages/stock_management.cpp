@@ -198,8 +198,12 @@ QWidget* StockManagement::buildFilters()
     m_fournisseurFilter->setObjectName(QStringLiteral("fournisseurFilter"));
     m_produitFilter = new QComboBox;
     m_produitFilter->setObjectName(QStringLiteral("produitFilter"));
-    for (QComboBox* c : { m_fournisseurFilter, m_produitFilter })
+    for (QComboBox* c : { m_fournisseurFilter, m_produitFilter }) {
         c->setMaxVisibleItems(15);
+        // Thousands of names: the width does not depend on measuring every one of them.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(16);
+    }
     grid->addWidget(smallLabel(QStringLiteral("Fournisseur")), 0, 0, 1, 3);
     grid->addWidget(smallLabel(QStringLiteral("Produit")), 0, 3, 1, 3);
     grid->addWidget(m_fournisseurFilter, 1, 0, 1, 3);

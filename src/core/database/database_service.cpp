@@ -10,6 +10,7 @@
 #include "database/migration_manager.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
+#include "database/schema.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/user_db.h"
@@ -185,6 +186,21 @@ void DatabaseService::create(QSqlDatabase& db, int /*version*/)
 void DatabaseService::upgrade(QSqlDatabase& db, int from, int to)
 {
     MigrationManager::applyMigrations(db, from, to);
+    // An old file may lack tables that no migration creates (boutique, stocks...): add them
+    // with their current statement so that every data-access class finds its table.
+    const QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("categories"), schema::categories()}, {QStringLiteral("produits"), schema::produits()},
+        {QStringLiteral("clients"), schema::clients()}, {QStringLiteral("fournisseurs"), schema::fournisseurs()},
+        {QStringLiteral("ventes"), schema::ventes()}, {QStringLiteral("vente_details"), schema::venteDetails()},
+        {QStringLiteral("demandes"), schema::demandes()}, {QStringLiteral("demande_details"), schema::demandeDetails()},
+        {QStringLiteral("depenses"), schema::depenses()}, {QStringLiteral("boutique"), schema::boutique()},
+        {QStringLiteral("users"), schema::users()}, {QStringLiteral("stocks"), schema::stocks()},
+        {QStringLiteral("payments"), schema::payments()},
+    };
+    for (const auto& [name, statement] : tables) {
+        if (!sql::tableExists(db, name))
+            sql::exec(db, statement);
+    }
 }
 
 int DatabaseService::userVersion(const QSqlDatabase& db)

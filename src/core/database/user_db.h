@@ -1,15 +1,50 @@
 #pragma once
 
+#include "models/user.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
+// Data access of the table users. The main administrator is protected from update and remove.
 class UserDB {
 public:
     const QString tableName = QStringLiteral("users");
 
+    // The expected columns of users, in order.
+    static QStringList expectedColumns();
+
     void createTable(QSqlDatabase& db) const;
+    QList<User> getAllUsers() const;
+    std::optional<User> getUserByUsername(const QString& username) const;
+    std::optional<User> getUserById(qint64 id) const;
+    bool hasUsers() const;
+    // Inserts the account (its password must already be a digest); returns the new id.
+    qint64 create(const User& user) const;
+    // Refused for the main administrator; returns the number of rows changed.
+    int update(const User& user) const;
+    // Refused for the main administrator; returns the number of rows deleted.
+    int remove(qint64 id) const;
+    // The account when the user name exists, the password verifies and it is active.
+    std::optional<User> authenticate(const QString& username, const QString& password) const;
+    void updateLastLogin(qint64 id) const;
+    // Sets a new digest (also for the main administrator); returns the number of rows changed.
+    int updatePassword(qint64 id, const QString& digest) const;
+    // The default administrator, only when the table is empty.
+    void createDefaultUser() const;
+
+    // Checks the columns of users; a wrong structure triggers the full reset.
+    // Returns true when the database was recreated.
+    bool verifyTableStructure() const;
+    void forceMigration() const;
+    // Moves the database file aside (it is kept as data1.db.bak-<time>), then creates a new
+    // database holding only the default administrator. Returns the path of the kept copy
+    // (empty when there was no file).
+    QString deleteAndRecreateDatabase() const;
 };
 
 } // namespace velmora

@@ -1,0 +1,63 @@
+#include "auth/auth_provider.h"
+
+#include "auth/auth_service.h"
+
+namespace velmora {
+
+AuthProvider::AuthProvider(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void AuthProvider::initialize()
+{
+    setLoading(true);
+    AuthService::initialize();
+    loadSession();
+    setLoading(false);
+}
+
+bool AuthProvider::login(const QString& username, const QString& password)
+{
+    setLoading(true);
+    const bool ok = AuthService::login(username, password);
+    if (ok)
+        loadSession();
+    setLoading(false);
+    return ok;
+}
+
+void AuthProvider::logout()
+{
+    setLoading(true);
+    AuthService::logout();
+    m_currentUser.reset();
+    m_isLoggedIn = false;
+    setLoading(false);
+    Q_EMIT changed();
+}
+
+bool AuthProvider::changePassword(const QString& current, const QString& next)
+{
+    setLoading(true);
+    const bool ok = AuthService::changePassword(current, next);
+    if (ok)
+        loadSession();
+    setLoading(false);
+    return ok;
+}
+
+void AuthProvider::loadSession()
+{
+    m_currentUser = AuthService::getCurrentUser();
+    m_isLoggedIn = AuthService::isLoggedIn();
+    Q_EMIT changed();
+}
+
+void AuthProvider::setLoading(bool loading)
+{
+    m_isLoading = loading;
+    Q_EMIT changed();
+}
+
+} // namespace velmora

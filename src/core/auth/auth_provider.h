@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/user.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace velmora {
+
+// The session state the screens observe. Every operation raises isLoading (changed) at its
+// start and lowers it (changed) at its end.
+class AuthProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit AuthProvider(QObject* parent = nullptr);
+
+    const std::optional<User>& currentUser() const { return m_currentUser; }
+    bool isLoggedIn() const { return m_isLoggedIn; }
+    bool isLoading() const { return m_isLoading; }
+
+    // AuthService::initialize, then the stored session. Throws DatabaseError when the
+    // initialisation fails; isLoading then stays raised.
+    void initialize();
+    bool login(const QString& username, const QString& password);
+    void logout();
+    bool changePassword(const QString& current, const QString& next);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void loadSession();
+    void setLoading(bool loading);
+
+    std::optional<User> m_currentUser;
+    bool m_isLoggedIn = false;
+    bool m_isLoading = false;
+};
+
+} // namespace velmora

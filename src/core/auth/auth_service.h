@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/user.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// Log in and out, the stored session (QSettings keys "current_user" and "is_logged_in"),
+// password change and the permission questions of the users administration.
+// The stored session holds the account's map without its digest, plus a proof keyed by that
+// digest; on loading, the account itself is read again from the database.
+class AuthService {
+public:
+    static constexpr const char* kCurrentUserKey = "current_user";
+    static constexpr const char* kIsLoggedInKey = "is_logged_in";
+
+    // Migration check, then the default administrator on an empty users table. Throws.
+    static void initialize();
+    static bool login(const QString& username, const QString& password);
+    static bool logout();
+    static bool isLoggedIn();
+    // The account of the stored session, as the database holds it now; none when absent,
+    // unreadable or no longer valid (a vanished, renamed or inactive account also ends the session).
+    static std::optional<User> getCurrentUser();
+    static bool changePassword(const QString& currentPassword, const QString& newPassword);
+
+    static void verifyTableStructure();
+    static void forceMigration();
+    static void deleteAndRecreateDatabase();
+
+    // Questions about the acting account (currentUser()).
+    static bool canDeleteUser(const User& target);
+    static bool canModifyUser(const User& target);
+    static QList<UserRole> getCreatableRoles();
+    static bool canChangeRole(UserRole role, const std::optional<User>& target);
+
+    static const std::optional<User>& currentUser();
+    static void resetForTests();
+
+private:
+    static bool storeSession(const User& user);
+    static void clearSession();
+};
+
+} // namespace velmora

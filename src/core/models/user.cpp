@@ -1,0 +1,162 @@
+#include "models/user.h"
+
+#include "models/record_support.h"
+#include "util/clock.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace velmora {
+
+namespace {
+struct RoleInfo {
+    UserRole role;
+    const char* name;
+    const char* label;
+    const char* icon;
+    QRgb colour;
+};
+
+constexpr RoleInfo kRoles[] = {
+    { UserRole::admin, "admin", "Administrateur", "admin_panel_settings", 0xFFF44336 },
+    { UserRole::comptable, "comptable", "Comptable", "account_balance", 0xFF2196F3 },
+    { UserRole::manager, "manager", "Manager", "manage_accounts", 0xFF9C27B0 },
+    { UserRole::agent, "agent", "Agent", "person", 0xFF4CAF50 },
+    { UserRole::vendeur, "vendeur", "Vendeur", "shopping_cart", 0xFFFF9800 },
+    { UserRole::caissier, "caissier", "Caissier", "point_of_sale", 0xFF009688 },
+    { UserRole::stockiste, "stockiste", "Stockiste", "inventory", 0xFF3F51B5 },
+    { UserRole::superviseur, "superviseur", "Superviseur", "supervisor_account", 0xFFFFC107 },
+};
+
+const RoleInfo& info(UserRole role) { return kRoles[static_cast<int>(role)]; }
+
+bool isExactlyOne(const QVariant& v)
+{
+    if (rec::isInteger(v))
+        return v.toLongLong() == 1;
+    if (rec::isReal(v))
+        return v.toDouble() == 1.0;
+    return false;
+}
+} // namespace
+
+QList<UserRole> allRoles()
+{
+    QList<UserRole> roles;
+    for (const auto& r : kRoles)
+        roles << r.role;
+    return roles;
+}
+
+QString roleName(UserRole role) { return QLatin1String(info(role).name); }
+QString roleLabel(UserRole role) { return QString::fromUtf8(info(role).label); }
+QString roleIconName(UserRole role) { return QLatin1String(info(role).icon); }
+QColor roleColor(UserRole role) { return QColor::fromRgb(info(role).colour); }
+
+UserRole roleFromName(const QString& name)
+{
+    for (const auto& r : kRoles) {
+        if (name == QLatin1String(r.name))
+            return r.role;
+    }
+    return UserRole::agent;
+}
+
+User User::createUser(
+    const QString& email, const QString& nomComplet, const QString& password, UserRole role, const QString& username)
+{
+    User u;
+    u.username = username;
+    u.password = hashPassword(password);
+    u.email = email;
+    u.nomComplet = nomComplet;
+    u.role = role;
+    u.isActive = true;
+    u.createdAt = Clock::now();
+    return u;
+}
+
+QString User::hashPassword(const QString& password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool User::verifyPassword(const QString& password) const { return hashPassword(password) == this->password; }
+
+bool User::isDigest(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\A[0-9a-f]{64}\\z"));
+    return re.match(text).hasMatch();
+}
+
+bool User::isValidUsername(const QString& username) { return username.size() >= 3; }
+
+bool User::isValidPassword(const QString& password) { return password.size() >= 6; }
+
+bool User::isValidEmail(const QString& email)
+{
+    // Word characters are ASCII only, and the match covers the whole text (no final newline).
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9_\\-.]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}\\z"));
+    return re.match(email).hasMatch();
+}
+
+bool User::isMainAdmin() const { return role == UserRole::admin && username == QLatin1String("admin") && id && *id == 1; }
+
+bool User::canCreateRole(UserRole role, const std::optional<User>& creator)
+{
+    return !(role == UserRole::admin && creator && creator->role != UserRole::admin);
+}
+
+bool User::canAccess(const QString& feature) const
+{
+    using R = UserRole;
+    static const QHash<QString, QList<UserRole>> table = {
+        { QStringLiteral("dashboard"), { R::admin, R::manager, R::superviseur } },
+        { QStringLiteral("admin_panel"), { R::admin, R::manager, R::superviseur } },
+        { QStringLiteral("comptabilite"), { R::admin, R::comptable, R::manager } },
+        { QStringLiteral("rododan_stock"), { R::admin, R::manager, R::stockiste, R::superviseur } },
+        { QStringLiteral("ventes"), { R::admin, R::manager, R::vendeur, R::caissier, R::agent } },
+        { QStringLiteral("rapports"), { R::admin, R::comptable, R::manager, R::superviseur } },
+        { QStringLiteral("rododan_utilisateurs"), { R::admin, R::manager } },
+        { QStringLiteral("parametres"), { R::admin, R::manager } },
+    };
+    const auto it = table.constFind(feature);
+    return it == table.cend() || it->contains(role);
+}
+
+QVariantMap User::toMap() const
+{
+    QVariantMap m;
+    if (id)
+        m.insert(QStringLiteral("id"), *id);
+    m.insert(QStringLiteral("username"), username);
+    m.insert(QStringLiteral("password"), password);
+    m.insert(QStringLiteral("email"), email);
+    m.insert(QStringLiteral("nomComplet"), nomComplet);
+    m.insert(QStringLiteral("role"), roleName(role));
+    m.insert(QStringLiteral("isActive"), isActive ? 1 : 0);
+    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
+    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
+    m.insert(QStringLiteral("lastLoginAt"), rec::nullableMs(lastLoginAt));
+    return m;
+}
+
+User User::fromMap(const QVariantMap& m)
+{
+    User u;
+    u.id = rec::optInt(m, "id");
+    u.username = rec::reqText(m, "username");
+    u.password = rec::reqText(m, "password");
+    u.email = rec::optText(m, "email").value_or(QString());
+    u.nomComplet = rec::optText(m, "nomComplet").value_or(QString());
+    const QVariant role = m.value(QStringLiteral("role"));
+    u.role = role.typeId() == QMetaType::QString ? roleFromName(role.toString()) : UserRole::agent;
+    u.isActive = isExactlyOne(m.value(QStringLiteral("isActive")));
+    u.createdAt = rec::reqDateTime(m, "createdAt");
+    u.updatedAt = rec::optDateTime(m, "updatedAt");
+    u.lastLoginAt = rec::optDateTime(m, "lastLoginAt");
+    return u;
+}
+
+} // namespace velmora

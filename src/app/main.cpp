@@ -51,9 +51,11 @@ int main(int argc, char** argv)
 
     try {
         velmora::startup::prepareDataStore();
-    } catch (const velmora::DatabaseError& e) {
-        velmora::Log::error(QStringLiteral("MAIN"), e.message());
-        return showFatal(QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(e.message()));
+    } catch (const std::exception& e) {
+        const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
+        const QString text = de ? de->message() : QString::fromUtf8(e.what());
+        velmora::Log::error(QStringLiteral("MAIN"), text);
+        return showFatal(QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(text));
     }
     try {
         velmora::AuthService::initialize();

@@ -270,10 +270,10 @@ void SidebarComponent::applyCollapsed()
     m_brand->setVisible(!m_collapsed);
     m_toggle->setIcon(icons::icon(m_collapsed ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), Qt::white, 26));
     m_toggle->setToolTip(m_collapsed ? QStringLiteral("Déplier le menu") : QStringLiteral("Replier le menu"));
-    qobject_cast<QHBoxLayout*>(m_toggle->parentWidget()->layout())
-        ->setContentsMargins(m_collapsed ? 0 : 16, 0, m_collapsed ? 0 : 8, 0);
+    auto* barRow = qobject_cast<QHBoxLayout*>(m_toggle->parentWidget()->layout());
+    barRow->setContentsMargins(m_collapsed ? 0 : 16, 0, m_collapsed ? 0 : 8, 0);
+    barRow->setAlignment(m_toggle, m_collapsed ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     m_userText->setVisible(!m_collapsed);
-    m_userBlock->layout()->setContentsMargins(m_collapsed ? 14 : 14, 12, 14, 12);
     for (SidebarItem* item : m_items)
         item->setCollapsed(m_collapsed);
 }

@@ -1,7 +1,9 @@
 #include "database/boutique_db.h"
 
+#include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/migration_utils.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "util/clock.h"
@@ -28,14 +30,14 @@ void BoutiqueDB::ensureColumnExists(QSqlDatabase& db, const QString& column) con
         sql::checkIdentifier(column);
         sql::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(tableName, column));
         Log::raw(QStringLiteral("  ✅ Colonne %1 ajoutée à la table boutique").arg(column));
-    } catch (const std::exception& e) {
-        Log::raw(QStringLiteral("  ⚠️  Erreur lors de l'ajout de %1: %2").arg(column, QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        Log::raw(QStringLiteral("  ⚠️  Erreur lors de l'ajout de %1: %2").arg(column, e.message()));
     }
 }
 
 void BoutiqueDB::ensureRequiredColumns(QSqlDatabase& db) const
 {
-    for (const char* column : {"primaryColorHex", "ifu", "rccm"})
+    for (const char* column : { "primaryColorHex", "ifu", "rccm" })
         ensureColumnExists(db, QLatin1String(column));
 }
 
@@ -57,9 +59,9 @@ Boutique BoutiqueDB::getBoutique() const
 {
     QSqlDatabase db = DatabaseService().database();
     ensureRequiredColumns(db);
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM boutique"));
+    const auto rows = sql::selectRecords<Boutique>(QStringLiteral("SELECT * FROM boutique"));
     if (!rows.isEmpty())
-        return Boutique::fromMap(rows.first());
+        return rows.first();
     const Boutique b = defaultProfile();
     sql::insert(tableName, b.toMap());
     return b;
@@ -70,11 +72,8 @@ qint64 BoutiqueDB::upsertBoutique(const Boutique& boutique) const
     QSqlDatabase db = DatabaseService().database();
     ensureRequiredColumns(db);
     const auto rows = sql::selectMaps(QStringLiteral("SELECT id FROM boutique"));
-    if (!rows.isEmpty()) {
-        QVariantMap m = boutique.toMap();
-        m.remove(QStringLiteral("id")); // the single row keeps its own id
-        return sql::updateById(tableName, m, rows.first().value(QStringLiteral("id")));
-    }
+    if (!rows.isEmpty()) // the first row is the profile, whatever id the record carries
+        return sql::updateById(tableName, boutique.toMap(), rows.first().value(QStringLiteral("id")));
     return sql::insert(tableName, boutique.toMap());
 }
 

@@ -1,7 +1,9 @@
 #include "database/categorie_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
+#include "models/record_support.h"
 #include "util/clock.h"
 
 namespace velmora {
@@ -10,24 +12,21 @@ void CategorieDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::ca
 
 QList<Categorie> CategorieDB::getAllCategories() const
 {
-    QList<Categorie> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM categories")))
-        out << Categorie::fromMap(row);
-    return out;
+    return sql::selectRecords<Categorie>(QStringLiteral("SELECT * FROM categories"));
 }
 
 qint64 CategorieDB::create(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("INSERT INTO categories (nom, description, createdAt) VALUES (?,?,?)"),
-                            {categorie.nom, categorie.description, Clock::nowMs()});
+        { rec::text(categorie.nom), rec::text(categorie.description), Clock::nowMs() });
     return q.lastInsertId().toLongLong();
 }
 
 int CategorieDB::update(const Categorie& categorie) const
 {
     QSqlQuery q = sql::exec(QStringLiteral("UPDATE categories SET nom = ?, description = ?, updatedAt = ? WHERE id = ?"),
-                            {categorie.nom, categorie.description, Clock::nowMs(),
-                             categorie.id ? QVariant(*categorie.id) : QVariant()});
+        { rec::text(categorie.nom), rec::text(categorie.description), Clock::nowMs(),
+            categorie.id ? QVariant(*categorie.id) : QVariant() });
     return q.numRowsAffected();
 }
 

@@ -1,5 +1,6 @@
 #include "database/client_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -7,28 +8,17 @@ namespace velmora {
 
 void ClientDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::clients()); }
 
-QList<Client> ClientDB::getAllClients() const
-{
-    QList<Client> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM clients")))
-        out << Client::fromMap(row);
-    return out;
-}
+QList<Client> ClientDB::getAllClients() const { return sql::selectRecords<Client>(QStringLiteral("SELECT * FROM clients")); }
 
 std::optional<Client> ClientDB::getClientById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM clients WHERE id = ?"), {id});
+    const auto rows = sql::selectRecords<Client>(QStringLiteral("SELECT * FROM clients WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
-    return Client::fromMap(rows.first());
+    return rows.first();
 }
 
-qint64 ClientDB::create(const Client& record) const
-{
-    QVariantMap m = record.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 ClientDB::create(const Client& record) const { return sql::insert(tableName, record.toMap()); }
 
 int ClientDB::update(const Client& record) const
 {

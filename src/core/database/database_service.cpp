@@ -15,6 +15,7 @@
 #include "database/stock_db.h"
 #include "database/user_db.h"
 #include "database/vente_db.h"
+#include "models/record_support.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -100,6 +101,7 @@ QSqlDatabase DatabaseService::database()
     if (!s.path.isEmpty())
         dropConnection(); // another file (tests redirect the folders)
 
+    rec::pinLocalZoneLookup();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(path);
     if (!db.open()) {

@@ -1,6 +1,7 @@
 #include "database/demande_db.h"
 
 #include "database/database_service.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "util/clock.h"
@@ -15,26 +16,17 @@ void DemandeDB::createTables(QSqlDatabase& db) const
 
 QList<Demande> DemandeDB::getAllDemandes() const
 {
-    QList<Demande> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC")))
-        out << Demande::fromMap(row);
-    return out;
+    return sql::selectRecords<Demande>(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC"));
 }
 
 QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
 {
-    QList<DemandeDetail> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), {demandeId}))
-        out << DemandeDetail::fromMap(row);
-    return out;
+    return sql::selectRecords<DemandeDetail>(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), { demandeId });
 }
 
 qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }
 
-qint64 DemandeDB::createDemandeDetail(const DemandeDetail& detail) const
-{
-    return sql::insert(detailsTableName, detail.toMap());
-}
+qint64 DemandeDB::createDemandeDetail(const DemandeDetail& detail) const { return sql::insert(detailsTableName, detail.toMap()); }
 
 int DemandeDB::updateDemande(const Demande& demande) const
 {
@@ -43,7 +35,8 @@ int DemandeDB::updateDemande(const Demande& demande) const
 
 int DemandeDB::updateStatutDemande(qint64 id, const QString& statut) const
 {
-    QSqlQuery q = sql::exec(QStringLiteral("UPDATE demandes SET statut = ?, updatedAt = ? WHERE id = ?"), {statut, Clock::nowMs(), id});
+    QSqlQuery q
+        = sql::exec(QStringLiteral("UPDATE demandes SET statut = ?, updatedAt = ? WHERE id = ?"), { statut, Clock::nowMs(), id });
     return q.numRowsAffected();
 }
 
@@ -52,7 +45,7 @@ int DemandeDB::deleteDemandeDetail(qint64 id) const { return sql::deleteById(det
 int DemandeDB::deleteDemande(qint64 id) const
 {
     return DatabaseService::transaction([&] {
-        sql::exec(QStringLiteral("DELETE FROM demande_details WHERE demandeId = ?"), {id});
+        sql::exec(QStringLiteral("DELETE FROM demande_details WHERE demandeId = ?"), { id });
         return sql::deleteById(tableName, id);
     });
 }

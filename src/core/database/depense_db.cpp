@@ -1,5 +1,6 @@
 #include "database/depense_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -7,13 +8,7 @@ namespace velmora {
 
 void DepenseDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::depenses()); }
 
-QList<Depense> DepenseDB::getAllDepenses() const
-{
-    QList<Depense> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM depenses")))
-        out << Depense::fromMap(row);
-    return out;
-}
+QList<Depense> DepenseDB::getAllDepenses() const { return sql::selectRecords<Depense>(QStringLiteral("SELECT * FROM depenses")); }
 
 qint64 DepenseDB::create(const Depense& depense) const { return sql::insert(tableName, depense.toMap()); }
 

@@ -1,5 +1,6 @@
 #include "database/fournisseur_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -9,26 +10,18 @@ void FournisseurDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::
 
 QList<Fournisseur> FournisseurDB::getAllFournisseurs() const
 {
-    QList<Fournisseur> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs")))
-        out << Fournisseur::fromMap(row);
-    return out;
+    return sql::selectRecords<Fournisseur>(QStringLiteral("SELECT * FROM fournisseurs"));
 }
 
 std::optional<Fournisseur> FournisseurDB::getFournisseurById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM fournisseurs WHERE id = ?"), {id});
+    const auto rows = sql::selectRecords<Fournisseur>(QStringLiteral("SELECT * FROM fournisseurs WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
-    return Fournisseur::fromMap(rows.first());
+    return rows.first();
 }
 
-qint64 FournisseurDB::create(const Fournisseur& record) const
-{
-    QVariantMap m = record.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 FournisseurDB::create(const Fournisseur& record) const { return sql::insert(tableName, record.toMap()); }
 
 int FournisseurDB::update(const Fournisseur& record) const
 {

@@ -1,5 +1,6 @@
 #include "database/payment_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -11,19 +12,10 @@ void PaymentDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::paym
 
 QList<Payment> PaymentDB::getPaymentsByVenteId(qint64 venteId) const
 {
-    QList<Payment> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM payments WHERE venteId = ?"), {venteId}))
-        out << Payment::fromMap(row);
-    return out;
+    return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments WHERE venteId = ?"), { venteId });
 }
 
-QList<Payment> PaymentDB::getAllPayments() const
-{
-    QList<Payment> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM payments")))
-        out << Payment::fromMap(row);
-    return out;
-}
+QList<Payment> PaymentDB::getAllPayments() const { return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments")); }
 
 qint64 PaymentDB::create(const Payment& payment) const { return sql::insert(tableName, payment.toMap()); }
 

@@ -1,5 +1,6 @@
 #include "database/produit_db.h"
 
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -7,20 +8,9 @@ namespace velmora {
 
 void ProduitDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::produits()); }
 
-QList<Produit> ProduitDB::getAllProduits() const
-{
-    QList<Produit> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM produits")))
-        out << Produit::fromMap(row);
-    return out;
-}
+QList<Produit> ProduitDB::getAllProduits() const { return sql::selectRecords<Produit>(QStringLiteral("SELECT * FROM produits")); }
 
-qint64 ProduitDB::create(const Produit& produit) const
-{
-    QVariantMap m = produit.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 ProduitDB::create(const Produit& produit) const { return sql::insert(tableName, produit.toMap()); }
 
 int ProduitDB::update(const Produit& produit) const
 {

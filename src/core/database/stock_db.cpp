@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/database_service.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 
@@ -12,34 +13,27 @@ void StockDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::stocks
 void StockDB::moveProductStock(qint64 produitId, qint64 delta)
 {
     if (delta >= 0)
-        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock + ? WHERE id = ?"), {delta, produitId});
+        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock + ? WHERE id = ?"), { delta, produitId });
     else
-        sql::exec(QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock - ? WHERE id = ?"), {-delta, produitId});
+        sql::exec(
+            QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock - ? WHERE id = ?"), { -delta, produitId });
 }
 
-QList<Stock> StockDB::getAllStocks() const
-{
-    QList<Stock> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM stocks")))
-        out << Stock::fromMap(row);
-    return out;
-}
+QList<Stock> StockDB::getAllStocks() const { return sql::selectRecords<Stock>(QStringLiteral("SELECT * FROM stocks")); }
 
 std::optional<Stock> StockDB::getStockById(qint64 id) const
 {
-    const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM stocks WHERE id = ?"), {id});
+    const auto rows = sql::selectRecords<Stock>(QStringLiteral("SELECT * FROM stocks WHERE id = ?"), { id });
     if (rows.isEmpty())
         return std::nullopt;
-    return Stock::fromMap(rows.first());
+    return rows.first();
 }
 
 qint64 StockDB::create(const Stock& stock) const
 {
     return DatabaseService::transaction([&] {
         moveProductStock(stock.produitId, stock.quantite);
-        QVariantMap m = stock.toMap();
-        m.remove(QStringLiteral("id"));
-        return sql::insert(tableName, m);
+        return sql::insert(tableName, stock.toMap());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "database/vente_db.h"
 
 #include "database/database_service.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
@@ -13,44 +14,25 @@ void VenteDB::createTables(QSqlDatabase& db) const
     sql::exec(db, schema::venteDetails());
 }
 
-QList<Vente> VenteDB::getAllVentes() const
-{
-    QList<Vente> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM ventes")))
-        out << Vente::fromMap(row);
-    return out;
-}
+QList<Vente> VenteDB::getAllVentes() const { return sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes")); }
 
 QList<Vente> VenteDB::getVentesByClientId(qint64 clientId) const
 {
-    QList<Vente> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), {clientId}))
-        out << Vente::fromMap(row);
-    return out;
+    return sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), { clientId });
 }
 
 QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId) const
 {
-    QList<VenteDetail> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), {venteId}))
-        out << VenteDetail::fromMap(row);
-    return out;
+    return sql::selectRecords<VenteDetail>(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), { venteId });
 }
 
-qint64 VenteDB::createVente(const Vente& vente) const
-{
-    QVariantMap m = vente.toMap();
-    m.remove(QStringLiteral("id"));
-    return sql::insert(tableName, m);
-}
+qint64 VenteDB::createVente(const Vente& vente) const { return sql::insert(tableName, vente.toMap()); }
 
 qint64 VenteDB::createVenteDetail(const VenteDetail& detail) const
 {
     return DatabaseService::transaction([&] {
         StockDB::moveProductStock(detail.produitId, -detail.quantite);
-        QVariantMap m = detail.toMap();
-        m.remove(QStringLiteral("id"));
-        return sql::insert(detailsTableName, m);
+        return sql::insert(detailsTableName, detail.toMap());
     });
 }
 
@@ -62,9 +44,13 @@ int VenteDB::updateVente(const Vente& vente) const
 int VenteDB::deleteVente(qint64 id) const
 {
     return DatabaseService::transaction([&] {
-        for (const auto& line : getDetailsForVente(id))
+        const QList<VenteDetail> lines = getDetailsForVente(id);
+        for (const auto& line : lines)
             StockDB::moveProductStock(line.produitId, line.quantite);
-        sql::exec(QStringLiteral("DELETE FROM vente_details WHERE venteId = ?"), {id});
+        // Inside this transaction the lines just read are all the sale's lines: deleting them
+        // by id avoids a second scan of vente_details, which has no index on venteId.
+        for (const auto& line : lines)
+            sql::deleteById(detailsTableName, *line.id);
         return sql::deleteById(tableName, id);
     });
 }

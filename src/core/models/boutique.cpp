@@ -9,10 +9,10 @@ QVariantMap Boutique::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("adresse"), adresse);
-    m.insert(QStringLiteral("telephone"), telephone);
-    m.insert(QStringLiteral("email"), email);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("adresse"), rec::text(adresse));
+    m.insert(QStringLiteral("telephone"), rec::text(telephone));
+    m.insert(QStringLiteral("email"), rec::text(email));
     m.insert(QStringLiteral("siteWeb"), rec::nullable(siteWeb));
     m.insert(QStringLiteral("taxe"), taxe);
     m.insert(QStringLiteral("logoPath"), rec::nullable(logoPath));
@@ -25,7 +25,9 @@ QVariantMap Boutique::toMap() const
     return m;
 }
 
-Boutique Boutique::fromMap(const QVariantMap& m)
+Boutique Boutique::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Boutique Boutique::fromRow(const rec::Row& m)
 {
     Boutique b;
     b.id = rec::optInt(m, "id");

@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // The shop profile printed on documents.
 struct Boutique {
     std::optional<qint64> id;
@@ -27,6 +31,7 @@ struct Boutique {
 
     QVariantMap toMap() const;
     static Boutique fromMap(const QVariantMap& map);
+    static Boutique fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -9,14 +9,16 @@ QVariantMap Categorie::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("description"), rec::text(description));
     m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
     m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
     return m;
 }
 
-Categorie Categorie::fromMap(const QVariantMap& m)
+Categorie Categorie::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Categorie Categorie::fromRow(const rec::Row& m)
 {
     Categorie c;
     c.id = rec::optInt(m, "id");

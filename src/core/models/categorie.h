@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 struct Categorie {
     std::optional<qint64> id;
     QString nom;
@@ -17,6 +21,7 @@ struct Categorie {
 
     QVariantMap toMap() const;
     static Categorie fromMap(const QVariantMap& map); // used by CategorieDB
+    static Categorie fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -9,16 +9,16 @@ QVariantMap Contact::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("email"), email);
-    m.insert(QStringLiteral("telephone"), telephone);
-    m.insert(QStringLiteral("adresse"), adresse);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("email"), rec::text(email));
+    m.insert(QStringLiteral("telephone"), rec::text(telephone));
+    m.insert(QStringLiteral("adresse"), rec::text(adresse));
     m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
     m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
     return m;
 }
 
-Contact Contact::fromMapBase(const QVariantMap& m)
+Contact Contact::fromRowBase(const rec::Row& m)
 {
     Contact c;
     c.id = rec::optInt(m, "id");
@@ -31,17 +31,21 @@ Contact Contact::fromMapBase(const QVariantMap& m)
     return c;
 }
 
-Client Client::fromMap(const QVariantMap& m)
+Client Client::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Client Client::fromRow(const rec::Row& m)
 {
     Client c;
-    static_cast<Contact&>(c) = fromMapBase(m);
+    static_cast<Contact&>(c) = fromRowBase(m);
     return c;
 }
 
-Fournisseur Fournisseur::fromMap(const QVariantMap& m)
+Fournisseur Fournisseur::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Fournisseur Fournisseur::fromRow(const rec::Row& m)
 {
     Fournisseur f;
-    static_cast<Contact&>(f) = fromMapBase(m);
+    static_cast<Contact&>(f) = fromRowBase(m);
     return f;
 }
 

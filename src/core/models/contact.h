@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // The shape shared by clients and suppliers: same fields, same conversions.
 struct Contact {
     std::optional<qint64> id;
@@ -19,15 +23,17 @@ struct Contact {
     std::optional<QDateTime> updatedAt;
 
     QVariantMap toMap() const;
-    static Contact fromMapBase(const QVariantMap& map);
+    static Contact fromRowBase(const rec::Row& row);
 };
 
 struct Client : Contact {
     static Client fromMap(const QVariantMap& map);
+    static Client fromRow(const rec::Row& row);
 };
 
 struct Fournisseur : Contact {
     static Fournisseur fromMap(const QVariantMap& map);
+    static Fournisseur fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -31,10 +31,10 @@ QVariantMap Demande::toMap() const
     if (id)
         m.insert(QStringLiteral("id"), *id);
     m.insert(QStringLiteral("clientId"), clientId);
-    m.insert(QStringLiteral("type"), type);
+    m.insert(QStringLiteral("type"), rec::text(type));
     m.insert(QStringLiteral("date"), rec::toMs(date));
     m.insert(QStringLiteral("total"), total);
-    m.insert(QStringLiteral("statut"), statut);
+    m.insert(QStringLiteral("statut"), rec::text(statut));
     m.insert(QStringLiteral("observations"), rec::nullable(observations));
     m.insert(QStringLiteral("dateValidite"), rec::nullableMs(dateValidite));
     m.insert(QStringLiteral("createdAt"), createdAt ? *createdAt : Clock::nowMs());
@@ -42,7 +42,9 @@ QVariantMap Demande::toMap() const
     return m;
 }
 
-Demande Demande::fromMap(const QVariantMap& m)
+Demande Demande::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Demande Demande::fromRow(const rec::Row& m)
 {
     Demande d;
     d.id = rec::optInt(m, "id");
@@ -72,7 +74,9 @@ QVariantMap DemandeDetail::toMap() const
     return m;
 }
 
-DemandeDetail DemandeDetail::fromMap(const QVariantMap& m)
+DemandeDetail DemandeDetail::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+DemandeDetail DemandeDetail::fromRow(const rec::Row& m)
 {
     DemandeDetail d;
     d.id = rec::optInt(m, "id");

@@ -8,11 +8,15 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // A quote ("devis") or proforma for a client.
 struct Demande {
     std::optional<qint64> id;
     qint64 clientId = 0;
-    QString type;   // "devis" or "proforma"
+    QString type; // "devis" or "proforma"
     QDateTime date;
     double total = 0;
     QString statut; // "en_attente", "approuve", "refuse", "converti"
@@ -35,6 +39,7 @@ struct Demande {
 
     QVariantMap toMap() const;
     static Demande fromMap(const QVariantMap& map);
+    static Demande fromRow(const rec::Row& row);
 };
 
 // One line of a request.
@@ -49,6 +54,7 @@ struct DemandeDetail {
 
     QVariantMap toMap() const;
     static DemandeDetail fromMap(const QVariantMap& map);
+    static DemandeDetail fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

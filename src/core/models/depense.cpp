@@ -10,14 +10,16 @@ QVariantMap Depense::toMap() const
     if (id)
         m.insert(QStringLiteral("id"), *id);
     m.insert(QStringLiteral("montant"), montant);
-    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("description"), rec::text(description));
     m.insert(QStringLiteral("date"), rec::toMs(date));
     m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
     m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
     return m;
 }
 
-Depense Depense::fromMap(const QVariantMap& m)
+Depense Depense::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Depense Depense::fromRow(const rec::Row& m)
 {
     Depense d;
     d.id = rec::optInt(m, "id");

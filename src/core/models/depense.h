@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // An expense.
 struct Depense {
     std::optional<qint64> id;
@@ -19,6 +23,7 @@ struct Depense {
 
     QVariantMap toMap() const;
     static Depense fromMap(const QVariantMap& map);
+    static Depense fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -16,7 +16,9 @@ QVariantMap Payment::toMap() const
     return m;
 }
 
-Payment Payment::fromMap(const QVariantMap& m)
+Payment Payment::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Payment Payment::fromRow(const rec::Row& m)
 {
     Payment p;
     p.id = rec::optInt(m, "id");

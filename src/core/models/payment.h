@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // A payment received against a sale. Its map always carries id (NULL for a new one).
 struct Payment {
     std::optional<qint64> id;
@@ -18,6 +22,7 @@ struct Payment {
 
     QVariantMap toMap() const;
     static Payment fromMap(const QVariantMap& map);
+    static Payment fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -10,8 +10,8 @@ QVariantMap Produit::toMap() const
     QVariantMap m;
     if (id)
         m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("nom"), nom);
-    m.insert(QStringLiteral("description"), description);
+    m.insert(QStringLiteral("nom"), rec::text(nom));
+    m.insert(QStringLiteral("description"), rec::text(description));
     m.insert(QStringLiteral("prix"), prix);
     m.insert(QStringLiteral("quantiteEnStock"), quantiteEnStock);
     m.insert(QStringLiteral("categorieId"), categorieId);
@@ -22,7 +22,9 @@ QVariantMap Produit::toMap() const
     return m;
 }
 
-Produit Produit::fromMap(const QVariantMap& m)
+Produit Produit::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Produit Produit::fromRow(const rec::Row& m)
 {
     Produit p;
     p.id = rec::optInt(m, "id");

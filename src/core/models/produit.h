@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 struct Produit {
     std::optional<qint64> id;
     QString nom;
@@ -21,6 +25,7 @@ struct Produit {
 
     QVariantMap toMap() const;
     static Produit fromMap(const QVariantMap& map);
+    static Produit fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -2,8 +2,11 @@
 
 #include "database/database_error.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <ctime>
 
 namespace velmora::rec {
 
@@ -54,6 +57,16 @@ QDateTime fromMs(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
+void pinLocalZoneLookup()
+{
+#if defined(Q_OS_LINUX)
+    if (qEnvironmentVariableIsSet("TZ") || !QFile::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+#endif
+}
+
 QString toIsoLocal(const QDateTime& dt)
 {
     const QDateTime local = dt.toLocalTime();
@@ -91,17 +104,17 @@ QDateTime fromIso(const QString& text)
     return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
 }
 
-QString reqText(const QVariantMap& m, const char* key)
+QString reqText(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v) || v.typeId() != QMetaType::QString)
         fail(key, v, "String");
     return v.toString();
 }
 
-std::optional<QString> optText(const QVariantMap& m, const char* key)
+std::optional<QString> optText(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v))
         return std::nullopt;
     if (v.typeId() != QMetaType::QString)
@@ -109,17 +122,17 @@ std::optional<QString> optText(const QVariantMap& m, const char* key)
     return v.toString();
 }
 
-qint64 reqInt(const QVariantMap& m, const char* key)
+qint64 reqInt(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v) || !isInteger(v))
         fail(key, v, "int");
     return v.toLongLong();
 }
 
-std::optional<qint64> optInt(const QVariantMap& m, const char* key)
+std::optional<qint64> optInt(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v))
         return std::nullopt;
     if (!isInteger(v))
@@ -127,32 +140,34 @@ std::optional<qint64> optInt(const QVariantMap& m, const char* key)
     return v.toLongLong();
 }
 
-double reqNumber(const QVariantMap& m, const char* key)
+double reqNumber(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v) || !(isInteger(v) || isReal(v)))
         fail(key, v, "num");
     return v.toDouble();
 }
 
-double reqRealStrict(const QVariantMap& m, const char* key)
+double reqRealStrict(const Row& r, const char* key)
 {
-    const QVariant v = m.value(QLatin1String(key));
+    const QVariant v = r.value(key);
     if (!present(v) || !isReal(v))
         fail(key, v, "double");
     return v.toDouble();
 }
 
-QDateTime reqDateTime(const QVariantMap& m, const char* key) { return fromMs(reqInt(m, key)); }
+QDateTime reqDateTime(const Row& r, const char* key) { return fromMs(reqInt(r, key)); }
 
-std::optional<QDateTime> optDateTime(const QVariantMap& m, const char* key)
+std::optional<QDateTime> optDateTime(const Row& r, const char* key)
 {
-    const auto ms = optInt(m, key);
+    const auto ms = optInt(r, key);
     if (!ms)
         return std::nullopt;
     return fromMs(*ms);
 }
 
 QVariant nullableMs(const std::optional<QDateTime>& v) { return v ? QVariant(toMs(*v)) : QVariant(); }
+
+QVariant text(const QString& v) { return v.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(v); }
 
 } // namespace velmora::rec

@@ -19,7 +19,9 @@ QVariantMap Stock::toMap() const
     return m;
 }
 
-Stock Stock::fromMap(const QVariantMap& m)
+Stock Stock::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Stock Stock::fromRow(const rec::Row& m)
 {
     Stock s;
     s.id = rec::optInt(m, "id");

@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // One purchase of one product from one supplier.
 struct Stock {
     std::optional<qint64> id;
@@ -22,6 +26,7 @@ struct Stock {
 
     QVariantMap toMap() const;
     static Stock fromMap(const QVariantMap& map);
+    static Stock fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

@@ -39,7 +39,9 @@ QVariantMap Vente::toMap() const
     return m;
 }
 
-Vente Vente::fromMap(const QVariantMap& m)
+Vente Vente::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+Vente Vente::fromRow(const rec::Row& m)
 {
     Vente v;
     v.id = rec::optInt(m, "id");
@@ -64,7 +66,9 @@ QVariantMap VenteDetail::toMap() const
     return m;
 }
 
-VenteDetail VenteDetail::fromMap(const QVariantMap& m)
+VenteDetail VenteDetail::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
+
+VenteDetail VenteDetail::fromRow(const rec::Row& m)
 {
     VenteDetail d;
     d.id = rec::optInt(m, "id");

@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace rec {
+class Row;
+}
+
 // A sale to a client.
 struct Vente {
     std::optional<qint64> id;
@@ -22,6 +26,7 @@ struct Vente {
 
     QVariantMap toMap() const;
     static Vente fromMap(const QVariantMap& map);
+    static Vente fromRow(const rec::Row& row);
 };
 
 // One line of a sale; total = quantite x prixUnitaire.
@@ -35,6 +40,7 @@ struct VenteDetail {
 
     QVariantMap toMap() const;
     static VenteDetail fromMap(const QVariantMap& map);
+    static VenteDetail fromRow(const rec::Row& row);
 };
 
 } // namespace velmora

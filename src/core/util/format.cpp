@@ -88,24 +88,25 @@ QString shortestReal(double value)
     const int k = static_cast<int>(digits.size());
     const int n = exp10 + 1; // value = 0.digits x 10^n
 
-    std::string out;
+    const QString d = QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()));
+    QString out;
     if (k <= n && n <= 21) {
-        out = digits + std::string(static_cast<size_t>(n - k), '0') + ".0";
+        out = d + QString(n - k, QLatin1Char('0')) + QStringLiteral(".0");
     } else if (0 < n && n <= 21) {
-        out = digits.substr(0, static_cast<size_t>(n)) + "." + digits.substr(static_cast<size_t>(n));
+        out = d.left(n) + QLatin1Char('.') + d.mid(n);
     } else if (-6 < n && n <= 0) {
-        out = "0." + std::string(static_cast<size_t>(-n), '0') + digits;
+        out = QStringLiteral("0.") + QString(-n, QLatin1Char('0')) + d;
     } else {
-        out = digits.substr(0, 1);
+        out = d.left(1);
         if (k > 1)
-            out += "." + digits.substr(1);
+            out += QLatin1Char('.') + d.mid(1);
         const int e = n - 1;
-        out += e >= 0 ? "e+" : "e-";
-        out += std::to_string(std::abs(e));
+        out += e >= 0 ? QStringLiteral("e+") : QStringLiteral("e-");
+        out += QString::number(std::abs(e));
     }
     if (negative)
-        out.insert(out.begin(), '-');
-    return QString::fromStdString(out);
+        out.prepend(QLatin1Char('-'));
+    return out;
 }
 
 QString realWithDecimal(double value)

@@ -1,0 +1,224 @@
+// Data-layer benchmarks over a generated shop of 100 000 sales.
+//
+// The reference database is generated once into <build>/bench-data (the generation time is
+// printed) and copied to a scratch folder for every run, so the writing benchmarks never
+// change the reference. Run in a Release build.
+#include "database/database_service.h"
+#include "database/demande_db.h"
+#include "database/payment_db.h"
+#include "database/produit_db.h"
+#include "database/sql.h"
+#include "database/stock_db.h"
+#include "database/vente_db.h"
+#include "devtools/demo_generator.h"
+#include "util/clock.h"
+#include "util/log.h"
+#include "util/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+qint64 maxId(const char* table)
+{
+    return sql::scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+
+void BM_ReadSalesWithPaidAmounts(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QList<Vente> ventes = VenteDB().getAllVentes();
+        const QHash<qint64, double> paid = PaymentDB().getPaidAmountsByVente();
+        double remaining = 0;
+        for (const Vente& v : ventes)
+            remaining += v.total - paid.value(*v.id);
+        benchmark::DoNotOptimize(remaining);
+        state.counters["sales"] = double(ventes.size());
+    }
+}
+BENCHMARK(BM_ReadSalesWithPaidAmounts)->Unit(benchmark::kMillisecond);
+
+void BM_GetAllVentes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VenteDB().getAllVentes());
+}
+BENCHMARK(BM_GetAllVentes)->Unit(benchmark::kMillisecond);
+
+// The same read through generic row maps, as a reference for the row reader.
+void BM_GetAllVentesThroughMaps(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QList<Vente> out;
+        for (const QVariantMap& row : sql::selectMaps(QStringLiteral("SELECT * FROM ventes")))
+            out << Vente::fromMap(row);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_GetAllVentesThroughMaps)->Unit(benchmark::kMillisecond);
+
+void BM_GetPaidAmountsByVente(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PaymentDB().getPaidAmountsByVente());
+}
+BENCHMARK(BM_GetPaidAmountsByVente)->Unit(benchmark::kMillisecond);
+
+void BM_GetAllPayments(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PaymentDB().getAllPayments());
+}
+BENCHMARK(BM_GetAllPayments)->Unit(benchmark::kMillisecond);
+
+void BM_GetAllProduits(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProduitDB().getAllProduits());
+}
+BENCHMARK(BM_GetAllProduits)->Unit(benchmark::kMillisecond);
+
+void BM_GetAllDemandes(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DemandeDB().getAllDemandes());
+}
+BENCHMARK(BM_GetAllDemandes)->Unit(benchmark::kMillisecond);
+
+// One sale's lines and payments: full scans, since a new database has no index on them.
+void BM_OneSaleDetailsAndPayments(benchmark::State& state)
+{
+    const qint64 last = maxId("ventes");
+    qint64 id = last;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VenteDB().getDetailsForVente(id));
+        benchmark::DoNotOptimize(PaymentDB().getPaymentsByVenteId(id));
+        id = id > 1 ? id - 1 : last;
+    }
+}
+BENCHMARK(BM_OneSaleDetailsAndPayments)->Unit(benchmark::kMillisecond);
+
+void BM_RecordSaleOfFiveLinesWithPayment(benchmark::State& state)
+{
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    int next = 0;
+    for (auto _ : state) {
+        DatabaseService::transaction([&] {
+            Vente v { std::nullopt, 1, Clock::now(), 0, Clock::nowMs(), std::nullopt };
+            double total = 0;
+            QList<VenteDetail> lines;
+            for (int i = 0; i < 5; ++i) {
+                const Produit& p = produits.at((next++ * 7) % produits.size());
+                lines << VenteDetail { std::nullopt, 0, *p.id, 2, p.prix, 2 * p.prix };
+                total += 2 * p.prix;
+            }
+            v.total = total;
+            const qint64 id = VenteDB().createVente(v);
+            for (VenteDetail& d : lines) {
+                d.venteId = id;
+                VenteDB().createVenteDetail(d);
+            }
+            PaymentDB().create(
+                Payment { std::nullopt, id, total, Clock::nowMs(), std::nullopt, QStringLiteral("Paiement Espèces") });
+        });
+    }
+}
+BENCHMARK(BM_RecordSaleOfFiveLinesWithPayment)->Unit(benchmark::kMillisecond);
+
+// Deletes a different existing sale each time, across the runs the library makes.
+void BM_DeleteVente(benchmark::State& state)
+{
+    static qint64 id = maxId("ventes") / 2;
+    for (auto _ : state) {
+        if (VenteDB().deleteVente(id--) != 1)
+            state.SkipWithError("sale already deleted");
+    }
+}
+BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
+
+Stock benchEntry(qint64 produitId, qint64 quantite)
+{
+    return Stock { std::nullopt, 1, produitId, quantite, 1000, Clock::now(), Clock::nowMs(), std::nullopt };
+}
+
+void BM_StockCreate(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StockDB().create(benchEntry(1, 10)));
+}
+BENCHMARK(BM_StockCreate)->Unit(benchmark::kMillisecond);
+
+void BM_StockUpdate(benchmark::State& state)
+{
+    Stock s = benchEntry(1, 10);
+    s.id = StockDB().create(s);
+    qint64 n = 0;
+    for (auto _ : state) {
+        s.quantite = 10 + (n % 2);
+        s.produitId = 1 + (n++ % 3);
+        benchmark::DoNotOptimize(StockDB().update(s));
+    }
+}
+BENCHMARK(BM_StockUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_StockDelete(benchmark::State& state)
+{
+    static qint64 id = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StockDB().remove(id++));
+}
+BENCHMARK(BM_StockDelete)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Log::setConsoleEnabled(false);
+
+    demo::GeneratorOptions options;
+    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
+    const QString cache
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
+    const QString reference = cache + QStringLiteral("/appdata/data1.db");
+    if (!QFile::exists(reference)) {
+        QDir(cache).removeRecursively();
+        Paths::redirect(cache);
+        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
+        const demo::GeneratorReport report = demo::generate(options);
+        DatabaseService::closeShared();
+        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
+        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
+            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
+        std::printf("\n");
+    }
+
+    QTemporaryDir scratch;
+    Paths::redirect(scratch.path());
+    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
+        return 1;
+    }
+    QElapsedTimer open;
+    open.start();
+    DatabaseService().database();
+    std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DatabaseService::closeShared();
+    return 0;
+}

@@ -3,6 +3,12 @@
 source "$(dirname "$0")/scripts/common.sh"
 velmora_install_packages build test
 
+# Formatting check: every C++ file must be clang-format clean.
+if ! (cd "$VELMORA_ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror); then
+  echo "Des fichiers ne respectent pas .clang-format (clang-format -i pour corriger)." >&2
+  exit 1
+fi
+
 export QT_QPA_PLATFORM=offscreen TZ=Africa/Ouagadougou LANG=C.UTF-8 LC_ALL=C.UTF-8
 jobs="$(nproc)"
 

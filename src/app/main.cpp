@@ -1,13 +1,14 @@
+#include "auth/auth_service.h"
+#include "auth/startup.h"
 #include "database/database_error.h"
-#include "database/database_service.h"
+#include "ui/shell/my_app.h"
 #include "ui/ui_setup.h"
 #include "util/log.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,33 +25,49 @@ bool displayAvailable()
     return true;
 #endif
 }
+
+// The start-up failed before any screen exists: say why, and let the user quit.
+int showFatal(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Rododan de Stock"), text);
+    box.addButton(QStringLiteral("Quitter"), QMessageBox::RejectRole);
+    box.exec();
+    return 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!displayAvailable()) {
-        std::fprintf(stderr, "Velmora: aucun affichage graphique disponible (DISPLAY non défini), impossible d'ouvrir la fenêtre.\n");
+        std::fprintf(
+            stderr, "Velmora: aucun affichage graphique disponible (DISPLAY non défini), impossible d'ouvrir la fenêtre.\n");
         return 2;
     }
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication app(argc, argv);
     velmora::ui::setupApplication(app);
+    velmora::ui::MyApp::applyTheme(app);
 
     try {
-        velmora::DatabaseService::checkEngine();
-        velmora::DatabaseService().database();
-    } catch (const velmora::DatabaseError& e) {
-        velmora::Log::error(QStringLiteral("MAIN"), e.message());
-        QMessageBox::critical(nullptr, QStringLiteral("Rododan de Stock"),
-                              QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(e.message()));
-        return 1;
+        velmora::startup::prepareDataStore();
+    } catch (const std::exception& e) {
+        const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
+        const QString text = de ? de->message() : QString::fromUtf8(e.what());
+        velmora::Log::error(QStringLiteral("MAIN"), text);
+        return showFatal(QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(text));
+    }
+    try {
+        velmora::AuthService::initialize();
+    } catch (const std::exception& e) {
+        const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
+        return showFatal(
+            QStringLiteral("Erreur lors de l'initialisation : %1").arg(de ? de->message() : QString::fromUtf8(e.what())));
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Rododan de Stock"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Rododan de Stock")));
+    velmora::ui::MyApp window;
     window.resize(1366, 768);
     window.show();
+    QTimer::singleShot(0, &window, &velmora::ui::MyApp::initializeSession);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "ui/ui_setup.h"
 
+#include "ui/print/print_service.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -23,8 +25,9 @@ void setupApplication(QApplication& app)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+    PrintService::install();
 }
 
 } // namespace velmora::ui

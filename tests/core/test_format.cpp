@@ -13,15 +13,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("f");
         QTest::addColumn<QString>("fcfa");
         QTest::addColumn<QString>("grouped");
-        QTest::newRow("zero") << 0.0 << "0 F" << "0 FCFA" << "0 F";
-        QTest::newRow("small") << 950.0 << "950 F" << "950 FCFA" << "950 F";
-        QTest::newRow("thousands") << 1500.0 << "1500 F" << "1500 FCFA" << "1 500 F";
-        QTest::newRow("half up") << 1234567.5 << "1234568 F" << "1234568 FCFA" << "1 234 568 F";
-        QTest::newRow("half negative away") << -2.5 << "-3 F" << "-3 FCFA" << "-3 F";
-        QTest::newRow("negative grouped") << -1500.0 << "-1500 F" << "-1500 FCFA" << "-1 500 F";
-        QTest::newRow("below half") << 10.49 << "10 F" << "10 FCFA" << "10 F";
-        QTest::newRow("large") << 123456789012.0 << "123456789012 F" << "123456789012 FCFA" << "123 456 789 012 F";
-        QTest::newRow("six digits") << 100000.0 << "100000 F" << "100000 FCFA" << "100 000 F";
+        QTest::newRow("zero") << 0.0 << "0 F"
+                              << "0 FCFA"
+                              << "0 F";
+        QTest::newRow("small") << 950.0 << "950 F"
+                               << "950 FCFA"
+                               << "950 F";
+        QTest::newRow("thousands") << 1500.0 << "1500 F"
+                                   << "1500 FCFA"
+                                   << "1 500 F";
+        QTest::newRow("half up") << 1234567.5 << "1234568 F"
+                                 << "1234568 FCFA"
+                                 << "1 234 568 F";
+        QTest::newRow("half negative away") << -2.5 << "-3 F"
+                                            << "-3 FCFA"
+                                            << "-3 F";
+        QTest::newRow("negative grouped") << -1500.0 << "-1500 F"
+                                          << "-1500 FCFA"
+                                          << "-1 500 F";
+        QTest::newRow("below half") << 10.49 << "10 F"
+                                    << "10 FCFA"
+                                    << "10 F";
+        QTest::newRow("large") << 123456789012.0 << "123456789012 F"
+                               << "123456789012 FCFA"
+                               << "123 456 789 012 F";
+        QTest::newRow("six digits") << 100000.0 << "100000 F"
+                                    << "100000 FCFA"
+                                    << "100 000 F";
     }
     void amounts()
     {
@@ -39,12 +57,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("three") << "999" << "999";
-        QTest::newRow("four") << "1000" << "1 000";
-        QTest::newRow("seven") << "1234567" << "1 234 567";
-        QTest::newRow("each run") << "12345 et 6789" << "12 345 et 6 789";
-        QTest::newRow("decimal part too") << "1234.5678" << "1 234.5 678";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("three") << "999"
+                               << "999";
+        QTest::newRow("four") << "1000"
+                              << "1 000";
+        QTest::newRow("seven") << "1234567"
+                               << "1 234 567";
+        QTest::newRow("each run") << "12345 et 6789"
+                                  << "12 345 et 6 789";
+        QTest::newRow("decimal part too") << "1234.5678"
+                                          << "1 234.5 678";
     }
     void groupThousandsActsLikeTheRegex()
     {

@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), expected);
         QCOMPARE(version(), 15);
         // migration 11 did not run (no log line), but tables an old file lacks are added after the migrations
-        for (const char* table : {"payments", "produits", "stocks", "ventes", "demandes"})
+        for (const char* table : { "payments", "produits", "stocks", "ventes", "demandes" })
             QVERIFY2(sql::tableExists(DatabaseService().database(), QLatin1String(table)), table);
         QVERIFY(!UserDB().hasUsers()); // users existed: migration 14 adds nobody
         const auto shop = sql::selectMaps(QStringLiteral("SELECT * FROM boutique"));

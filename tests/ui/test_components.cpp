@@ -5,6 +5,7 @@
 #include "ui/components/dialogs.h"
 #include "ui/components/icons.h"
 #include "ui/components/kpi_card.h"
+#include "ui/components/refresh_control.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/toast.h"
 #include "ui/ui_setup.h"
@@ -15,11 +16,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -293,6 +296,47 @@ private Q_SLOTS:
         QCOMPARE(cover.size(), host()->size());
         QCOMPARE(box.size(), QSize(600, 400));
         QCOMPARE(box.center(), QRect(QPoint(0, 0), host()->size()).center());
+    }
+
+    void refreshControlReloadsOnF5ButtonAndPullAtTheTop()
+    {
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        DataTable table({ { QStringLiteral("Nom"), QStringLiteral("inventory"), 1 } });
+        layout->addWidget(&table);
+        table.setRows(200, [](int row, int) { return TableCell::plain(QString::number(row)); });
+        RefreshControl refresh(&screen);
+        refresh.watch(table.view());
+        layout->addWidget(refresh.button());
+        screen.resize(600, 400);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QSignalSpy spy(&refresh, &RefreshControl::refreshRequested);
+
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(refresh.button()->toolTip(), QStringLiteral("Actualiser"));
+        QTest::mouseClick(refresh.button(), Qt::LeftButton);
+        QCOMPARE(spy.count(), 2);
+
+        const auto wheelUp = [&] {
+            QWidget* vp = table.view()->viewport();
+            QWheelEvent e(QPointF(10, 10), vp->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &e);
+        };
+        // Scrolled down, going up is plain scrolling.
+        table.view()->verticalScrollBar()->setValue(table.view()->verticalScrollBar()->maximum());
+        wheelUp();
+        QCOMPARE(spy.count(), 2);
+        // Already at the top, three more notches up reload.
+        table.view()->verticalScrollBar()->setValue(0);
+        wheelUp();
+        wheelUp();
+        QCOMPARE(spy.count(), 2);
+        wheelUp();
+        QCOMPARE(spy.count(), 3);
     }
 
     void kpiCardShowsTitleAndValue()

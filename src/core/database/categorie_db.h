@@ -14,7 +14,7 @@ public:
     void createTable(QSqlDatabase& db) const;
     QList<Categorie> getAllCategories() const;
     qint64 create(const Categorie& categorie) const; // createdAt = now, whatever the record says
-    int update(const Categorie& categorie) const;    // nom, description, updatedAt = now
+    int update(const Categorie& categorie) const; // nom, description, updatedAt = now
     int remove(qint64 id) const;
 };
 

@@ -191,13 +191,19 @@ void DatabaseService::upgrade(QSqlDatabase& db, int from, int to)
     // An old file may lack tables that no migration creates (boutique, stocks...): add them
     // with their current statement so that every data-access class finds its table.
     const QList<QPair<QString, QString>> tables = {
-        {QStringLiteral("categories"), schema::categories()}, {QStringLiteral("produits"), schema::produits()},
-        {QStringLiteral("clients"), schema::clients()}, {QStringLiteral("fournisseurs"), schema::fournisseurs()},
-        {QStringLiteral("ventes"), schema::ventes()}, {QStringLiteral("vente_details"), schema::venteDetails()},
-        {QStringLiteral("demandes"), schema::demandes()}, {QStringLiteral("demande_details"), schema::demandeDetails()},
-        {QStringLiteral("depenses"), schema::depenses()}, {QStringLiteral("boutique"), schema::boutique()},
-        {QStringLiteral("users"), schema::users()}, {QStringLiteral("stocks"), schema::stocks()},
-        {QStringLiteral("payments"), schema::payments()},
+        { QStringLiteral("categories"), schema::categories() },
+        { QStringLiteral("produits"), schema::produits() },
+        { QStringLiteral("clients"), schema::clients() },
+        { QStringLiteral("fournisseurs"), schema::fournisseurs() },
+        { QStringLiteral("ventes"), schema::ventes() },
+        { QStringLiteral("vente_details"), schema::venteDetails() },
+        { QStringLiteral("demandes"), schema::demandes() },
+        { QStringLiteral("demande_details"), schema::demandeDetails() },
+        { QStringLiteral("depenses"), schema::depenses() },
+        { QStringLiteral("boutique"), schema::boutique() },
+        { QStringLiteral("users"), schema::users() },
+        { QStringLiteral("stocks"), schema::stocks() },
+        { QStringLiteral("payments"), schema::payments() },
     };
     for (const auto& [name, statement] : tables) {
         if (!sql::tableExists(db, name))

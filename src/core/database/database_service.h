@@ -44,8 +44,7 @@ public:
     static int openCount(); // actual openings of the process, for tests
 
     // Runs body inside one transaction (a savepoint when nested); rolls back on throw.
-    template <typename F>
-    static auto transaction(F&& body);
+    template <typename F> static auto transaction(F&& body);
 
     class Transaction;
 
@@ -68,8 +67,7 @@ private:
     bool m_done = false;
 };
 
-template <typename F>
-auto DatabaseService::transaction(F&& body)
+template <typename F> auto DatabaseService::transaction(F&& body)
 {
     Transaction scope;
     if constexpr (std::is_void_v<decltype(body())>) {

@@ -87,9 +87,9 @@ qint64 insert(const QString& table, const QVariantMap& values)
         marks << QStringLiteral("?");
         binds << it.value();
     }
-    const QString statement = cols.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString statement = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     QSqlQuery query = exec(statement, binds);
     return query.lastInsertId().toLongLong();
 }
@@ -114,14 +114,14 @@ int updateById(const QString& table, const QVariantMap& values, const QVariant& 
 int deleteById(const QString& table, const QVariant& id)
 {
     checkIdentifier(table);
-    QSqlQuery query = exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {id});
+    QSqlQuery query = exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), { id });
     return query.numRowsAffected();
 }
 
 bool tableExists(const QSqlDatabase& db, const QString& table)
 {
-    QSqlQuery query = exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name = ?"),
-                           {QStringLiteral("table"), table});
+    QSqlQuery query = exec(
+        db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name = ?"), { QStringLiteral("table"), table });
     return query.next();
 }
 

@@ -36,6 +36,13 @@ QList<int> visibleEntries(const QList<Onglet>& all, const std::function<bool(con
     return out;
 }
 
+QList<int> visibleEntries(const QList<Onglet>& all, const std::optional<User>& user)
+{
+    if (!user)
+        return visibleEntries(all, std::function<bool(const QString&)>());
+    return visibleEntries(all, [&user](const QString& key) { return user->canAccess(key); });
+}
+
 bool hidesHeader(const QString& title)
 {
     return title == QStringLiteral("Statistiques") || title == QStringLiteral("Base de Données");

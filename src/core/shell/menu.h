@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/user.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,6 +26,9 @@ const QList<Onglet>& entries();
 // Positions (in entries) of the entries that pass: those without a key, and, when canAccess
 // is given (a current user exists), those whose key it grants.
 QList<int> visibleEntries(const QList<Onglet>& all, const std::function<bool(const QString&)>& canAccess);
+
+// The same for the current user: with none, only the entries without a key remain.
+QList<int> visibleEntries(const QList<Onglet>& all, const std::optional<User>& user);
 
 // The titles for which the layout hides its header.
 bool hidesHeader(const QString& title);

@@ -47,10 +47,7 @@ QString amountFcfa(double value) { return whole(value) + QStringLiteral(" FCFA")
 QString groupedF(double value) { return groupThousands(whole(value)) + QStringLiteral(" F"); }
 QString groupedFcfa(double value) { return groupThousands(whole(value)) + QStringLiteral(" FCFA"); }
 
-QString date(const QDateTime& dt)
-{
-    return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
-}
+QString date(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
 
 QString dateTime(const QDateTime& dt)
 {

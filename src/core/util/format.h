@@ -12,16 +12,16 @@ qint64 roundWhole(double value);
 // right of each run of digits (the regex (\d{1,3})(?=(\d{3})+(?!\d)) replaced by "$1 ").
 QString groupThousands(const QString& text);
 
-QString whole(double value);        // "1500", "-3"
-QString amountF(double value);      // "1500 F"
-QString amountFcfa(double value);   // "1500 FCFA"
-QString groupedF(double value);     // "1 234 568 F"
-QString groupedFcfa(double value);  // "1 234 568 FCFA"
+QString whole(double value); // "1500", "-3"
+QString amountF(double value); // "1500 F"
+QString amountFcfa(double value); // "1500 FCFA"
+QString groupedF(double value); // "1 234 568 F"
+QString groupedFcfa(double value); // "1 234 568 FCFA"
 
-QString date(const QDateTime& dt);         // dd/MM/yyyy, "-" when invalid
-QString dateTime(const QDateTime& dt);     // dd/MM/yyyy HH:mm
-QString dateTimeAt(const QDateTime& dt);   // dd/MM/yyyy à HH:mm
-QString dateFromMs(qint64 ms);             // dd/MM/yyyy in local time
+QString date(const QDateTime& dt); // dd/MM/yyyy, "-" when invalid
+QString dateTime(const QDateTime& dt); // dd/MM/yyyy HH:mm
+QString dateTimeAt(const QDateTime& dt); // dd/MM/yyyy à HH:mm
+QString dateFromMs(qint64 ms); // dd/MM/yyyy in local time
 
 // The shortest decimal text that reads back as the same real: 1500.0, 2000.5, 0.1, 1e+21.
 QString shortestReal(double value);
@@ -33,7 +33,7 @@ QString realWithDecimal(double value);
 QString padded(qint64 id, int width);
 
 // Strict parsers of typed text (already trimmed by the caller when the rule says so).
-bool parseReal(const QString& text, double* out);   // sign, point, exponent
+bool parseReal(const QString& text, double* out); // sign, point, exponent
 bool parseInteger(const QString& text, qint64* out); // optional sign, decimal digits
 
 } // namespace velmora::format

@@ -8,8 +8,8 @@ namespace velmora {
 class Paths {
 public:
     static QString appSupportDir(); // created if missing
-    static QString documentsDir();  // created if missing
-    static QString tempDir();       // created if missing
+    static QString documentsDir(); // created if missing
+    static QString tempDir(); // created if missing
     static void redirect(const QString& root);
     static void reset();
 };

@@ -17,10 +17,7 @@ QString Settings::defaultAdminPassword() { return text(kDefaultAdminPassword, "t
 QString Settings::defaultAdminEmail() { return text(kDefaultAdminEmail, "admin@velmora.local"); }
 QString Settings::defaultEmailDomain() { return text(kDefaultEmailDomain, "velmora.local"); }
 
-QVariant Settings::value(const QString& key, const QVariant& fallback)
-{
-    return QSettings().value(key, fallback);
-}
+QVariant Settings::value(const QString& key, const QVariant& fallback) { return QSettings().value(key, fallback); }
 
 void Settings::setValue(const QString& key, const QVariant& value)
 {

@@ -14,10 +14,10 @@ public:
     static constexpr const char* kDefaultAdminEmail = "admin/email";
     static constexpr const char* kDefaultEmailDomain = "users/default_email_domain";
 
-    static QString serverBaseUrl();        // http://localhost:8000/api
+    static QString serverBaseUrl(); // http://localhost:8000/api
     static QString defaultAdminPassword(); // tulip408
-    static QString defaultAdminEmail();    // admin@velmora.local
-    static QString defaultEmailDomain();   // velmora.local
+    static QString defaultAdminEmail(); // admin@velmora.local
+    static QString defaultEmailDomain(); // velmora.local
 
     static QVariant value(const QString& key, const QVariant& fallback = {});
     static void setValue(const QString& key, const QVariant& value);

@@ -45,6 +45,16 @@ struct TableCell {
     QList<TableAction> actions;
     int maxLines = 1;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    // A text cell, optionally bold and coloured.
+    static TableCell plain(const QString& text, bool bold = false, const QColor& color = {})
+    {
+        TableCell c;
+        c.text = text;
+        c.bold = bold;
+        c.color = color;
+        return c;
+    }
 };
 
 using CellProvider = std::function<TableCell(int row, int column)>;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "documents/document.h"
+#include "documents/drawing.h"
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+
+namespace velmora::documents {
+
+// Page geometry shared by every document, in points.
+namespace page {
+inline constexpr double margin = 16;
+inline constexpr double padding = 20;
+inline constexpr double contentLeft = margin + padding;
+inline constexpr double contentTop = margin + padding;
+inline constexpr double contentWidth = Document::pageWidth - 2 * (margin + padding);
+inline constexpr double contentHeight = Document::pageHeight - 2 * (margin + padding);
+} // namespace page
+
+// A piece of a page of known height, painted into a rectangle of the content width.
+struct Block {
+    double height = 0;
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+// One cell of a table.
+struct Cell {
+    QString text;
+    TextStyle style = TextStyle { 10, false, QColor::fromRgba(color::text) };
+    Qt::Alignment align = Qt::AlignHCenter;
+};
+
+// A table in a rounded box: a coloured header row, then rows, with light inner lines. A table
+// may continue on the next pages, each with the header row repeated; one longer than a whole
+// page is set with tighter rows.
+struct Table {
+    QList<double> weights; // relative column widths
+    QStringList headers;
+    QList<QList<Cell>> rows;
+    QColor headerColor;
+};
+
+// The bottom of every page: painted with the page number and the page count.
+struct Footer {
+    double height = 0;
+    std::function<void(QPainter&, const QRectF&, int page, int pageCount)> paint;
+};
+
+// Builds a document from its header, body and footer: the body flows down the pages, a block
+// that does not fit moves to the next page and a table is split between its rows.
+class PageComposer {
+public:
+    PageComposer(Block firstHeader, Block nextHeader, Footer footer);
+
+    void space(double height);
+    // keepWithNext: moves to the next page unless the start of what follows fits under it.
+    void block(Block block, bool keepWithNext = false);
+    // A block that closes the table just before it: never alone at the top of a page without
+    // at least the table's last row.
+    void closingBlock(Block block);
+    void table(const Table& table);
+
+    Document finish(const QString& title, const QString& fileName) const;
+
+private:
+    struct TableLayout;
+    struct Item {
+        enum Kind { Space, Fixed, Rows } kind = Fixed;
+        Block block;
+        bool keepWithNext = false;
+        bool keepWithPrevious = false;
+        std::shared_ptr<const TableLayout> table;
+        std::shared_ptr<const TableLayout> compactTable; // tighter rows for a table that runs over pages
+    };
+    // Height of the smallest piece that can start an item on a page.
+    static double minimumHeight(const Item& item);
+
+    static std::shared_ptr<const TableLayout> layoutTable(const Table& table, double verticalPadding, double headerPadding);
+    static double fullHeight(const TableLayout& table);
+    // Height of the closing block after the table at tableIndex, with the space before it; 0 when none.
+    double closingHeight(qsizetype tableIndex) const;
+    static void paintTable(QPainter& painter, const TableLayout& table, const QRectF& rect, qsizetype first, qsizetype last);
+
+    Block m_firstHeader;
+    Block m_nextHeader;
+    Footer m_footer;
+    QList<Item> m_items;
+};
+
+} // namespace velmora::documents

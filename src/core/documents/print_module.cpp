@@ -1,0 +1,110 @@
+#include "documents/print_module.h"
+
+#include "database/boutique_db.h"
+#include "database/payment_db.h"
+#include "database/vente_db.h"
+
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+PrintModule::PrintHandler& handler()
+{
+    static PrintModule::PrintHandler h;
+    return h;
+}
+
+} // namespace
+
+void PrintModule::setPrintHandler(PrintHandler h) { handler() = std::move(h); }
+
+bool PrintModule::hasPrintHandler() { return static_cast<bool>(handler()); }
+
+void PrintModule::handOff(const Document& document)
+{
+    if (!handler())
+        throw std::runtime_error("aucun service d'impression n'est disponible");
+    handler()(document);
+}
+
+PrintModule::Document PrintModule::invoiceDocument(const Vente& vente, const Client& client, const QList<Produit>& produits)
+{
+    const Boutique boutique = BoutiqueDB().getBoutique();
+    QList<VenteDetail> details;
+    QList<Payment> payments;
+    if (vente.id) {
+        details = VenteDB().getDetailsForVente(*vente.id);
+        payments = PaymentDB().getPaymentsByVenteId(*vente.id);
+    }
+    return buildInvoice(boutique, vente, client, details, payments, produits);
+}
+
+void PrintModule::printA(const Vente& vente, const Client& client, const QList<Produit>& produits)
+{
+    handOff(invoiceDocument(vente, client, produits));
+}
+
+void PrintModule::printDevis(
+    const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits)
+{
+    handOff(buildDevis(BoutiqueDB().getBoutique(), demande, client, details, produits));
+}
+
+void PrintModule::printProforma(
+    const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits)
+{
+    handOff(buildProforma(BoutiqueDB().getBoutique(), demande, client, details, produits));
+}
+
+void PrintModule::printState(
+    const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments, const QHash<qint64, double>& paidByVente)
+{
+    handOff(buildState(BoutiqueDB().getBoutique(), client, ventes, payments, paidByVente));
+}
+
+void PrintModule::printData(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle)
+{
+    handOff(buildData(BoutiqueDB().getBoutique(), rows, headers, subtitle));
+}
+
+void PrintModule::printStatistiques(const StatistiquesData& stats)
+{
+    handOff(buildStatistiques(BoutiqueDB().getBoutique(), stats));
+}
+
+QByteArray PrintModule::invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits)
+{
+    return invoiceDocument(vente, client, produits).toPdf();
+}
+
+QByteArray PrintModule::devisPdf(
+    const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits)
+{
+    return buildDevis(BoutiqueDB().getBoutique(), demande, client, details, produits).toPdf();
+}
+
+QByteArray PrintModule::proformaPdf(
+    const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits)
+{
+    return buildProforma(BoutiqueDB().getBoutique(), demande, client, details, produits).toPdf();
+}
+
+QByteArray PrintModule::statePdf(
+    const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments, const QHash<qint64, double>& paidByVente)
+{
+    return buildState(BoutiqueDB().getBoutique(), client, ventes, payments, paidByVente).toPdf();
+}
+
+QByteArray PrintModule::dataPdf(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle)
+{
+    return buildData(BoutiqueDB().getBoutique(), rows, headers, subtitle).toPdf();
+}
+
+QByteArray PrintModule::statistiquesPdf(const StatistiquesData& stats)
+{
+    return buildStatistiques(BoutiqueDB().getBoutique(), stats).toPdf();
+}
+
+} // namespace velmora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "documents/document.h"
+#include "documents/statistiques_data.h"
+#include "models/boutique.h"
+#include "models/contact.h"
+#include "models/demande.h"
+#include "models/payment.h"
+#include "models/produit.h"
+#include "models/vente.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace velmora {
+
+// The printed documents: invoice, quote, proforma, account statement, users list and
+// statistics report, drawn on A4 pages in the shop's colours. Holds no state beyond the print
+// service it hands documents to.
+class PrintModule {
+public:
+    using Document = documents::Document;
+    // Shows a document to the user (preview, printer, save as PDF) and returns once closed.
+    using PrintHandler = std::function<void(const Document&)>;
+    static void setPrintHandler(PrintHandler handler);
+    static bool hasPrintHandler();
+
+    // Each reads the shop profile (the invoice also the sale's lines and payments), builds the
+    // document and hands it to the print service; returns when the print dialog is closed.
+    // Database errors and a missing print service are thrown to the caller.
+    static void printA(const Vente& vente, const Client& client, const QList<Produit>& produits);
+    static void printDevis(
+        const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static void printProforma(
+        const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static void printState(const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments,
+        const QHash<qint64, double>& paidByVente);
+    static void printData(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
+    static void printStatistiques(const StatistiquesData& stats);
+
+    // The same documents as PDF bytes, after the same reads.
+    static QByteArray invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits);
+    static QByteArray devisPdf(
+        const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static QByteArray proformaPdf(
+        const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static QByteArray statePdf(const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments,
+        const QHash<qint64, double>& paidByVente);
+    static QByteArray dataPdf(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
+    static QByteArray statistiquesPdf(const StatistiquesData& stats);
+
+    // The documents from data already read (the images are loaded from the profile's paths).
+    static Document buildInvoice(const Boutique& boutique, const Vente& vente, const Client& client,
+        const QList<VenteDetail>& details, const QList<Payment>& payments, const QList<Produit>& produits);
+    static Document buildDevis(const Boutique& boutique, const Demande& demande, const Client& client,
+        const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static Document buildProforma(const Boutique& boutique, const Demande& demande, const Client& client,
+        const QList<DemandeDetail>& details, const QList<Produit>& produits);
+    static Document buildState(const Boutique& boutique, const Client& client, const QList<Vente>& ventes,
+        const QList<Payment>& payments, const QHash<qint64, double>& paidByVente);
+    static Document buildData(
+        const Boutique& boutique, const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
+    static Document buildStatistiques(const Boutique& boutique, const StatistiquesData& stats);
+
+private:
+    static Document invoiceDocument(const Vente& vente, const Client& client, const QList<Produit>& produits);
+    static void handOff(const Document& document);
+};
+
+} // namespace velmora

@@ -1,0 +1,217 @@
+// velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
+// in a temporary folder and writes one PNG per screen into <folder>.
+
+#include "auth/auth_provider.h"
+#include "auth/auth_service.h"
+#include "auth/startup.h"
+#include "database/categorie_db.h"
+#include "database/client_db.h"
+#include "database/database_service.h"
+#include "database/fournisseur_db.h"
+#include "database/produit_db.h"
+#include "ui/shell/admin_module.h"
+#include "ui/shell/auth_wrapper.h"
+#include "ui/shell/main_module.h"
+#include "ui/shell/my_app.h"
+#include "ui/shell/sidebar_component.h"
+#include "ui/ui_setup.h"
+#include "util/clock.h"
+#include "util/log.h"
+#include "util/paths.h"
+#include "util/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+// One window on the demo database, driven the way a person would.
+class Session {
+public:
+    Session()
+    {
+        m_app = std::make_unique<ui::MyApp>();
+        m_app->resize(1366, 768);
+        m_app->show();
+        m_app->initializeSession();
+    }
+    ~Session()
+    {
+        if (m_app->auth().isLoggedIn())
+            m_app->auth().logout();
+    }
+
+    ui::MyApp& app() { return *m_app; }
+
+    static void wait(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    void loginAsAdmin()
+    {
+        m_app->auth().login(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        wait(100);
+    }
+
+    // Clicks the sidebar entry with that title.
+    void select(const QString& title)
+    {
+        ui::MainModule* main = m_app->wrapper()->mainModule();
+        if (!main)
+            return;
+        for (ui::SidebarItem* item : main->adminModule()->sidebar()->items())
+            if (item->onglet().title == title)
+                item->click();
+        wait(300);
+    }
+
+    bool save(const QString& path)
+    {
+        wait(50);
+        return m_app->grab().save(path, "PNG");
+    }
+
+private:
+    std::unique_ptr<ui::MyApp> m_app;
+};
+
+struct Shot {
+    QString file;
+    std::function<void(Session&)> prepare;
+};
+
+// One line per screen.
+const QList<Shot>& shots()
+{
+    static const QList<Shot> all {
+        { QStringLiteral("login.png"), [](Session&) { Session::wait(2200); } },
+        { QStringLiteral("main_layout.png"), [](Session& s) { s.loginAsAdmin(); } },
+    };
+    return all;
+}
+
+void seedDemo()
+{
+    const QDateTime now = Clock::now();
+    struct Cat {
+        const char* nom;
+        const char* description;
+    };
+    const Cat cats[] = { { "Boissons", "Eaux, jus et sodas" }, { "Alimentation", "Riz, huile, sucre et farine" },
+        { "Hygiène", "Savons et produits d'entretien" } };
+    QList<qint64> catIds;
+    for (const auto& c : cats) {
+        Categorie cat;
+        cat.nom = QString::fromUtf8(c.nom);
+        cat.description = QString::fromUtf8(c.description);
+        cat.createdAt = now;
+        catIds << CategorieDB().create(cat);
+    }
+    struct Prod {
+        const char* nom;
+        double prix;
+        qint64 quantite;
+        int cat;
+        const char* unite;
+    };
+    const Prod prods[] = { { "Eau minérale 1,5 L", 400, 120, 0, "bouteille" }, { "Jus de bissap", 500, 3, 0, "bouteille" },
+        { "Riz parfumé 25 kg", 17500, 14, 1, "sac" }, { "Huile végétale 5 L", 6500, 0, 1, "bidon" },
+        { "Sucre en poudre 1 kg", 850, 42, 1, "kg" }, { "Savon de Marseille", 350, 60, 2, "pcs" } };
+    for (const auto& p : prods) {
+        Produit produit;
+        produit.nom = QString::fromUtf8(p.nom);
+        produit.description = QString::fromUtf8(p.nom);
+        produit.prix = p.prix;
+        produit.quantiteEnStock = p.quantite;
+        produit.categorieId = catIds[p.cat];
+        produit.unite = QString::fromUtf8(p.unite);
+        produit.createdAt = Clock::nowMs();
+        ProduitDB().create(produit);
+    }
+    const char* clients[][3] = { { "Awa Ouédraogo", "awa@exemple.bf", "+226 70 11 22 33" },
+        { "Boutique du Centre", "centre@exemple.bf", "+226 76 45 67 89" } };
+    for (const auto& c : clients) {
+        Client client;
+        client.nom = QString::fromUtf8(c[0]);
+        client.email = QString::fromUtf8(c[1]);
+        client.telephone = QString::fromUtf8(c[2]);
+        client.adresse = QStringLiteral("Ouagadougou");
+        client.createdAt = now;
+        ClientDB().create(client);
+    }
+    Fournisseur f;
+    f.nom = QStringLiteral("Grossiste Sahel");
+    f.email = QStringLiteral("contact@sahel.bf");
+    f.telephone = QStringLiteral("+226 25 30 40 50");
+    f.adresse = QStringLiteral("Zone industrielle, Ouagadougou");
+    f.createdAt = now;
+    FournisseurDB().create(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QStringLiteral("VelmoraScreenshots"));
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: velmora-screenshots <dossier>\n");
+        return 2;
+    }
+    const QString outDir = QDir(args.at(1)).absolutePath();
+    if (!QDir().mkpath(outDir)) {
+        std::fprintf(stderr, "Impossible de créer le dossier %s\n", qPrintable(outDir));
+        return 1;
+    }
+
+    QTemporaryDir temp;
+    Paths::redirect(temp.path());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp.path() + QStringLiteral("/settings"));
+    DatabaseService::setAssetPath(temp.path() + QStringLiteral("/no-asset.db"));
+    Clock::pin(QDateTime(QDate(2026, 12, 15), QTime(10, 15)));
+    Log::setConsoleEnabled(false);
+
+    ui::setupApplication(app);
+    ui::MyApp::applyTheme(app);
+    try {
+        startup::prepareDataStore();
+        AuthService::initialize();
+        seedDemo();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
+        return 1;
+    }
+
+    int failures = 0;
+    for (const Shot& shot : shots()) {
+        Session session;
+        shot.prepare(session);
+        const QString path = outDir + QLatin1Char('/') + shot.file;
+        if (session.save(path)) {
+            std::printf("%s\n", qPrintable(path));
+        } else {
+            std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    DatabaseService::closeShared();
+    return failures == 0 ? 0 : 1;
+}

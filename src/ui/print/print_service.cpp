@@ -1,0 +1,76 @@
+#include "ui/print/print_service.h"
+
+#include "documents/print_module.h"
+#include "util/paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QToolBar>
+
+namespace velmora::ui {
+
+namespace {
+
+// Writes bytes to a file chosen by the user; false (after telling the user) when it fails.
+bool savePdf(QWidget* parent, const QString& suggestedName, const QByteArray& bytes)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer en PDF"),
+        Paths::documentsDir() + QLatin1Char('/') + suggestedName, QStringLiteral("Documents PDF (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QMessageBox::warning(parent, QStringLiteral("Enregistrer en PDF"),
+            QStringLiteral("Erreur lors de l'enregistrement: %1").arg(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PrintService::install()
+{
+    PrintModule::setPrintHandler([](const documents::Document& document) { print(document); });
+}
+
+void PrintService::print(const documents::Document& document, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    printer.setFullPage(true);
+    printer.setDocName(document.title());
+    printer.setCreator(QStringLiteral("Velmora"));
+
+    QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+    dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(document.title()));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* target) {
+        // the page is always A4 portrait, whatever format the dialog proposes
+        target->setFullPage(true);
+        document.paint(*target);
+    });
+
+    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+        auto* save = new QAction(QStringLiteral("Enregistrer en PDF"), &dialog);
+        save->setObjectName(QStringLiteral("savePdfAction"));
+        save->setToolTip(QStringLiteral("Enregistrer le document en PDF"));
+        toolbar->addSeparator();
+        toolbar->addAction(save);
+        QObject::connect(save, &QAction::triggered, &dialog, [&] { savePdf(&dialog, document.fileName(), document.toPdf()); });
+    }
+    dialog.resize(900, 1000);
+    dialog.exec();
+}
+
+} // namespace velmora::ui

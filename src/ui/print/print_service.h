@@ -1,0 +1,20 @@
+#pragma once
+
+#include "documents/document.h"
+
+class QWidget;
+
+namespace velmora::ui {
+
+// The print service of the documents: Qt's print preview in French, with printer choice and
+// "Enregistrer en PDF". Nothing is written to disk unless the user saves.
+class PrintService {
+public:
+    // Makes the preview dialog the service that PrintModule hands its documents to.
+    static void install();
+
+    // Shows the document in the preview dialog; returns once the dialog is closed.
+    static void print(const documents::Document& document, QWidget* parent = nullptr);
+};
+
+} // namespace velmora::ui

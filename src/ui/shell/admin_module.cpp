@@ -1,0 +1,121 @@
+#include "ui/shell/admin_module.h"
+
+#include "auth/auth_provider.h"
+#include "ui/components/style.h"
+#include "ui/shell/header_component.h"
+#include "ui/shell/screens.h"
+#include "ui/shell/sidebar_component.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+AdminModule::AdminModule(AuthProvider& auth, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(auth)
+{
+    setObjectName(QStringLiteral("adminModule"));
+    m_entries = filteredEntries();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new SidebarComponent(m_entries, m_selected, [this](int i) { onItemSelected(i); });
+    m_sidebar->setUser(m_auth.currentUser());
+    row->addWidget(m_sidebar);
+
+    auto* rightHost = new QWidget;
+    rightHost->setObjectName(QStringLiteral("contentArea"));
+    rightHost->setAttribute(Qt::WA_StyledBackground);
+    rightHost->setStyleSheet(QStringLiteral("#contentArea { background: %1; }").arg(style::css(QColor(0xF5, 0xF7, 0xF6))));
+    m_right = new QVBoxLayout(rightHost);
+    m_right->setContentsMargins(0, 0, 0, 0);
+    m_right->setSpacing(0);
+    m_header = new HeaderComponent(m_auth, selectedEntry().title, fallbackName());
+    connect(m_header, &HeaderComponent::profileRequested, this, &AdminModule::profileRequested);
+    m_right->addWidget(m_header);
+    row->addWidget(rightHost, 1);
+
+    connect(&m_auth, &AuthProvider::changed, this, &AdminModule::onAuthChanged);
+    showSelected();
+}
+
+QList<Onglet> AdminModule::filteredEntries() const
+{
+    QList<Onglet> out;
+    const auto& all = menu::entries();
+    for (int i : menu::visibleEntries(all, m_auth.currentUser()))
+        out << all[i];
+    return out;
+}
+
+QString AdminModule::fallbackName() const
+{
+    const auto& user = m_auth.currentUser();
+    if (!user)
+        return {};
+    return !user->nomComplet.isEmpty() ? user->nomComplet : user->username;
+}
+
+Onglet AdminModule::selectedEntry() const
+{
+    if (m_selected >= 0 && m_selected < m_entries.size())
+        return m_entries[m_selected];
+    return { menu::notFoundTitle(), QString(), std::nullopt };
+}
+
+void AdminModule::onItemSelected(int index)
+{
+    m_selected = index;
+    m_sidebar->setSelectedIndex(index);
+    showSelected();
+}
+
+void AdminModule::showSelected()
+{
+    const Onglet entry = selectedEntry();
+    m_header->setTitle(entry.title);
+    m_header->setVisible(!menu::hidesHeader(entry.title));
+
+    if (m_screen) {
+        m_right->removeWidget(m_screen);
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    QWidget* screen = nullptr;
+    if (entry.title == menu::notFoundTitle()) {
+        auto* label = new QLabel(QStringLiteral("Page non trouvée"));
+        label->setObjectName(QStringLiteral("notFound"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(style::font(20));
+        screen = label;
+    } else {
+        screen = screens::create(entry.title, { &m_auth, nullptr });
+    }
+    screen->setProperty("menuTitle", entry.title);
+    m_right->addWidget(screen, 1);
+    m_screen = screen;
+}
+
+void AdminModule::onAuthChanged()
+{
+    // A layout that is being left (logout) keeps what it shows until it is
+    // discarded.
+    if (m_auth.isLoading() || !m_auth.isLoggedIn())
+        return;
+    m_sidebar->setUser(m_auth.currentUser());
+    m_header->refreshUser(fallbackName());
+    const QList<Onglet> now = filteredEntries();
+    bool same = now.size() == m_entries.size();
+    for (int i = 0; same && i < now.size(); ++i)
+        same = now[i].title == m_entries[i].title;
+    if (same)
+        return;
+    m_entries = now;
+    m_sidebar->setEntries(m_entries, m_selected);
+    showSelected();
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shell/menu.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace velmora {
+class AuthProvider;
+}
+
+namespace velmora::ui {
+
+class HeaderComponent;
+class SidebarComponent;
+
+// The main layout: the sidebar with the entries the user's role may reach, and
+// on the right the header above the selected entry's screen.
+class AdminModule : public QWidget {
+    Q_OBJECT
+public:
+    explicit AdminModule(AuthProvider& auth, QWidget* parent = nullptr);
+
+    // Entries of the filtered menu, in order.
+    const QList<Onglet>& entries() const { return m_entries; }
+    int selectedIndex() const { return m_selected; }
+    // The selected entry, or the "Not Found" placeholder when the index is
+    // outside the list.
+    Onglet selectedEntry() const;
+    QWidget* currentScreen() const { return m_screen; }
+    SidebarComponent* sidebar() const { return m_sidebar; }
+    HeaderComponent* header() const { return m_header; }
+
+    void onItemSelected(int index);
+
+Q_SIGNALS:
+    void profileRequested();
+
+private:
+    void onAuthChanged();
+    QList<Onglet> filteredEntries() const;
+    QString fallbackName() const;
+    void showSelected();
+
+    AuthProvider& m_auth;
+    QList<Onglet> m_entries;
+    int m_selected = 0;
+    SidebarComponent* m_sidebar = nullptr;
+    HeaderComponent* m_header = nullptr;
+    QVBoxLayout* m_right = nullptr;
+    QPointer<QWidget> m_screen;
+};
+
+} // namespace velmora::ui

@@ -1,0 +1,171 @@
+#include "ui/shell/header_component.h"
+
+#include "auth/auth_provider.h"
+#include "database/boutique_db.h"
+#include "database/database_error.h"
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+#include "ui/components/toast.h"
+#include "ui/shell/screens.h"
+#include "util/log.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace velmora::ui {
+
+namespace {
+QIcon letterAvatar(const QString& letter, int size)
+{
+    const qreal dpr = 2.0;
+    QPixmap pm(int(size * dpr), int(size * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(0, 0, size, size));
+    p.setPen(QColor(0x00, 0x74, 0x64));
+    p.setFont(style::font(int(size * 0.5), QFont::Bold));
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
+    p.end();
+    return QIcon(pm);
+}
+} // namespace
+
+HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const QString& fallbackName, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(auth)
+{
+    setObjectName(QStringLiteral("header"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#header { background: %1; }").arg(style::css(style::darkTeal())));
+    setFixedHeight(61);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 20, 0);
+    row->setSpacing(14);
+    m_title = new QLabel(title);
+    m_title->setObjectName(QStringLiteral("headerTitle"));
+    m_title->setFont(style::font(24, QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(m_title);
+    row->addStretch(1);
+
+    QWidget* backup = screens::createQuickBackupButton(this, [this] {
+        Toast::success(this, QStringLiteral("Backup créé avec succès !"), 2000);
+        Q_EMIT backupCreated();
+    });
+    row->addWidget(backup);
+
+    m_userButton = new QToolButton;
+    m_userButton->setObjectName(QStringLiteral("userMenuButton"));
+    m_userButton->setPopupMode(QToolButton::InstantPopup);
+    m_userButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_userButton->setIconSize(QSize(34, 34));
+    m_userButton->setCursor(Qt::PointingHandCursor);
+    m_userButton->setFont(style::font(15, QFont::DemiBold));
+    m_userButton->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 30); "
+                                               "border: none;"
+                                               " border-radius: 22px; padding: 4px 14px 4px 5px; }"
+                                               "QToolButton:hover { background: rgba(255, 255, 255, 55); }"
+                                               "QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_menu = new QMenu(m_userButton);
+    m_menu->setObjectName(QStringLiteral("userMenu"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E0E0E0; "
+                                         "border-radius: 8px; padding: 6px; }"
+                                         "QMenu::item { padding: 8px 18px 8px 8px; font-size: "
+                                         "14px; color: #333333; }"
+                                         "QMenu::item:selected { background: rgba(0, 191, 165, "
+                                         "30); border-radius: 6px; }"));
+    QAction* update = m_menu->addAction(
+        icons::icon(QStringLiteral("update"), style::textDark(), 20), QStringLiteral("Rechercher les mises à jour"));
+    update->setObjectName(QStringLiteral("updateAction"));
+    QAction* profile
+        = m_menu->addAction(icons::icon(QStringLiteral("person"), style::textDark(), 20), QStringLiteral("Mon Profil"));
+    profile->setObjectName(QStringLiteral("profileAction"));
+    m_menu->addSeparator();
+
+    // The logout entry is drawn in red: a widget action whose label carries the
+    // colour.
+    auto* logoutEntry = new QWidgetAction(m_menu);
+    logoutEntry->setObjectName(QStringLiteral("logoutAction"));
+    logoutEntry->setText(QStringLiteral("Se déconnecter"));
+    auto* entry = new QPushButton(icons::icon(QStringLiteral("logout"), style::red(), 20), QStringLiteral("Se déconnecter"));
+    entry->setFlat(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px "
+                                        "18px 8px 8px; font-size: 14px;"
+                                        " border: none; border-radius: 6px; }"
+                                        "QPushButton:hover { background: rgba(244, 67, 54, 25); }")
+                             .arg(style::css(style::red())));
+    logoutEntry->setDefaultWidget(entry);
+    connect(entry, &QPushButton::clicked, logoutEntry, &QAction::trigger);
+    m_menu->addAction(logoutEntry);
+    m_userButton->setMenu(m_menu);
+    row->addWidget(m_userButton);
+
+    m_logout = new QPushButton(QStringLiteral("Se déconnecter"));
+    m_logout->setObjectName(QStringLiteral("logoutButton"));
+    m_logout->setIcon(icons::icon(QStringLiteral("logout"), Qt::white, 20));
+    m_logout->setCursor(Qt::PointingHandCursor);
+    m_logout->setAutoDefault(false);
+    m_logout->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px "
+                                           "solid white; border-radius: 10px;"
+                                           " padding: 8px 16px; font-size: 15px; font-weight: 600; }"
+                                           "QPushButton:hover { background: %2; }")
+                                .arg(style::css(style::red()), style::css(style::red().darker(112))));
+    row->addWidget(m_logout);
+
+    connect(update, &QAction::triggered, this, [this] {
+        Q_EMIT updateCheckRequested();
+        screens::startUpdateCheck(this);
+    });
+    connect(profile, &QAction::triggered, this, &HeaderComponent::profileRequested);
+    connect(logoutEntry, &QAction::triggered, this, [this] {
+        m_menu->close();
+        logout();
+    });
+    connect(m_logout, &QPushButton::clicked, this, &HeaderComponent::logout);
+
+    refreshUser(fallbackName);
+
+    try {
+        BoutiqueDB().getBoutique();
+    } catch (const DatabaseError& e) {
+        Log::error(QStringLiteral("Header"), QStringLiteral("Erreur lors du chargement de la boutique: %1").arg(e.message()));
+    }
+}
+
+void HeaderComponent::setTitle(const QString& title) { m_title->setText(title); }
+QString HeaderComponent::title() const { return m_title->text(); }
+
+void HeaderComponent::refreshUser(const QString& fallbackName)
+{
+    const auto& user = m_auth.currentUser();
+    const QString name = user ? user->username : fallbackName;
+    const QString letter = user && !user->username.isEmpty() ? user->username.left(1).toUpper() : QStringLiteral("U");
+    m_userButton->setIcon(letterAvatar(letter, 34));
+    m_userButton->setText(name + QStringLiteral("  ▾"));
+    m_userButton->setProperty("userName", name);
+    m_userButton->setProperty("avatarLetter", letter);
+}
+
+void HeaderComponent::logout()
+{
+    QPointer<QWidget> window = this->window();
+    m_auth.logout();
+    if (!window)
+        return;
+    Toast::clearAll(window);
+    Toast::success(window, QStringLiteral("Déconnexion réussie"), 4000);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QApplication;
+
+namespace velmora {
+class AuthProvider;
+}
+
+namespace velmora::ui {
+
+class AuthWrapper;
+
+// The application's window: title "Rododan de Stock", the teal theme, and the
+// root that owns the session state and shows AuthWrapper.
+class MyApp : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MyApp(QWidget* parent = nullptr);
+    ~MyApp() override;
+
+    AuthProvider& auth() { return *m_auth; }
+    AuthWrapper* wrapper() const { return m_wrapper; }
+
+    // Runs the session state's own initialisation (restoring a stored session); a
+    // failure is shown with its message and the "Quitter" button.
+    void initializeSession();
+
+    // The light theme generated from teal 0xFF00BFA5 (palette and style sheet),
+    // French locale.
+    static void applyTheme(QApplication& app);
+
+private:
+    std::unique_ptr<AuthProvider> m_auth;
+    AuthWrapper* m_wrapper = nullptr;
+};
+
+} // namespace velmora::ui

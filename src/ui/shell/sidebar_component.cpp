@@ -1,0 +1,292 @@
+#include "ui/shell/sidebar_component.h"
+
+#include "ui/components/elided_label.h"
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+namespace {
+const QColor kBar(0x00, 0x74, 0x64);
+
+QPixmap avatar(const QString& icon, const QColor& color, int size)
+{
+    const qreal dpr = 2.0;
+    QPixmap pm(int(size * dpr), int(size * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(0, 0, size, size));
+    p.setPen(color);
+    p.setFont(icons::font(int(size * 0.6)));
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, icons::glyph(icon));
+    return pm;
+}
+} // namespace
+
+// ---------------------------------------------------------------- item
+
+SidebarItem::SidebarItem(const Onglet& onglet, int position, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_onglet(onglet)
+    , m_position(position)
+{
+    setObjectName(QStringLiteral("sidebarItem"));
+    setText(onglet.title);
+    setToolTip(onglet.title);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(52);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarItem::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void SidebarItem::setCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    update();
+}
+
+QSize SidebarItem::sizeHint() const { return { 230, 52 }; }
+
+void SidebarItem::enterEvent(QEnterEvent* event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarItem::leaveEvent(QEvent* event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarItem::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(8, 3, -8, -3);
+    if (m_selected || m_hover) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255,
+            m_selected ? 61 : 25)); // 24 % white when selected
+        p.drawRoundedRect(box, 10, 10);
+    }
+    p.setPen(Qt::white);
+    p.setFont(icons::font(26));
+    if (m_collapsed) {
+        p.drawText(box, Qt::AlignCenter, icons::glyph(m_onglet.icon));
+        return;
+    }
+    const QRectF iconBox(box.left() + 10, box.top(), 30, box.height());
+    p.drawText(iconBox, Qt::AlignCenter, icons::glyph(m_onglet.icon));
+    QFont f = style::font(20, m_selected ? QFont::Bold : QFont::Normal);
+    p.setFont(f);
+    const QRectF textBox(iconBox.right() + 12, box.top(), box.right() - iconBox.right() - 16, box.height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(f).elidedText(m_onglet.title, Qt::ElideRight, int(textBox.width())));
+}
+
+// ---------------------------------------------------------------- sidebar
+
+SidebarComponent::SidebarComponent(
+    QList<Onglet> entries, int selectedIndex, std::function<void(int)> onItemSelected, QWidget* parent)
+    : QWidget(parent)
+    , m_entries(std::move(entries))
+    , m_selected(selectedIndex)
+    , m_onItemSelected(std::move(onItemSelected))
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setFixedWidth(kExpandedWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("sidebarBar"));
+    bar->setFixedHeight(60);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#sidebarBar { background: %1; }").arg(style::css(kBar)));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 0, 8, 0);
+    m_brand = new QLabel(QStringLiteral("Velmora"));
+    m_brand->setObjectName(QStringLiteral("sidebarBrand"));
+    m_brand->setFont(style::font(28, QFont::Bold));
+    m_brand->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    barRow->addWidget(m_brand, 1);
+    m_toggle = new QToolButton;
+    m_toggle->setObjectName(QStringLiteral("sidebarToggle"));
+    m_toggle->setAutoRaise(true);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setIconSize(QSize(26, 26));
+    m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                           "QToolButton:hover { background: rgba(255, 255, 255, 40); "
+                                           "border-radius: 6px; }"));
+    barRow->addWidget(m_toggle, 0, Qt::AlignRight);
+    column->addWidget(bar);
+
+    auto* divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 60); border: none;"));
+    column->addWidget(divider);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                         "QScrollBar:vertical { width: 6px; background: transparent; }"
+                                         "QScrollBar::handle:vertical { background: rgba(255,255,255,90); "
+                                         "border-radius: 3px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    m_itemsHost = new QWidget;
+    m_itemsHost->setAutoFillBackground(false);
+    m_itemsLayout = new QVBoxLayout(m_itemsHost);
+    m_itemsLayout->setContentsMargins(0, 10, 0, 10);
+    m_itemsLayout->setSpacing(2);
+    scroll->setWidget(m_itemsHost);
+    m_itemsHost->setAutoFillBackground(false); // the gradient shows through
+    column->addWidget(scroll, 1);
+
+    m_userBlock = new QWidget;
+    m_userBlock->setObjectName(QStringLiteral("sidebarUser"));
+    m_userBlock->setAttribute(Qt::WA_StyledBackground);
+    m_userBlock->setStyleSheet(QStringLiteral("#sidebarUser { background: rgba(0, 0, 0, 40); }"));
+    auto* userRow = new QHBoxLayout(m_userBlock);
+    userRow->setContentsMargins(14, 12, 14, 12);
+    userRow->setSpacing(10);
+    m_avatar = new QLabel;
+    m_avatar->setObjectName(QStringLiteral("sidebarAvatar"));
+    m_avatar->setFixedSize(42, 42);
+    userRow->addWidget(m_avatar);
+    m_userText = new QWidget;
+    auto* userColumn = new QVBoxLayout(m_userText);
+    userColumn->setContentsMargins(0, 0, 0, 0);
+    userColumn->setSpacing(2);
+    m_userName = new ElidedLabel;
+    m_userName->setObjectName(QStringLiteral("sidebarUserName"));
+    m_userName->setFont(style::font(14, QFont::DemiBold));
+    m_userName->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_userRole = new QLabel;
+    m_userRole->setObjectName(QStringLiteral("sidebarUserRole"));
+    m_userRole->setFont(style::font(12));
+    m_userRole->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204); background: transparent;"));
+    userColumn->addWidget(m_userName);
+    userColumn->addWidget(m_userRole);
+    userRow->addWidget(m_userText, 1);
+    column->addWidget(m_userBlock);
+    m_userBlock->hide();
+
+    m_animation = new QPropertyAnimation(this, "sidebarWidth", this);
+    m_animation->setDuration(300);
+    m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_toggle, &QToolButton::clicked, this, &SidebarComponent::toggle);
+
+    rebuildItems();
+    applyCollapsed();
+}
+
+void SidebarComponent::setEntries(QList<Onglet> entries, int selectedIndex)
+{
+    m_entries = std::move(entries);
+    m_selected = selectedIndex;
+    rebuildItems();
+}
+
+void SidebarComponent::rebuildItems()
+{
+    for (SidebarItem* item : m_items)
+        delete item;
+    m_items.clear();
+    while (m_itemsLayout->count() > 0)
+        delete m_itemsLayout->takeAt(0);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        auto* item = new SidebarItem(m_entries[i], i, m_itemsHost);
+        item->setSelected(i == m_selected);
+        item->setCollapsed(m_collapsed);
+        connect(item, &QAbstractButton::clicked, this, [this, i] {
+            if (m_onItemSelected)
+                m_onItemSelected(i);
+        });
+        m_itemsLayout->addWidget(item);
+        m_items << item;
+    }
+    m_itemsLayout->addStretch(1);
+}
+
+void SidebarComponent::setSelectedIndex(int index)
+{
+    m_selected = index;
+    for (SidebarItem* item : m_items)
+        item->setSelected(item->position() == index);
+}
+
+void SidebarComponent::setUser(const std::optional<User>& user)
+{
+    m_user = user;
+    m_userBlock->setVisible(user.has_value());
+    if (!user)
+        return;
+    m_avatar->setPixmap(avatar(roleIconName(user->role), roleColor(user->role), 42));
+    const QString name = user->nomComplet.isEmpty() ? user->username : user->nomComplet;
+    m_userName->setFullText(name);
+    m_userRole->setText(roleLabel(user->role));
+    applyCollapsed();
+}
+
+void SidebarComponent::toggle()
+{
+    m_collapsed = !m_collapsed;
+    applyCollapsed();
+    m_animation->stop();
+    m_animation->setStartValue(width());
+    m_animation->setEndValue(m_collapsed ? kCollapsedWidth : kExpandedWidth);
+    m_animation->start();
+}
+
+void SidebarComponent::applyCollapsed()
+{
+    m_brand->setVisible(!m_collapsed);
+    m_toggle->setIcon(icons::icon(m_collapsed ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), Qt::white, 26));
+    m_toggle->setToolTip(m_collapsed ? QStringLiteral("Déplier le menu") : QStringLiteral("Replier le menu"));
+    auto* barRow = qobject_cast<QHBoxLayout*>(m_toggle->parentWidget()->layout());
+    barRow->setContentsMargins(m_collapsed ? 0 : 16, 0, m_collapsed ? 0 : 8, 0);
+    barRow->setAlignment(m_toggle, m_collapsed ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+    m_userText->setVisible(!m_collapsed);
+    for (SidebarItem* item : m_items)
+        item->setCollapsed(m_collapsed);
+}
+
+void SidebarComponent::setSidebarWidth(int width) { setFixedWidth(width); }
+
+void SidebarComponent::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, kBar);
+    g.setColorAt(1, QColor(0x00, 0x74, 0x64, 150));
+    p.fillRect(rect(), g);
+}
+
+} // namespace velmora::ui

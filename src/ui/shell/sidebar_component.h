@@ -1,0 +1,101 @@
+#pragma once
+
+#include "models/user.h"
+#include "shell/menu.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace velmora::ui {
+class ElidedLabel;
+}
+class QToolButton;
+class QVBoxLayout;
+class QPropertyAnimation;
+
+namespace velmora::ui {
+
+// One entry of the sidebar: the icon in white and, unless collapsed, the label.
+class SidebarItem : public QAbstractButton {
+    Q_OBJECT
+public:
+    SidebarItem(const Onglet& onglet, int position, QWidget* parent = nullptr);
+
+    const Onglet& onglet() const { return m_onglet; }
+    int position() const { return m_position; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setCollapsed(bool collapsed);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Onglet m_onglet;
+    int m_position;
+    bool m_selected = false;
+    bool m_collapsed = false;
+    bool m_hover = false;
+};
+
+// The collapsible menu on the left: the product name with the toggle, the
+// entries the user may reach, and the user block. Its width animates between
+// 250 and 70 over 300 ms.
+class SidebarComponent : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int sidebarWidth READ sidebarWidth WRITE setSidebarWidth)
+public:
+    static constexpr int kExpandedWidth = 250;
+    static constexpr int kCollapsedWidth = 70;
+
+    SidebarComponent(
+        QList<Onglet> entries, int selectedIndex, std::function<void(int)> onItemSelected, QWidget* parent = nullptr);
+
+    void setEntries(QList<Onglet> entries, int selectedIndex);
+    void setSelectedIndex(int index);
+    int selectedIndex() const { return m_selected; }
+    void setUser(const std::optional<User>& user);
+
+    bool isCollapsed() const { return m_collapsed; }
+    void toggle();
+    QList<SidebarItem*> items() const { return m_items; }
+    QPropertyAnimation* widthAnimation() const { return m_animation; }
+
+    int sidebarWidth() const { return width(); }
+    void setSidebarWidth(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildItems();
+    void applyCollapsed();
+
+    QList<Onglet> m_entries;
+    int m_selected = 0;
+    bool m_collapsed = false;
+    std::function<void(int)> m_onItemSelected;
+    std::optional<User> m_user;
+
+    QLabel* m_brand = nullptr;
+    QToolButton* m_toggle = nullptr;
+    QWidget* m_itemsHost = nullptr;
+    QVBoxLayout* m_itemsLayout = nullptr;
+    QList<SidebarItem*> m_items;
+    QWidget* m_userBlock = nullptr;
+    QLabel* m_avatar = nullptr;
+    QWidget* m_userText = nullptr;
+    ElidedLabel* m_userName = nullptr;
+    QLabel* m_userRole = nullptr;
+    QPropertyAnimation* m_animation = nullptr;
+};
+
+} // namespace velmora::ui

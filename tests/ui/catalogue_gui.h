@@ -4,12 +4,14 @@
 
 #include "ui/components/data_table.h"
 #include "ui/components/kpi_card.h"
+#include "ui/components/searchable_field.h"
 #include "ui/components/toast.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace velmora::test {
 
@@ -58,6 +60,15 @@ inline QString shownMessage(QWidget* root, const QString& name)
 {
     auto* l = root->findChild<QLabel*>(name);
     return l && l->isVisibleTo(root) ? l->text() : QString();
+}
+
+// Whether the search box shows its clear button on screen.
+inline bool clearButtonShown(ui::SearchableField* field)
+{
+    for (auto* b : field->findChildren<QToolButton*>())
+        if (b->defaultAction() == field->clearAction())
+            return b->isVisible();
+    return false;
 }
 
 } // namespace velmora::test

@@ -287,7 +287,9 @@ private Q_SLOTS:
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiEpuise")), QStringLiteral("1"));
 
         auto* search = screen.findChild<SearchableField*>(QStringLiteral("searchField"));
+        QVERIFY(!test::clearButtonShown(search));
         QTest::keyClicks(search, QStringLiteral("1500"));
+        QVERIFY(test::clearButtonShown(search));
         QCOMPARE(columnTexts(table, ColNom), QStringList { "Abd" });
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("1"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiValeur")), QStringLiteral("6000 F"));
@@ -303,6 +305,7 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(table, ColNom), QStringList { "Zeste" });
         search->clearAction()->trigger();
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("4"));
+        QVERIFY(!test::clearButtonShown(search));
     }
 
     void detailsEditAndDelete()

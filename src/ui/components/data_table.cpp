@@ -174,9 +174,10 @@ void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
         }
         p->setClipping(false);
     } else if (c.badge.isValid()) {
+        font.setWeight(QFont::DemiBold); // measured in the weight it is drawn with
         const QFontMetrics fm(font);
         const int iconW = c.icon.isEmpty() ? 0 : 20;
-        const int textW = std::min(fm.horizontalAdvance(c.text), content.width() - iconW - 20);
+        const int textW = std::min(fm.horizontalAdvance(c.text) + 2, content.width() - iconW - 20); // +2: rounding
         const QRect pill(content.left(), r.top() + (r.height() - 28) / 2, std::max(0, iconW + textW + 20), 28);
         p->setPen(QPen(style::withAlpha(c.badge, 90), 1));
         p->setBrush(style::withAlpha(c.badge, 30));
@@ -188,7 +189,6 @@ void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
             p->drawText(QRect(x, pill.top(), 16, pill.height()), Qt::AlignCenter, icons::glyph(c.icon));
             x += iconW;
         }
-        font.setWeight(QFont::DemiBold);
         p->setFont(font);
         p->drawText(QRect(x, pill.top(), textW, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
             fm.elidedText(c.text, Qt::ElideRight, textW));

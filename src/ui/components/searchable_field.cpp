@@ -25,8 +25,8 @@ SearchableField::SearchableField(const QString& hint, QWidget* parent)
     m_clear = new QAction(icons::icon(QStringLiteral("clear"), style::textMedium(), 20), QStringLiteral("Effacer"), this);
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     m_clear->setToolTip(QStringLiteral("Effacer"));
-    m_clear->setVisible(false);
     addAction(m_clear, QLineEdit::TrailingPosition);
+    m_clear->setVisible(false); // after addAction, which shows the button whatever the action says
 
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { m_clear->setVisible(!t.isEmpty()); });
     connect(m_clear, &QAction::triggered, this, [this] {

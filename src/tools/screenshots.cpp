@@ -9,6 +9,7 @@
 #include "database/database_service.h"
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
+#include "database/stock_db.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -99,6 +100,26 @@ const QList<Shot>& shots()
     static const QList<Shot> all {
         { QStringLiteral("login.png"), [](Session&) { Session::wait(2200); } },
         { QStringLiteral("main_layout.png"), [](Session& s) { s.loginAsAdmin(); } },
+        { QStringLiteral("produits.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Produits"));
+            } },
+        { QStringLiteral("stock.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Stock"));
+            } },
+        { QStringLiteral("categories.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Catégories"));
+            } },
+        { QStringLiteral("fournisseurs.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Fournisseurs"));
+            } },
     };
     return all;
 }
@@ -152,13 +173,51 @@ void seedDemo()
         client.createdAt = now;
         ClientDB().create(client);
     }
-    Fournisseur f;
-    f.nom = QStringLiteral("Grossiste Sahel");
-    f.email = QStringLiteral("contact@sahel.bf");
-    f.telephone = QStringLiteral("+226 25 30 40 50");
-    f.adresse = QStringLiteral("Zone industrielle, Ouagadougou");
-    f.createdAt = now;
-    FournisseurDB().create(f);
+    struct Four {
+        const char* nom;
+        const char* email;
+        const char* telephone;
+        const char* adresse;
+        int createdDaysAgo;
+        int updatedDaysAgo; // -1: never modified
+    };
+    const Four fours[]
+        = { { "Grossiste Sahel", "contact@sahel.bf", "+226 25 30 40 50", "Zone industrielle, Ouagadougou", 400, 12 },
+              { "Brakina Distribution", "ventes@brakina.bf", "+226 25 31 22 10", "Avenue Kwame Nkrumah, Ouagadougou", 45, 60 },
+              { "Savonnerie du Faso", "info@savonnerie.bf", "+226 20 97 11 45", "Secteur 12, Bobo-Dioulasso", 200, -1 } };
+    QList<qint64> fourIds;
+    for (const auto& x : fours) {
+        Fournisseur f;
+        f.nom = QString::fromUtf8(x.nom);
+        f.email = QString::fromUtf8(x.email);
+        f.telephone = QString::fromUtf8(x.telephone);
+        f.adresse = QString::fromUtf8(x.adresse);
+        f.createdAt = now.addDays(-x.createdDaysAgo);
+        if (x.updatedDaysAgo >= 0)
+            f.updatedAt = now.addDays(-x.updatedDaysAgo);
+        fourIds << FournisseurDB().create(f);
+    }
+    // Purchases: the data layer adds them to the products' stock.
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    struct Achat {
+        int fournisseur;
+        int produit;
+        qint64 quantite;
+        qint64 prixUnitaire;
+        int daysAgo;
+    };
+    const Achat achats[] = { { 1, 0, 48, 250, 20 }, { 0, 2, 10, 15000, 12 }, { 0, 4, 20, 700, 9 }, { 2, 5, 36, 250, 5 },
+        { 1, 0, 24, 250, 2 }, { 0, 2, 4, 15500, 1 } };
+    for (const auto& a : achats) {
+        Stock stock;
+        stock.fournisseurId = fourIds[a.fournisseur];
+        stock.produitId = produits[a.produit].id.value_or(0);
+        stock.quantite = a.quantite;
+        stock.prixUnitaire = a.prixUnitaire;
+        stock.dateEntree = now.addDays(-a.daysAgo);
+        stock.createdAt = stock.dateEntree.toMSecsSinceEpoch();
+        StockDB().create(stock);
+    }
 }
 
 } // namespace

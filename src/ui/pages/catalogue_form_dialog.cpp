@@ -21,7 +21,8 @@ QString fieldStyle()
 {
     return QStringLiteral("QLineEdit, QPlainTextEdit, QComboBox { background: white; border: 1px solid %1; border-radius: 8px;"
                           " padding: 6px 10px; font-size: 14px; color: #212121; }"
-                          "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %2; }")
+                          "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 2px solid %2; } QComboBox::drop-down "
+                          "{ subcontrol-origin: padding; subcontrol-position: center right; width: 26px; border: none; }")
         .arg(style::css(style::border()), style::css(style::teal()));
 }
 } // namespace
@@ -62,6 +63,7 @@ QLabel* addInfoRow(QVBoxLayout* rows, const QString& label, const QString& value
     l->setFont(style::font(14, QFont::DemiBold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textMedium())));
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setWordWrap(true);
     auto* v = new QLabel(value);
     if (!name.isEmpty())
         v->setObjectName(name);

@@ -1,4 +1,5 @@
 #include "ui/pages/categorie_management.h"
+#include "ui/pages/drop_down.h"
 
 #include "database/database_error.h"
 #include "ui/components/custom_confirm.h"
@@ -48,7 +49,7 @@ void CategorieManagement::buildUi()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("categoriePage"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
     m_refresh = new RefreshControl(this);
@@ -71,9 +72,14 @@ void CategorieManagement::buildUi()
 
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    m_sortCombo = new QComboBox;
+    m_sortCombo = new DropDown;
     m_sortCombo->setObjectName(QStringLiteral("sortCombo"));
     m_sortCombo->setMinimumHeight(36);
+    m_sortCombo->setStyleSheet(
+        QStringLiteral("QComboBox { background: white; border: 1px solid %1; border-radius: 8px;"
+                       " padding: 4px 12px; font-size: 14px; color: #212121; } QComboBox::drop-down { subcontrol-origin: "
+                       "padding; subcontrol-position: center right; width: 26px; border: none; }")
+            .arg(style::css(style::border())));
     m_sortCombo->addItem(QStringLiteral("Trier par Nom"), QStringLiteral("nom"));
     m_sortCombo->addItem(QStringLiteral("Trier par ID"), QStringLiteral("id"));
     m_sortCombo->addItem(QStringLiteral("Trier par Date"), QStringLiteral("createdAt"));

@@ -62,27 +62,27 @@ FournisseurDetailsDialog::FournisseurDetailsDialog(QWidget* context, const Fourn
     QVBoxLayout* rows = nullptr;
     column->addWidget(infoCard(QStringLiteral("Informations de Base"), QStringLiteral("info"), &rows));
     addInfoRow(
-        rows, QStringLiteral("ID"), QStringLiteral("#") + format::padded(f.id.value_or(0), 3), QStringLiteral("idValue"), 150);
-    addInfoRow(rows, QStringLiteral("Nom de l'entreprise"), f.nom, QStringLiteral("nomValue"), 150);
-    addInfoRow(rows, QStringLiteral("Email"), f.email, QStringLiteral("emailValue"), 150);
-    addInfoRow(rows, QStringLiteral("Téléphone"), f.telephone, QStringLiteral("telephoneValue"), 150);
-    addInfoRow(rows, QStringLiteral("Adresse"), f.adresse, QStringLiteral("adresseValue"), 150);
+        rows, QStringLiteral("ID"), QStringLiteral("#") + format::padded(f.id.value_or(0), 3), QStringLiteral("idValue"), 170);
+    addInfoRow(rows, QStringLiteral("Nom de l'entreprise"), f.nom, QStringLiteral("nomValue"), 170);
+    addInfoRow(rows, QStringLiteral("Email"), f.email, QStringLiteral("emailValue"), 170);
+    addInfoRow(rows, QStringLiteral("Téléphone"), f.telephone, QStringLiteral("telephoneValue"), 170);
+    addInfoRow(rows, QStringLiteral("Adresse"), f.adresse, QStringLiteral("adresseValue"), 170);
 
     column->addWidget(infoCard(QStringLiteral("Informations Temporelles"), QStringLiteral("schedule"), &rows));
-    addInfoRow(rows, QStringLiteral("Date de création"), format::dateTimeAt(f.createdAt), QStringLiteral("createdAtValue"), 150);
+    addInfoRow(rows, QStringLiteral("Date de création"), format::dateTimeAt(f.createdAt), QStringLiteral("createdAtValue"), 170);
     addInfoRow(rows, QStringLiteral("Dernière modification"),
-        f.updatedAt ? format::dateTimeAt(*f.updatedAt) : QStringLiteral("Non modifié"), QStringLiteral("updatedAtValue"), 150);
+        f.updatedAt ? format::dateTimeAt(*f.updatedAt) : QStringLiteral("Non modifié"), QStringLiteral("updatedAtValue"), 170);
 
     column->addWidget(infoCard(QStringLiteral("Statut et Informations"), QStringLiteral("insights"), &rows));
     const auto status = catalogue::activityStatus(f.updatedAt, now);
     QLabel* statusLabel
-        = addInfoRow(rows, QStringLiteral("Statut"), catalogue::activityStatusText(status), QStringLiteral("statutValue"), 150);
+        = addInfoRow(rows, QStringLiteral("Statut"), catalogue::activityStatusText(status), QStringLiteral("statutValue"), 170);
     statusLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent; border: none;")
                                    .arg(style::css(activityColor(status))));
     addInfoRow(
-        rows, QStringLiteral("Âge du compte"), catalogue::accountAge(f.createdAt, now), QStringLiteral("accountAgeValue"), 150);
+        rows, QStringLiteral("Âge du compte"), catalogue::accountAge(f.createdAt, now), QStringLiteral("accountAgeValue"), 170);
     addInfoRow(rows, QStringLiteral("Dernière activité"), catalogue::lastActivity(f.updatedAt, now),
-        QStringLiteral("lastActivityValue"), 150);
+        QStringLiteral("lastActivityValue"), 170);
     column->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);

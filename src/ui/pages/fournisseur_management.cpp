@@ -48,7 +48,7 @@ void FournisseurManagement::buildUi()
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
     m_refresh = new RefreshControl(this);
@@ -58,7 +58,7 @@ void FournisseurManagement::buildUi()
     statsTitle->addTrailing(m_refresh->button());
     layout->addWidget(statsTitle);
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(14);
+    cards->setSpacing(10);
     const QColor teal = style::tealDeep();
     m_total = figureCard(QStringLiteral("Total"), QStringLiteral("Total Fournisseurs"), QStringLiteral("business"), teal);
     m_recents = figureCard(QStringLiteral("Recents"), QStringLiteral("Récents (30j)"), QStringLiteral("fiber_new"), teal);

@@ -1,4 +1,5 @@
 #include "ui/pages/produit_form_dialog.h"
+#include "ui/pages/drop_down.h"
 
 #include "catalogue/produit_images.h"
 #include "catalogue/produit_rules.h"
@@ -72,7 +73,7 @@ ProduitFormDialog::ProduitFormDialog(
                                 .arg(style::css(style::border()), style::css(style::textMedium())));
         category->addWidget(none);
     } else {
-        m_categorie = new QComboBox;
+        m_categorie = new DropDown;
         m_categorie->setObjectName(QStringLiteral("categorieCombo"));
         m_categorie->setMinimumHeight(38);
         int selected = 0;

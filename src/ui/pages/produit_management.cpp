@@ -73,7 +73,7 @@ void ProduitManagement::buildUi()
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
     m_refresh = new RefreshControl(this);
@@ -83,7 +83,7 @@ void ProduitManagement::buildUi()
     statsTitle->addTrailing(m_refresh->button());
     layout->addWidget(statsTitle);
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(14);
+    cards->setSpacing(10);
     const QColor dark = catalogue_page::darkTeal();
     m_total = figureCard(QStringLiteral("Total"), QStringLiteral("Total Produits"), QStringLiteral("inventory"), dark);
     m_valeur

@@ -1,4 +1,5 @@
 #include "ui/pages/stock_form_dialog.h"
+#include "ui/pages/drop_down.h"
 
 #include "catalogue/stock_rules.h"
 #include "ui/components/style.h"
@@ -32,7 +33,7 @@ CatalogueFormDialog::Frame frameFor(const std::optional<Stock>& stock)
 
 QComboBox* combo(const QString& name)
 {
-    auto* c = new QComboBox;
+    auto* c = new DropDown;
     c->setObjectName(name);
     c->setMinimumHeight(38);
     c->setMaxVisibleItems(15);

@@ -1,4 +1,5 @@
 #include "ui/pages/stock_management.h"
+#include "ui/pages/drop_down.h"
 
 #include "database/database_error.h"
 #include "ui/components/custom_confirm.h"
@@ -46,7 +47,8 @@ QString inputStyle()
 {
     return QStringLiteral("QLineEdit, QComboBox { background: white; border: 1px solid %1; border-radius: 8px; padding: 6px 10px;"
                           " font-size: 14px; min-height: 24px; }"
-                          "QLineEdit:focus, QComboBox:focus { border: 2px solid %2; }")
+                          "QLineEdit:focus, QComboBox:focus { border: 2px solid %2; } QComboBox::drop-down { subcontrol-origin: "
+                          "padding; subcontrol-position: center right; width: 26px; border: none; }")
         .arg(style::css(style::border()), style::css(style::teal()));
 }
 } // namespace
@@ -77,7 +79,7 @@ void StockManagement::buildUi()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("stockPage"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
 
     m_refresh = new RefreshControl(this);
@@ -87,7 +89,7 @@ void StockManagement::buildUi()
     statsTitle->addTrailing(m_refresh->button());
     layout->addWidget(statsTitle);
     auto* cards = new QHBoxLayout;
-    cards->setSpacing(14);
+    cards->setSpacing(10);
     const QColor dark = catalogue_page::darkTeal();
     m_total
         = figureCard(QStringLiteral("Total"), QStringLiteral("Total des achats"), QStringLiteral("account_balance_wallet"), dark);
@@ -132,7 +134,6 @@ void StockManagement::buildUi()
 QWidget* StockManagement::buildFilters()
 {
     auto* panel = new QWidget;
-    panel->setStyleSheet(inputStyle());
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -171,7 +172,8 @@ QWidget* StockManagement::buildFilters()
     m_advanced->setAttribute(Qt::WA_StyledBackground);
     m_advanced->setStyleSheet(
         QStringLiteral("#advancedFilters { background: #FAFAFA; border: 1px solid %1; border-radius: 10px; }")
-            .arg(style::css(style::border())));
+            .arg(style::css(style::border()))
+        + inputStyle());
     auto* adv = new QVBoxLayout(m_advanced);
     adv->setContentsMargins(14, 10, 14, 14);
     adv->setSpacing(8);
@@ -194,9 +196,9 @@ QWidget* StockManagement::buildFilters()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
-    m_fournisseurFilter = new QComboBox;
+    m_fournisseurFilter = new DropDown;
     m_fournisseurFilter->setObjectName(QStringLiteral("fournisseurFilter"));
-    m_produitFilter = new QComboBox;
+    m_produitFilter = new DropDown;
     m_produitFilter->setObjectName(QStringLiteral("produitFilter"));
     for (QComboBox* c : { m_fournisseurFilter, m_produitFilter }) {
         c->setMaxVisibleItems(15);
@@ -208,7 +210,7 @@ QWidget* StockManagement::buildFilters()
     grid->addWidget(smallLabel(QStringLiteral("Produit")), 0, 3, 1, 3);
     grid->addWidget(m_fournisseurFilter, 1, 0, 1, 3);
     grid->addWidget(m_produitFilter, 1, 3, 1, 3);
-    m_sortCombo = new QComboBox;
+    m_sortCombo = new DropDown;
     m_sortCombo->setObjectName(QStringLiteral("sortCombo"));
     const QList<std::pair<QString, QString>> sorts = {
         { QStringLiteral("Date"), QStringLiteral("dateEntree") },
@@ -524,6 +526,13 @@ void StockManagement::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateTableHeight();
+    // A section title's fixed minimum height is below what its polished button needs; in this
+    // scrolling page nothing gives it more, so raise the minimum to its natural height.
+    if (!m_polished) {
+        m_polished = true;
+        for (SectionTitle* t : m_scroll->widget()->findChildren<SectionTitle*>())
+            t->setMinimumHeight(std::max(t->minimumHeight(), t->sizeHint().height()));
+    }
 }
 
 } // namespace velmora::ui

@@ -75,6 +75,7 @@ private:
     bool m_ascending = false;
     bool m_advancedShown = false;
     bool m_loading = false;
+    bool m_polished = false;
     catalogue::StockFigures m_figures;
 
     QStackedWidget* m_stack = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,5 +60,23 @@ KpiCard* figureCard(const QString& name, const QString& title, const QString& ic
 }
 
 QColor darkTeal() { return style::darkTeal(); }
+
+QStackedWidget* screenStack(QWidget* owner)
+{
+    auto* stack = new QStackedWidget(owner);
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(stack);
+    stack->addWidget(loadingPage(style::teal()));
+    return stack;
+}
+
+QVBoxLayout* contentColumn(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+    return layout;
+}
 
 } // namespace velmora::ui::catalogue_page

@@ -40,16 +40,10 @@ FournisseurManagement::FournisseurManagement(QWidget* parent)
 void FournisseurManagement::buildUi()
 {
     using catalogue_page::figureCard;
-    m_stack = new QStackedWidget(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_stack);
-    m_stack->addWidget(catalogue_page::loadingPage(style::teal()));
+    m_stack = catalogue_page::screenStack(this);
 
     auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(14);
+    auto* layout = catalogue_page::contentColumn(page);
 
     m_refresh = new RefreshControl(this);
     connect(m_refresh, &RefreshControl::refreshRequested, this, &FournisseurManagement::loadFournisseurs);

@@ -64,11 +64,7 @@ StockManagement::StockManagement(QWidget* parent)
 void StockManagement::buildUi()
 {
     using catalogue_page::figureCard;
-    m_stack = new QStackedWidget(this);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_stack);
-    m_stack->addWidget(catalogue_page::loadingPage(style::teal()));
+    m_stack = catalogue_page::screenStack(this);
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("stockScroll"));
@@ -78,9 +74,7 @@ void StockManagement::buildUi()
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("stockPage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(14);
+    auto* layout = catalogue_page::contentColumn(page);
 
     m_refresh = new RefreshControl(this);
     connect(m_refresh, &RefreshControl::refreshRequested, this, &StockManagement::loadData);

@@ -34,6 +34,7 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     m_stack = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     outer->addWidget(m_stack);
     m_loadingPage = new LoadingPage(style::teal());
     m_stack->addWidget(m_loadingPage);
@@ -130,6 +131,21 @@ void ManagementScreen::addWidget(QWidget* widget, int stretch)
     // After a scrolling page's closing stretch, when there is one.
     const int index = m_layout == Layout::Scrolling && m_table ? m_column->count() - 1 : m_column->count();
     m_column->insertWidget(index, widget, stretch);
+}
+
+SectionTitle* ManagementScreen::addSection(const QString& title, const QString& iconName)
+{
+    auto* bar = new SectionTitle(title, iconName);
+    addWidget(bar);
+    return bar;
+}
+
+void ManagementScreen::setTopBar(QWidget* bar) { static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar); }
+
+void ManagementScreen::rowAction(int row, const QString& action)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(action);
 }
 
 void ManagementScreen::setLoading(bool loading)

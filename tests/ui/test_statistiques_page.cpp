@@ -13,6 +13,8 @@
 #include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -165,6 +167,27 @@ private Q_SLOTS:
         PrintModule::setPrintHandler({});
         QTest::mouseClick(page.printButton(), Qt::LeftButton);
         QCOMPARE(toastText(&page), QStringLiteral("Erreur lors de l'impression: aucun service d'impression n'est disponible"));
+    }
+
+    // The page has one button: the page itself takes the focus and scrolls from the keyboard.
+    void keyboardScrolling()
+    {
+        test::TestEnv env;
+        StatistiquesPage page;
+        QVERIFY(test::showLoaded(page, { 1100, 700 }));
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.printButton()->setFocus();
+        QTest::keyClick(page.printButton(), Qt::Key_Tab);
+        QScrollArea* scroll = page.scrollArea();
+        QTRY_VERIFY(scroll->hasFocus());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QTest::keyClick(scroll, Qt::Key_PageDown);
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+        QTest::keyClick(scroll, Qt::Key_Home);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
     }
 
     void openedFromTheMenu()

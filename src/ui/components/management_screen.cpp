@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
@@ -137,6 +138,12 @@ SectionTitle* ManagementScreen::addSection(const QString& title, const QString& 
 {
     auto* bar = new SectionTitle(title, iconName);
     addWidget(bar);
+    // A page of sections has few focusable widgets: the page itself takes the focus, so the
+    // arrows and Page Up / Page Down scroll it.
+    if (m_scroll && m_scroll->focusPolicy() != Qt::StrongFocus) {
+        m_scroll->setFocusPolicy(Qt::StrongFocus);
+        m_scroll->installEventFilter(this); // Home and End
+    }
     return bar;
 }
 
@@ -271,6 +278,15 @@ void ManagementScreen::resizeEvent(QResizeEvent* event)
 
 bool ManagementScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // Home and End go to the top and the bottom of a page that has the focus.
+    if (m_scroll && watched == m_scroll && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(key == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
     // The down arrow in the search box goes to the table's rows.
     if (m_filters && watched == m_filters->searchField() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_table && m_table->rowCount() > 0) {

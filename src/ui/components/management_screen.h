@@ -50,6 +50,7 @@ public:
     FilterPanel* filterPanel() const { return m_filters; }
     DataTable* table() const { return m_table; }
     LoadingPage* loadingPage() const { return m_loadingPage; }
+    QScrollArea* scrollArea() const { return m_scroll; } // null unless Layout::Scrolling
 
 Q_SIGNALS:
     // The loading indicator is on screen and the read begins.
@@ -64,7 +65,8 @@ protected:
     FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
-    // A section title over what follows (a report's sections).
+    // A section title over what follows (a report's sections); a scrolling page of sections
+    // takes the keyboard focus, so that it scrolls from the keyboard.
     SectionTitle* addSection(const QString& title, const QString& iconName = {});
     // A bar above the loading page and the content that stays in place while the page scrolls
     // (a screen's own title bar).

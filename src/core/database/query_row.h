@@ -40,8 +40,7 @@ template <typename R> QList<R> selectRecords(const QString& statement, const QVa
     while (query.next())
         out.append(R::fromRow(row));
     if (query.lastError().isValid())
-        throw DatabaseError(
-            query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+        throw DatabaseError::fromSql(query.lastError());
     return out;
 }
 

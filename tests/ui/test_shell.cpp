@@ -278,6 +278,7 @@ private Q_SLOTS:
         QVERIFY2(text->text().startsWith(QStringLiteral("La base de données est utilisée par un autre programme")),
             qPrintable(text->text()));
         QVERIFY(m_app->findChild<QPushButton*>(QStringLiteral("quitButton"))->isVisible());
+        QTRY_VERIFY(text->height() >= text->heightForWidth(text->width())); // the whole message, not its first line
         QTest::qWait(50); // the event loop runs: nothing opens the file behind the error
         QVERIFY(!DatabaseService::isOpen());
         QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Error);

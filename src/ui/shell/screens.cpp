@@ -103,8 +103,6 @@ QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackup
     return button;
 }
 
-void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
-
 QWidget* createProfilePage(const ScreenContext& context)
 {
     notAvailableYet(context.parent, QStringLiteral("« Mon Profil »"));

@@ -43,9 +43,22 @@ QString networkFailure(QNetworkReply* reply)
         return QStringLiteral("connexion refusée par le serveur %1").arg(reply->url().authority());
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("serveur introuvable: %1").arg(reply->url().host());
+    case QNetworkReply::NoError:
+        return QStringLiteral("aucune réponse HTTP de %1").arg(reply->url().toString());
     default:
         return reply->errorString();
     }
+}
+
+// When the caller goes away its request is dropped without answering: the answer would reach
+// an object that is being destroyed.
+void dropWith(QObject* context, QNetworkReply* reply)
+{
+    QObject::connect(context, &QObject::destroyed, reply, [reply] {
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    });
 }
 
 struct DownloadState {
@@ -127,7 +140,7 @@ void UpdateService::fetchAvailableUpdate(QObject* context, std::function<void(Ch
         later(context, std::move(done), Check { std::nullopt, kClosed });
         return;
     }
-    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    dropWith(context, reply);
     // A time-out counts as an answer with status 408 and no body.
     auto timedOut = std::make_shared<bool>(false);
     auto* timer = new QTimer(reply);
@@ -179,6 +192,10 @@ void UpdateService::downloadUpdate(
 {
     Download result;
     try {
+        // The network layer also reads local files and resources; only an HTTP answer is a download.
+        const QString scheme = info.downloadUrl.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            throw UpdateError(QStringLiteral("Téléchargement impossible: adresse non HTTP %1").arg(info.downloadUrl.toString()));
         result.installerPath = update_paths::installerPath(info.downloadUrl);
     } catch (const UpdateError& e) {
         Log::error(kComponent, e.message());
@@ -190,7 +207,9 @@ void UpdateService::downloadUpdate(
 
     auto state = std::make_shared<DownloadState>();
     state->file.setFileName(result.partialPath);
-    if (!state->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: each chunk is on disk as soon as it has arrived.
+    QFile::remove(result.partialPath);
+    if (!state->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("écriture impossible de %1: %2").arg(result.partialPath, state->file.errorString());
         later(context, std::move(done), std::move(result));
         return;
@@ -204,11 +223,12 @@ void UpdateService::downloadUpdate(
     Log::info(kComponent, QStringLiteral("Téléchargement de %1").arg(info.downloadUrl.toString()));
     // The network layer stops reading once this much waits, so memory stays bounded.
     reply->setReadBufferSize(kSlice);
-    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    dropWith(context, reply);
 
     connect(reply, &QNetworkReply::readyRead, context, [reply, state, onProgress = std::move(onProgress)] {
+        // Only the body of a 200 is the installer; another answer's body is read and dropped.
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-            reply->abort();
+            reply->readAll();
             return;
         }
         const QByteArray chunk = reply->readAll();
@@ -235,7 +255,7 @@ void UpdateService::downloadUpdate(
         else if (status.isValid() && status.toInt() != 200)
             result.error = QStringLiteral("Téléchargement impossible (code %1)").arg(status.toInt());
         else if (reply->error() != QNetworkReply::NoError || !status.isValid())
-            result.error = networkFailure(reply);
+            result.error = QStringLiteral("Téléchargement impossible: %1").arg(networkFailure(reply));
         if (result.error.isEmpty())
             Log::success(kComponent, QStringLiteral("Téléchargé: %1 octets").arg(state->received));
         else

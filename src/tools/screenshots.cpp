@@ -15,11 +15,15 @@
 #include "database/vente_db.h"
 #include "documents/print_module.h"
 #include "reporting/statistiques.h"
+#include "services/update_info.h"
+#include "services/update_progress.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
+#include "ui/shell/header_component.h"
 #include "ui/shell/main_module.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/sidebar_component.h"
+#include "ui/shell/update_progress_dialog.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
 #include "util/log.h"
@@ -99,6 +103,12 @@ public:
         wait(100);
     }
 
+    ui::HeaderComponent* header()
+    {
+        ui::MainModule* main = m_app->wrapper()->mainModule();
+        return main ? main->adminModule()->header() : nullptr;
+    }
+
     bool save(const QString& path)
     {
         wait(50);
@@ -161,6 +171,30 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Rentabilité"));
                 s.scrollToEnd();
+            } },
+        { QStringLiteral("mise_a_jour_offre.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (!s.header())
+                    return;
+                UpdateInfo info;
+                info.version = QStringLiteral("2.1.0");
+                info.build = 42;
+                info.downloadUrl = QUrl(QStringLiteral("http://localhost:8000/api/updates/windows/velmora-setup-2.1.0.exe"));
+                info.changelogUrl = QUrl(QStringLiteral("https://velmora.example/notes/2.1.0"));
+                s.header()->offerUpdate(info);
+                Session::wait(300);
+            } },
+        { QStringLiteral("mise_a_jour_telechargement.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                auto* dialog = new ui::UpdateProgressDialog(
+                    &s.app(), QStringLiteral("Mise à jour 2.1.0"), QStringLiteral("Téléchargement en cours..."));
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+                dialog->setFraction(0.42);
+                dialog->setStatus(update_progress::text(0.42));
+                Session::wait(300);
             } },
     };
     return all;

@@ -36,6 +36,8 @@ public:
     // Looks for a newer build (ignored while a check runs) and offers it.
     void checkForUpdates();
     bool isCheckingForUpdates() const { return m_checkingForUpdates; }
+    // Offers an update that a check found: "Plus tard" or "Mettre à jour".
+    void offerUpdate(const UpdateInfo& info);
     // Downloads, checks and starts the installer, then ends the program.
     void downloadAndInstall(const UpdateInfo& info);
     UpdateService* updateService() const { return m_updates; }
@@ -52,7 +54,6 @@ Q_SIGNALS:
 
 private:
     void logout();
-    void offerUpdate(const UpdateInfo& info);
 
     AuthProvider& m_auth;
     QLabel* m_title = nullptr;

@@ -1,0 +1,73 @@
+// Exports of the 100 000 sales of the reference shop (see reference_shop.h). Run one
+// benchmark per process to read its own peak memory, e.g.
+//   velmora-bench-export --benchmark_filter=Csv
+// Run in a Release build.
+#include "database/database_service.h"
+#include "services/export_service.h"
+#include "util/log.h"
+
+#include "reference_shop.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+// Reading the sales into export rows (the part that runs on the window's thread).
+void BM_GetModelDataVentes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const ExportTable table = ExportService::getModelData(QStringLiteral("ventes"));
+        state.counters["rows"] = double(table.size());
+    }
+    state.counters["peakMiB"] = bench::peakMemoryMiB();
+}
+BENCHMARK(BM_GetModelDataVentes)->Unit(benchmark::kMillisecond);
+
+// The whole export: reading, converting and writing the file in place.
+void exportVentes(benchmark::State& state, ExportService::Format format)
+{
+    QTemporaryDir out;
+    const QString path = out.path() + QStringLiteral("/ventes.") + ExportService::extension(format);
+    for (auto _ : state) {
+        const ExportTable table = ExportService::getModelData(QStringLiteral("ventes"));
+        if (!ExportService::writeFile(table, format, path))
+            state.SkipWithError("stopped");
+    }
+    state.counters["fileMiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["peakMiB"] = bench::peakMemoryMiB();
+}
+
+void BM_ExportVentesCsv(benchmark::State& state) { exportVentes(state, ExportService::Format::Csv); }
+BENCHMARK(BM_ExportVentesCsv)->Unit(benchmark::kMillisecond);
+
+void BM_ExportVentesExcel(benchmark::State& state) { exportVentes(state, ExportService::Format::Excel); }
+BENCHMARK(BM_ExportVentesExcel)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Log::setConsoleEnabled(false);
+
+    QTemporaryDir scratch;
+    if (!bench::openReferenceShop(scratch))
+        return 1;
+    std::printf("Peak memory after opening: %.1f MiB\n", bench::peakMemoryMiB());
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DatabaseService::closeShared();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/settings_page.h"
 #include "ui/pages/stock_management.h"
 
 #include <QHash>
@@ -63,7 +64,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Rentabilité"), {} },
         { QStringLiteral("Utilisateurs"), {} },
         { QStringLiteral("Backups"), {} },
-        { QStringLiteral("Paramètres"), {} },
+        { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
     return table;
 }

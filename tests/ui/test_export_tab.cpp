@@ -55,11 +55,16 @@ void choose(SettingsExportTab& tab, const QString& key)
 bool loaded(SettingsExportTab& tab)
 {
     return QTest::qWaitFor(
-        [&] { return tab.findChild<QWidget*>(QStringLiteral("selectedModelLabel"))->isVisibleTo(&tab) || !toastText(&tab).isEmpty(); },
+        [&] {
+            return tab.findChild<QWidget*>(QStringLiteral("selectedModelLabel"))->isVisibleTo(&tab) || !toastText(&tab).isEmpty();
+        },
         5000);
 }
 
-QString buttonName(Format f) { return f == Format::Csv ? QStringLiteral("exportCsvButton") : QStringLiteral("exportExcelButton"); }
+QString buttonName(Format f)
+{
+    return f == Format::Csv ? QStringLiteral("exportCsvButton") : QStringLiteral("exportExcelButton");
+}
 
 QByteArray readFile(const QString& path)
 {
@@ -82,11 +87,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("note");
-        QTest::newRow("more than five") << "clients" << 5 << "Modèle sélectionné: Clients" << "7 enregistrements trouvés"
+        QTest::newRow("more than five") << "clients" << 5 << "Modèle sélectionné: Clients"
+                                        << "7 enregistrements trouvés"
                                         << "Aperçu des 5 premiers enregistrements sur 7";
         QTest::newRow("five or fewer") << "fournisseurs" << 2 << "Modèle sélectionné: Fournisseurs"
-                                       << "2 enregistrements trouvés" << "";
-        QTest::newRow("none") << "depenses" << -1 << "Modèle sélectionné: Dépenses" << "" << "";
+                                       << "2 enregistrements trouvés"
+                                       << "";
+        QTest::newRow("none") << "depenses" << -1 << "Modèle sélectionné: Dépenses"
+                              << ""
+                              << "";
     }
 
     void preview()
@@ -131,7 +140,8 @@ private Q_SLOTS:
         QTest::addColumn<Format>("format");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("csv") << Format::Csv << "Sauvegarder le fichier CSV" << "Export réussi ! Fichier sauvegardé: %1";
+        QTest::newRow("csv") << Format::Csv << "Sauvegarder le fichier CSV"
+                             << "Export réussi ! Fichier sauvegardé: %1";
         QTest::newRow("xlsx") << Format::Excel << "Sauvegarder le fichier Excel"
                               << "Export Excel réussi ! Fichier sauvegardé: %1";
     }
@@ -176,10 +186,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("csv dialog cancelled") << Format::Csv << "cancel" << "Export annulé" << "";
-        QTest::newRow("xlsx dialog cancelled") << Format::Excel << "cancel" << "Export Excel annulé" << "";
-        QTest::newRow("csv unwritable") << Format::Csv << "unwritable" << "Export annulé" << "Erreur lors de l'export: ";
-        QTest::newRow("xlsx unwritable") << Format::Excel << "unwritable" << "Export Excel annulé"
+        QTest::newRow("csv dialog cancelled") << Format::Csv << "cancel"
+                                              << "Export annulé"
+                                              << "";
+        QTest::newRow("xlsx dialog cancelled") << Format::Excel << "cancel"
+                                               << "Export Excel annulé"
+                                               << "";
+        QTest::newRow("csv unwritable") << Format::Csv << "unwritable"
+                                        << "Export annulé"
+                                        << "Erreur lors de l'export: ";
+        QTest::newRow("xlsx unwritable") << Format::Excel << "unwritable"
+                                         << "Export Excel annulé"
                                          << "Erreur lors de l'export Excel: ";
     }
 

@@ -111,14 +111,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("complete");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("no site web, no IFU") << false
-                                             << QStringList { "Adresse: 123 Rue, Ville", "Téléphone: +226 123456789",
-                                                    "Email: contact@boutique.bf", "Site Web: Non renseigné",
-                                                    "Taxe: 18.5 %", "RCCM: BF-OUA-2026" };
+        QTest::newRow("no site web, no IFU")
+            << false
+            << QStringList { "Adresse: 123 Rue, Ville", "Téléphone: +226 123456789", "Email: contact@boutique.bf",
+                   "Site Web: Non renseigné", "Taxe: 18.5 %", "RCCM: BF-OUA-2026" };
         QTest::newRow("complete") << true
                                   << QStringList { "Adresse: 123 Rue, Ville", "Téléphone: +226 123456789",
-                                         "Email: contact@boutique.bf", "Site Web: www.awa.bf", "Taxe: 18.5 %",
-                                         "IFU: 00012345A", "RCCM: BF-OUA-2026" };
+                                         "Email: contact@boutique.bf", "Site Web: www.awa.bf", "Taxe: 18.5 %", "IFU: 00012345A",
+                                         "RCCM: BF-OUA-2026" };
     }
 
     void profileRows()
@@ -164,14 +164,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("tax above 100") << "taxe" << "100.5" << "Taxe invalide (0-100)";
-        QTest::newRow("negative tax") << "taxe" << "-1" << "Taxe invalide (0-100)";
-        QTest::newRow("tax not a number") << "taxe" << "dix" << "Taxe invalide (0-100)";
-        QTest::newRow("no tax") << "taxe" << "" << "Entrez la taxe";
-        QTest::newRow("e-mail without at sign") << "email" << "boutique.bf" << "Email invalide";
-        QTest::newRow("no name") << "nom" << "" << "Entrez le nom";
-        QTest::newRow("no address") << "adresse" << "" << "Entrez l'adresse";
-        QTest::newRow("no telephone") << "telephone" << "" << "Entrez le téléphone";
+        QTest::newRow("tax above 100") << "taxe"
+                                       << "100.5"
+                                       << "Taxe invalide (0-100)";
+        QTest::newRow("negative tax") << "taxe"
+                                      << "-1"
+                                      << "Taxe invalide (0-100)";
+        QTest::newRow("tax not a number") << "taxe"
+                                          << "dix"
+                                          << "Taxe invalide (0-100)";
+        QTest::newRow("no tax") << "taxe"
+                                << ""
+                                << "Entrez la taxe";
+        QTest::newRow("e-mail without at sign") << "email"
+                                                << "boutique.bf"
+                                                << "Email invalide";
+        QTest::newRow("no name") << "nom"
+                                 << ""
+                                 << "Entrez le nom";
+        QTest::newRow("no address") << "adresse"
+                                    << ""
+                                    << "Entrez l'adresse";
+        QTest::newRow("no telephone") << "telephone"
+                                      << ""
+                                      << "Entrez le téléphone";
     }
 
     // A refused field keeps the dialog open with its message and writes nothing.
@@ -234,7 +250,8 @@ private Q_SLOTS:
         BoutiqueEditForm* form = openForm(page);
         QVERIFY(form);
         QSqlDatabase db = DatabaseService().database();
-        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON boutique BEGIN SELECT RAISE(ABORT, 'lecture seule'); END"));
+        db.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON boutique BEGIN SELECT RAISE(ABORT, 'lecture seule'); END"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY(visibleDialog<CustomDialog>());
         QVERIFY(toastText(form).startsWith(QStringLiteral("Erreur lors de la sauvegarde: ")));
@@ -315,10 +332,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("preset swatch") << "swatch" << "#2196F3";
-        QTest::newRow("sliders") << "sliders" << "#FF0000";
-        QTest::newRow("Annuler") << "cancel" << "#00BFA5";
-        QTest::newRow("Escape") << "escape" << "#00BFA5";
+        QTest::newRow("preset swatch") << "swatch"
+                                       << "#2196F3";
+        QTest::newRow("sliders") << "sliders"
+                                 << "#FF0000";
+        QTest::newRow("Annuler") << "cancel"
+                                 << "#00BFA5";
+        QTest::newRow("Escape") << "escape"
+                                << "#00BFA5";
     }
 
     void colourPicker()

@@ -1,8 +1,10 @@
 #include "catalogue_gui.h"
 #include "database/boutique_db.h"
 #include "database/database_service.h"
+#include "documents/print_module.h"
 #include "settings/boutique_images.h"
 #include "support/modal_driver.h"
+#include "support/pdf_probe.h"
 #include "support/test_env.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/components/dialogs.h"
@@ -240,6 +242,10 @@ private Q_SLOTS:
         QVERIFY(tiles(page).contains(QStringLiteral("Taxe: 100.0 %")));
         QVERIFY(tiles(page).contains(QStringLiteral("Site Web: Non renseigné")));
         QVERIFY(tiles(page).contains(QStringLiteral("IFU: 00012345A")));
+        // The next printed document carries the new identity.
+        const QString pdf = test::PdfProbe(PrintModule::dataPdf({}, { QStringLiteral("Nom") }, QStringLiteral("x"))).text();
+        QVERIFY(pdf.contains(QStringLiteral("Chez Awa")));
+        QVERIFY(pdf.contains(QStringLiteral("IFU N° : 00012345A")));
     }
 
     void saveError()

@@ -1,8 +1,9 @@
 // Data-layer benchmarks over a generated shop of 100 000 sales.
 //
-// The reference database is generated once into <build>/bench-data (the generation time is
-// printed) and copied to a scratch folder for every run, so the writing benchmarks never
-// change the reference. Run in a Release build.
+// The reference shop (reference_shop.h) is copied for every run, so the writing benchmarks
+// never change it. Run in a Release build.
+#include "reference_shop.h"
+
 #include "database/database_service.h"
 #include "database/demande_db.h"
 #include "database/payment_db.h"
@@ -13,10 +14,7 @@
 #include "util/clock.h"
 #include "util/log.h"
 
-#include "reference_shop.h"
-
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -183,11 +181,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-
-    QTemporaryDir scratch;
-    if (!bench::openReferenceShop(scratch))
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

@@ -16,9 +16,24 @@
 
 #include <cstdio>
 
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
 using namespace velmora;
 
 namespace {
+
+// Peak resident memory of the process so far, in MiB (0 where unknown).
+double peakMemoryMiB()
+{
+#if defined(Q_OS_UNIX)
+    rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+#endif
+    return 0;
+}
 
 // Reading the sales into export rows (the part that runs on the window's thread).
 void BM_GetModelDataVentes(benchmark::State& state)
@@ -27,7 +42,7 @@ void BM_GetModelDataVentes(benchmark::State& state)
         const ExportTable table = ExportService::getModelData(QStringLiteral("ventes"));
         state.counters["rows"] = double(table.size());
     }
-    state.counters["peakMiB"] = bench::peakMemoryMiB();
+    state.counters["peakMiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_GetModelDataVentes)->Unit(benchmark::kMillisecond);
 
@@ -42,7 +57,7 @@ void exportVentes(benchmark::State& state, ExportService::Format format)
             state.SkipWithError("stopped");
     }
     state.counters["fileMiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
-    state.counters["peakMiB"] = bench::peakMemoryMiB();
+    state.counters["peakMiB"] = peakMemoryMiB();
 }
 
 void BM_ExportVentesCsv(benchmark::State& state) { exportVentes(state, ExportService::Format::Csv); }
@@ -61,10 +76,10 @@ int main(int argc, char** argv)
         return 1;
     Log::setConsoleEnabled(false);
 
-    QTemporaryDir scratch;
-    if (!bench::openReferenceShop(scratch))
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-    std::printf("Peak memory after opening: %.1f MiB\n", bench::peakMemoryMiB());
+    std::printf("Peak memory after opening: %.1f MiB\n", peakMemoryMiB());
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

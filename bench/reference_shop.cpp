@@ -2,6 +2,7 @@
 
 #include "database/database_service.h"
 #include "devtools/demo_generator.h"
+#include "util/clock.h"
 #include "util/paths.h"
 
 #include <QCoreApplication>
@@ -11,16 +12,13 @@
 
 #include <cstdio>
 
-#if defined(Q_OS_UNIX)
-#include <sys/resource.h>
-#endif
-
 namespace velmora::bench {
 
-bool openReferenceShop(const QTemporaryDir& scratch)
+std::unique_ptr<QTemporaryDir> openReferenceShop()
 {
     demo::GeneratorOptions options;
     options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
+    Clock::pin(options.now);
     const QString cache
         = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
     const QString reference = cache + QStringLiteral("/appdata/data1.db");
@@ -35,27 +33,18 @@ bool openReferenceShop(const QTemporaryDir& scratch)
             std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
         std::printf("\n");
     }
-
-    Paths::redirect(scratch.path());
+    auto scratch = std::make_unique<QTemporaryDir>();
+    Paths::redirect(scratch->path());
+    DatabaseService::setAssetPath(scratch->path() + QStringLiteral("/no-asset.db"));
     if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
-        return false;
+        return nullptr;
     }
     QElapsedTimer open;
     open.start();
     DatabaseService().database();
     std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
-    return true;
-}
-
-double peakMemoryMiB()
-{
-#if defined(Q_OS_UNIX)
-    rusage usage {};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
-        return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-#endif
-    return 0;
+    return scratch;
 }
 
 } // namespace velmora::bench

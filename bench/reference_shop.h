@@ -2,14 +2,14 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace velmora::bench {
 
-// Generates the 100 000-sale reference shop once into <build>/bench-data (printing the time it
-// took), copies it into scratch and opens it there, so that benchmarks never change the
-// reference. Returns false (after printing why) when the copy fails.
-bool openReferenceShop(const QTemporaryDir& scratch);
-
-// Peak resident memory of the process so far, in MiB (0 where unknown).
-double peakMemoryMiB();
+// The generated 100 000-sale shop, made once into <build>/bench-data (the generation time is
+// printed) and copied to a scratch folder that the shared database then uses, so a benchmark
+// that writes never changes the reference. The clock stays pinned to the generator's "now".
+// Returns the scratch folder (kept while it lives), or null when the copy failed.
+std::unique_ptr<QTemporaryDir> openReferenceShop();
 
 } // namespace velmora::bench

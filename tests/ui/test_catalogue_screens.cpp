@@ -1,4 +1,5 @@
 #include "support/test_env.h"
+#include "ui/components/loading_page.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
@@ -7,6 +8,8 @@
 #include "ui/ui_setup.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::ui;
@@ -42,6 +45,30 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(first->metaObject()->className()), className);
         QCOMPARE(first->parentWidget(), &parent);
         QVERIFY(first != second);
+    }
+
+    // The loading indicator reaches the screen before each read starts: the first one (which
+    // waits for the screen to be shown) and a reload.
+    void loadingIndicatorIsPaintedBeforeTheRead_data() { menuEntries_data(); }
+    void loadingIndicatorIsPaintedBeforeTheRead()
+    {
+        QFETCH(QString, title);
+        test::TestEnv env;
+        std::unique_ptr<ManagementScreen> screen(qobject_cast<ManagementScreen*>(screens::create(title, {})));
+        QVERIFY(screen);
+        int paintsBefore = 0;
+        QList<bool> paintedFirst;
+        connect(screen.get(), &ManagementScreen::loadStarted, screen.get(),
+            [&] { paintedFirst << (screen->loadingPage()->isVisible() && screen->loadingPage()->paintCount() > paintsBefore); });
+        screen->resize(1366, 768);
+        screen->show();
+        QVERIFY(!screen->isLoaded());
+        QTRY_VERIFY(screen->isLoaded());
+        QVERIFY(!screen->loadingPage()->isVisible());
+        paintsBefore = screen->loadingPage()->paintCount();
+        screen->loadData();
+        QCOMPARE(paintedFirst, QList<bool>({ true, true }));
+        QVERIFY(!screen->loadingPage()->isVisible());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "ui/components/custom_dialog.h"
 #include "ui/components/data_table.h"
 #include "ui/components/dialogs.h"
+#include "ui/components/elided_label.h"
+#include "ui/components/fit_label.h"
 #include "ui/components/icons.h"
 #include "ui/components/kpi_card.h"
 #include "ui/components/refresh_control.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -346,6 +349,49 @@ private Q_SLOTS:
         QCOMPARE(card.title(), QStringLiteral("Total Produits"));
         card.setValue(QStringLiteral("12"));
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("kpiValue"))->text(), QStringLiteral("12"));
+    }
+
+    // At its narrowest a card still shows its whole value, drawn smaller; a long title is cut
+    // with "…" and shown whole in its tooltip.
+    void kpiCardNeverCutsItsValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("amount without separators") << "125400000 F";
+        QTest::newRow("grouped amount") << "1 254 000 000 F";
+        QTest::newRow("FCFA") << "125400000 FCFA";
+        QTest::newRow("negative") << "-125400000 F";
+    }
+    void kpiCardNeverCutsItsValue()
+    {
+        QFETCH(QString, value);
+        const QString title = QStringLiteral("Valeur totale du stock en magasin");
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new KpiCard(title, QStringLiteral("0"), QStringLiteral("inventory"), style::tealDeep());
+        layout->addWidget(card);
+        row.setFixedWidth(KpiCard::kMinimumWidth);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(card->width(), KpiCard::kMinimumWidth);
+        card->setValue(value);
+        QApplication::processEvents();
+        FitLabel* label = card->valueLabel();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(value) <= label->contentsRect().width(),
+            qPrintable(QStringLiteral("%1 px at %2 px in %3 px")
+                           .arg(QFontMetrics(label->font()).horizontalAdvance(value))
+                           .arg(label->fittedPixelSize())
+                           .arg(label->contentsRect().width())));
+        QVERIFY(label->fittedPixelSize() < label->fullPixelSize());
+        QCOMPARE(label->text(), value);
+        QVERIFY(card->titleLabel()->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(card->titleLabel()->toolTip(), title);
+        QCOMPARE(card->title(), title);
+
+        // Wide again, the value takes its full size back.
+        row.setFixedWidth(800);
+        QApplication::processEvents();
+        QTRY_COMPARE(label->fittedPixelSize(), label->fullPixelSize());
     }
 
     void everyIconNameIsInTheFont()

@@ -241,9 +241,14 @@ void ManagementScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     updateTableHeight();
     if (!m_started) {
-        m_started = true;
-        // The first read waits for the screen to be shown, so its indicator can be painted.
-        QTimer::singleShot(0, this, &ManagementScreen::loadData);
+        // The first read waits until its indicator has been painted (a window is painted some
+        // time after it is shown), or a moment when the window is not painted at all.
+        const auto start = [this] {
+            if (!m_started)
+                loadData();
+        };
+        connect(m_loadingPage, &LoadingPage::painted, this, start, Qt::SingleShotConnection);
+        QTimer::singleShot(500, this, start);
     }
 }
 

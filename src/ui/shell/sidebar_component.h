@@ -37,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Enter opens the entry; the up and down arrows move to the entry above or below.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Onglet m_onglet;

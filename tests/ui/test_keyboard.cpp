@@ -349,8 +349,14 @@ private Q_SLOTS:
         QTest::keyClick(completer->popup(), Qt::Key_Return);
         QCOMPARE(combo->currentText(), QStringLiteral("Savon 11 (unité)"));
 
-        // A text that names nothing goes back to the choice when the field is left.
+        // A text that names nothing goes back to the choice on Escape (the form stays open) and
+        // when the field is left.
         QCOMPARE(QApplication::focusWidget(), combo);
+        typed->selectAll();
+        QTest::keyClicks(combo, QStringLiteral("zzz"));
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QCOMPARE(typed->text(), QStringLiteral("Savon 11 (unité)"));
+        QVERIFY(visibleDialog<StockFormDialog>());
         typed->selectAll();
         QTest::keyClicks(combo, QStringLiteral("zzz"));
         QTest::keyClick(combo, Qt::Key_Tab);

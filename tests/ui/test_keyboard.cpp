@@ -96,6 +96,12 @@ QString modalName()
     return modal ? modal->objectName() : QString();
 }
 
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
 QStringList menuEntries(QMenu* menu)
 {
     QStringList ids;
@@ -193,6 +199,19 @@ private Q_SLOTS:
         QCOMPARE(table->currentRow(), 0);
     }
 
+    // A list screen just opened takes the keyboard into its search box: typing searches.
+    void anOpenedScreenSearchesAsYouType()
+    {
+        test::TestEnv env;
+        seedCatalogue();
+        auto screen = openScreen(QStringLiteral("Produits"));
+        QVERIFY(screen);
+        QTRY_COMPARE(focusName(), QStringLiteral("searchField"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("riz"));
+        QCOMPARE(screen->table()->rowCount(), 1);
+        QCOMPARE(screen->table()->cellText(0, 2), QStringLiteral("Riz"));
+    }
+
     void contextMenuKeyAndDoubleClick()
     {
         test::TestEnv env;
@@ -254,8 +273,7 @@ private Q_SLOTS:
         QTRY_COMPARE(modalName(), dialog);
         auto* form = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
         QVERIFY(form);
-        QTRY_VERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->objectName(), firstField);
+        QTRY_COMPARE(focusName(), firstField);
         // The fields come in the Tab order from top to bottom.
         const QList<QWidget*> fields = form->fieldOrder();
         for (int i = 1; i < fields.size(); ++i)

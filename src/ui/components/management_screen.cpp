@@ -162,6 +162,8 @@ void ManagementScreen::loadData()
     setLoading(false);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
+    else if (!m_loaded && isVisible() && m_filters && m_filters->searchField())
+        m_filters->searchField()->setFocus(Qt::OtherFocusReason); // a screen just opened: type to search
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
         Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));

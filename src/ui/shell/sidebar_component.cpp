@@ -80,6 +80,19 @@ void SidebarItem::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void SidebarItem::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason r = event->reason();
+    m_keyboardFocus = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SidebarItem::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void SidebarItem::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -112,7 +125,7 @@ void SidebarItem::paintEvent(QPaintEvent*)
             m_selected ? 61 : 25)); // 24 % white when selected
         p.drawRoundedRect(box, 10, 10);
     }
-    if (hasFocus()) { // the keyboard's entry: a ring in the focus colour
+    if (hasFocus() && m_keyboardFocus) { // the keyboard's entry: a ring in the focus colour
         p.setPen(QPen(style::focusRing(), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
@@ -165,6 +178,7 @@ SidebarComponent::SidebarComponent(
     m_toggle->setAutoRaise(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setIconSize(QSize(26, 26));
+    m_toggle->setFocusPolicy(Qt::TabFocus); // a click does not leave a focus ring on it
     m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
                                            "QToolButton:hover { background: rgba(255, 255, 255, 40); "
                                            "border-radius: 6px; }"

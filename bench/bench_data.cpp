@@ -1,5 +1,7 @@
-// Data-layer benchmarks over the generated reference shop of 100 000 sales (reference_shop.h).
-// Run in a Release build.
+// Data-layer benchmarks over a generated shop of 100 000 sales.
+//
+// The reference shop (reference_shop.h) is copied for every run, so the writing benchmarks
+// never change it. Run in a Release build.
 #include "reference_shop.h"
 
 #include "database/database_service.h"
@@ -13,7 +15,6 @@
 #include "util/log.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -180,10 +181,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-    QTemporaryDir scratch;
-    if (!bench::openReferenceShop(scratch))
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

@@ -1,74 +1,68 @@
-// The catalogue screens over the reference shop of 100 000 sales (reference_shop.h): opening a
-// screen (shown, painted, read, listed) must stay under 100 ms, a keystroke in its search box
-// (filter, figures, rows, repaint) under one frame (16 ms). Run in a Release build.
+// The report screens over the reference shop of 100 000 sales: opening a screen until its
+// figures are shown (the loading indicator is painted first), and a period change of the
+// profitability screen repainted. Run in a Release build (offscreen by default).
 #include "reference_shop.h"
 
-#include "ui/components/management_screen.h"
-#include "ui/components/searchable_field.h"
-#include "ui/shell/my_app.h"
-#include "ui/shell/screens.h"
+#include "database/database_service.h"
+#include "ui/components/drop_down.h"
+#include "ui/pages/rentabilite_page.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/ui_setup.h"
-#include "util/clock.h"
 #include "util/log.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace velmora;
 
 namespace {
 
-std::unique_ptr<ui::ManagementScreen> openScreen(const QString& title)
+// Opens the screen and waits for its figures; reports the time until the loading indicator
+// was first painted.
+template <typename Screen> void openScreen(benchmark::State& state)
 {
-    std::unique_ptr<ui::ManagementScreen> screen(qobject_cast<ui::ManagementScreen*>(ui::screens::create(title, {})));
-    screen->resize(1116, 707); // the screen's place in a 1366 x 768 window with the sidebar open
-    screen->show();
-    if (!QTest::qWaitFor([&] { return screen->isLoaded(); }, 10000))
-        qFatal("%s did not load", qPrintable(title));
-    return screen;
+    double firstPaintMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Screen screen;
+        screen.resize(1116, 708);
+        screen.show();
+        qint64 painted = -1;
+        // Sent once the loading indicator has been painted, as the read begins.
+        QObject::connect(&screen, &ui::ManagementScreen::loadStarted, [&] { painted = timer.nsecsElapsed(); });
+        while (!screen.isLoaded())
+            QApplication::processEvents();
+        screen.repaint();
+        firstPaintMs += double(painted) / 1e6;
+    }
+    state.counters["firstPaintMs"] = benchmark::Counter(firstPaintMs, benchmark::Counter::kAvgIterations);
 }
 
-void BM_OpenScreen(benchmark::State& state, const char* title)
+void BM_OpenStatistiques(benchmark::State& state) { openScreen<ui::StatistiquesPage>(state); }
+BENCHMARK(BM_OpenStatistiques)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenRentabilite(benchmark::State& state) { openScreen<ui::RentabilitePage>(state); }
+BENCHMARK(BM_OpenRentabilite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// One period chosen in the selector, the screen repainted.
+void BM_ChangerPeriodeEcran(benchmark::State& state)
 {
+    ui::RentabilitePage screen;
+    screen.resize(1116, 708);
+    screen.show();
+    while (!screen.isLoaded())
+        QApplication::processEvents();
+    auto* selector = screen.findChild<ui::DropDown*>(QStringLiteral("periodeSelector"));
+    int i = 0;
     for (auto _ : state) {
-        auto screen = openScreen(QString::fromUtf8(title));
-        benchmark::DoNotOptimize(screen->table()->rowCount());
-        state.counters["rows"] = screen->table()->rowCount();
-        state.PauseTiming();
-        screen.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        selector->setCurrentIndex(i++ % 4);
+        screen.repaint();
     }
 }
-
-// Typing one more letter, then taking it back: two keystrokes per iteration.
-void BM_SearchKeystroke(benchmark::State& state, const char* title, const char* text)
-{
-    auto screen = openScreen(QString::fromUtf8(title));
-    ui::SearchableField* search = screen->filterPanel()->searchField();
-    const QString word = QString::fromUtf8(text);
-    for (auto _ : state) {
-        search->setText(word);
-        screen->repaint();
-        search->setText(word.left(word.size() - 1));
-        screen->repaint();
-    }
-    state.counters["rows"] = screen->table()->rowCount();
-    state.SetItemsProcessed(state.iterations() * 2);
-}
-
-BENCHMARK_CAPTURE(BM_OpenScreen, Produits, "Produits")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenScreen, Stock, "Stock")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenScreen, Categories, "Catégories")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenScreen, Fournisseurs, "Fournisseurs")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, Produits, "Produits", "pro")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, Stock, "Stock", "sa")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, Fournisseurs, "Fournisseurs", "fo")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangerPeriodeEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -77,16 +71,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::setupApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-    ui::setupApplication(app);
-    ui::MyApp::applyTheme(app);
-    QTemporaryDir scratch;
-    if (!bench::openReferenceShop(scratch))
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-    Clock::pin(QDateTime(QDate(2026, 12, 15), QTime(10, 15)));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

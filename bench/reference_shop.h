@@ -1,52 +1,15 @@
 #pragma once
 
-// The reference shop of the benchmarks: 100 000 sales generated once into
-// <build>/bench-data and copied to a scratch folder for every run, so a benchmark that writes
-// never changes the reference.
-
-#include "database/database_service.h"
-#include "devtools/demo_generator.h"
-#include "util/paths.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <memory>
 
 namespace velmora::bench {
 
-// Opens a copy of the reference shop in scratch; false (with a message) when it cannot.
-inline bool openReferenceShop(const QTemporaryDir& scratch)
-{
-    demo::GeneratorOptions options;
-    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
-    const QString cache
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
-    const QString reference = cache + QStringLiteral("/appdata/data1.db");
-    if (!QFile::exists(reference)) {
-        QDir(cache).removeRecursively();
-        Paths::redirect(cache);
-        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
-        const demo::GeneratorReport report = demo::generate(options);
-        DatabaseService::closeShared();
-        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
-        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
-            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
-        std::printf("\n");
-    }
-    Paths::redirect(scratch.path());
-    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
-        return false;
-    }
-    QElapsedTimer open;
-    open.start();
-    DatabaseService().database();
-    std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
-    return true;
-}
+// The generated 100 000-sale shop, made once into <build>/bench-data (the generation time is
+// printed) and copied to a scratch folder that the shared database then uses, so a benchmark
+// that writes never changes the reference. The clock stays pinned to the generator's "now".
+// Returns the scratch folder (kept while it lives), or null when the copy failed.
+std::unique_ptr<QTemporaryDir> openReferenceShop();
 
 } // namespace velmora::bench

@@ -77,14 +77,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Log::setConsoleEnabled(false);
     ui::setupApplication(app);
     ui::MyApp::applyTheme(app);
-    const auto scratch = bench::openReferenceShop();
+    const auto scratch = bench::openReferenceShop(argc, argv);
     if (!scratch)
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
-// in a temporary folder and writes one PNG per screen into <folder>.
+// in a temporary folder and writes one PNG per screen into <folder>, then the six printed
+// documents as PDF and PNG pages (with the gradient header and with a header image).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -10,6 +11,7 @@
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "documents/samples.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -271,6 +273,12 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
+    QStringList failed;
+    for (const QString& path : documents::writeSamples(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
+    for (const QString& path : failed)
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
+    failures += static_cast<int>(failed.size());
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;
 }

@@ -71,13 +71,12 @@ BENCHMARK(BM_ExportVentesExcel)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Log::setConsoleEnabled(false);
-
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
         return 1;
     std::printf("Peak memory after opening: %.1f MiB\n", peakMemoryMiB());
 

@@ -1,6 +1,7 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
 // in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
-// report as a PDF, and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
+// report as a PDF, the six sample documents as PDF and PNG pages (with the gradient header and
+// with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -15,6 +16,7 @@
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
+#include "documents/samples.h"
 #include "reporting/statistiques.h"
 #include "services/export_service.h"
 #include "settings/boutique_images.h"
@@ -538,6 +540,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
         ++failures;
     }
+    QStringList failed;
+    for (const QString& path : documents::writeSamples(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
+    for (const QString& path : failed)
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
+    failures += static_cast<int>(failed.size());
     if (!writeSampleExports(outDir))
         ++failures;
     DatabaseService::closeShared();

@@ -188,6 +188,14 @@ ui::SettingsPage* openSettings(Session& s, int tab)
     return page;
 }
 
+// Writes the modal dialog that prepare left open.
+bool saveShownModal(Session&, const QString& path)
+{
+    Session::wait(400);
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog && Session::saveModal(dialog, path);
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -302,8 +310,8 @@ const QList<Shot>& shots()
                 info.downloadUrl = QUrl(QStringLiteral("http://localhost:8000/api/updates/windows/velmora-setup-2.1.0.exe"));
                 info.changelogUrl = QUrl(QStringLiteral("https://velmora.example/notes/2.1.0"));
                 s.header()->offerUpdate(info);
-                Session::wait(300);
-            } },
+            },
+            saveShownModal },
         { QStringLiteral("mise_a_jour_telechargement.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -313,8 +321,8 @@ const QList<Shot>& shots()
                 dialog->open();
                 dialog->setFraction(0.42);
                 dialog->setStatus(update_progress::text(0.42));
-                Session::wait(300);
-            } },
+            },
+            saveShownModal },
     };
     return all;
 }

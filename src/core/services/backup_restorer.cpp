@@ -1,0 +1,277 @@
+#include "services/backup_restorer.h"
+
+#include "services/backup_extractor.h"
+#include "util/background_job.h"
+#include "util/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace velmora {
+
+namespace {
+
+struct RestoreFailure {
+    QString text;
+};
+
+QString errorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+
+// Outside text echoed in a message: short, on one line.
+QString shown(const QString& text)
+{
+    QString s = text.left(60);
+    for (QChar& c : s)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text.size() > 60 ? s + QStringLiteral("…") : s;
+}
+
+// " (id 12)" when the row carries a readable id.
+QString idSuffix(const QJsonObject& row)
+{
+    const QJsonValue id = row.value(QLatin1String("id"));
+    if (id.isDouble())
+        return QStringLiteral(" (id %1)").arg(id.toVariant().toString());
+    if (id.isString())
+        return QStringLiteral(" (id %1)").arg(shown(id.toString()));
+    return {};
+}
+
+QVariant bindable(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool() ? 1 : 0;
+    case QJsonValue::Double:
+        return v.toVariant(); // qint64 when the number was written as an integer
+    case QJsonValue::String:
+        return v.toString();
+    default:
+        return QVariant();
+    }
+}
+
+QStringList localColumns(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    QStringList names;
+    if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        while (q.next())
+            names << q.value(1).toString();
+    return names;
+}
+
+bool tableExists(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"));
+    q.addBindValue(table);
+    if (!q.exec())
+        throw RestoreFailure { errorText(q.lastError()) };
+    return q.next();
+}
+
+void execOrFail(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw RestoreFailure { errorText(q.lastError()) };
+}
+
+void clearTables(QSqlDatabase& db)
+{
+    for (const QString& table : BackupRestorer::clearOrder()) {
+        if (!tableExists(db, table)) {
+            Log::raw(QStringLiteral("⚠️ Table %1 n'existe pas, ignorée").arg(table));
+            continue;
+        }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table))) {
+            const QString error = errorText(q.lastError());
+            Log::raw(QStringLiteral("❌ Erreur lors de la suppression de la table %1: %2").arg(table, error));
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(table, error) };
+        }
+        Log::raw(QStringLiteral("✅ Table %1 vidée avec succès").arg(table));
+    }
+}
+
+void insertRows(QSqlDatabase& db, const QString& table, const QJsonArray& rows, JobProgress* progress)
+{
+    QHash<QString, QSqlQuery> statements; // one prepared insert per set of columns
+    qint64 written = 0;
+    for (const QJsonValue& element : rows) {
+        const QJsonObject row = element.toObject();
+        const QStringList columns = row.keys(); // checked against the local table beforehand
+        const QString signature = columns.join(QLatin1Char(','));
+        auto it = statements.find(signature);
+        if (it == statements.end()) {
+            QStringList quoted;
+            QStringList marks;
+            for (const QString& c : columns) {
+                quoted << QLatin1Char('"') + c + QLatin1Char('"');
+                marks << QStringLiteral("?");
+            }
+            QSqlQuery q(db);
+            const QString statement = columns.isEmpty()
+                ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
+                : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            if (!q.prepare(statement))
+                throw RestoreFailure { QStringLiteral("%1: %2").arg(table, errorText(q.lastError())) };
+            it = statements.insert(signature, q);
+        }
+        QSqlQuery& q = it.value();
+        int i = 0;
+        for (const QString& c : columns)
+            q.bindValue(i++, bindable(row.value(c)));
+        if (!q.exec()) {
+            const QString error = errorText(q.lastError());
+            Log::raw(QStringLiteral("❌ Erreur lors de la restauration d'un enregistrement dans %1: %2").arg(table, error));
+            throw RestoreFailure { QStringLiteral("%1: enregistrement%2 refusé: %3").arg(table, idSuffix(row), error) };
+        }
+        if (++written % 1024 == 0 && progress)
+            progress->done.fetch_add(1024);
+    }
+    if (progress)
+        progress->done.fetch_add(written % 1024);
+}
+
+} // namespace
+
+const QStringList& BackupRestorer::clearOrder()
+{
+    static const QStringList names {
+        QStringLiteral("payments"),
+        QStringLiteral("stocks"),
+        QStringLiteral("users"),
+        QStringLiteral("depenses"),
+        QStringLiteral("demande_details"),
+        QStringLiteral("demandes"),
+        QStringLiteral("vente_details"),
+        QStringLiteral("ventes"),
+        QStringLiteral("fournisseurs"),
+        QStringLiteral("clients"),
+        QStringLiteral("produits"),
+        QStringLiteral("categories"),
+    };
+    return names;
+}
+
+QJsonObject BackupRestorer::tableMap(const QJsonObject& body)
+{
+    const QJsonValue inner = body.value(QLatin1String("data"));
+    if (inner.isObject())
+        return inner.toObject();
+    QJsonObject tables = body;
+    for (const char* key : { "metadata", "backup_info", "status", "message", "data" })
+        tables.remove(QLatin1String(key));
+    return tables;
+}
+
+std::optional<QString> BackupRestorer::check(QSqlDatabase& db, const QJsonObject& tables, qint64* rowCount)
+{
+    const QStringList& allowed = BackupExtractor::tables();
+    qint64 rows = 0;
+    for (auto t = tables.begin(); t != tables.end(); ++t) {
+        const QString table = t.key();
+        if (!allowed.contains(table))
+            return QStringLiteral("table non restaurable: « %1 »").arg(shown(table));
+        if (!t.value().isArray())
+            return QStringLiteral("les données de %1 ne sont pas une liste").arg(table);
+        const QStringList columnList = localColumns(db, table);
+        if (columnList.isEmpty())
+            return QStringLiteral("la table %1 est absente de la base").arg(table);
+        const QSet<QString> columns(columnList.begin(), columnList.end());
+        const QJsonArray list = t.value().toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                return QStringLiteral("%1: l'élément n° %2 n'est pas un objet").arg(table).arg(i + 1);
+            const QJsonObject row = list.at(i).toObject();
+            for (auto c = row.begin(); c != row.end(); ++c) {
+                if (!columns.contains(c.key()))
+                    return QStringLiteral("%1: colonne inconnue « %2 »%3").arg(table, shown(c.key()), idSuffix(row));
+                if (c.value().isArray() || c.value().isObject())
+                    return QStringLiteral("%1: valeur invalide pour la colonne %2%3").arg(table, c.key(), idSuffix(row));
+            }
+        }
+        rows += list.size();
+    }
+    if (rowCount)
+        *rowCount = rows;
+    return std::nullopt;
+}
+
+BackupRestorer::Outcome BackupRestorer::apply(
+    QSqlDatabase& db, const QJsonObject& body, const QString& safetyCopyPath, JobProgress* progress)
+{
+    Outcome outcome;
+    const QJsonObject tables = tableMap(body);
+    qint64 rows = 0;
+    if (const std::optional<QString> refused = check(db, tables, &rows)) {
+        outcome.error = *refused;
+        return outcome;
+    }
+    if (progress)
+        progress->total = rows;
+
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        outcome.error = QStringLiteral("base de données occupée: %1").arg(errorText(begin.lastError()));
+        return outcome;
+    }
+    bool copied = false;
+    try {
+        if (!safetyCopyPath.isEmpty()) {
+            // No other connection can write while the lock is held and this one has not written
+            // yet: the file on disk is a consistent database.
+            if (!QFile::copy(db.databaseName(), safetyCopyPath))
+                throw RestoreFailure { QStringLiteral("impossible de copier la base actuelle vers %1").arg(safetyCopyPath) };
+            copied = true;
+        }
+        Log::raw(QStringLiteral("🔄 Début de la transaction de restauration"));
+        clearTables(db);
+        Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
+        for (auto t = tables.begin(); t != tables.end(); ++t) {
+            Log::raw(QStringLiteral("🔄 Traitement de la table: %1").arg(t.key()));
+            const QJsonArray list = t.value().toArray();
+            if (list.isEmpty())
+                Log::raw(QStringLiteral("⚠️ Aucune donnée à restaurer pour la table %1").arg(t.key()));
+            else
+                insertRows(db, t.key(), list, progress);
+            Log::raw(QStringLiteral("✅ Restauration terminée pour la table %1").arg(t.key()));
+        }
+        execOrFail(db, QStringLiteral("COMMIT"));
+        Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
+    } catch (const RestoreFailure& failure) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        if (copied)
+            QFile::remove(safetyCopyPath);
+        Log::raw(QStringLiteral("🔄 Restauration annulée, les données actuelles sont conservées"));
+        outcome.error = failure.text;
+        return outcome;
+    }
+    outcome.success = true;
+    outcome.safetyCopy = safetyCopyPath;
+    return outcome;
+}
+
+QString BackupRestorer::safetyCopyPath(const QString& databasePath, const QDateTime& now)
+{
+    const QFileInfo info(databasePath);
+    const QString base = info.dir().filePath(
+        QStringLiteral("%1-avant-restauration-%2").arg(info.completeBaseName(), now.toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString path = base + suffix;
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+    return path;
+}
+
+} // namespace velmora

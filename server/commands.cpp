@@ -47,6 +47,7 @@ int serve(const CommandLine& line, const QStringList&)
         return 1;
     if (store->accountNames().isEmpty())
         logLine(QStringLiteral("velmora-server: aucun compte; créez-en un avec « velmora-server user add NOM »"));
+    Credentials::prepareDecoy();
     ApiServer server(line.options, *store);
     addHealthRoutes(server);
     addAuthRoutes(server);

@@ -28,8 +28,9 @@ void Credentials::initialize()
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium ne peut pas démarrer");
-    decoyHash();
 }
+
+void Credentials::prepareDecoy() { decoyHash(); }
 
 std::string Credentials::hashPassword(const QString& password)
 {

@@ -15,6 +15,7 @@ public:
     static bool verifyPassword(const std::string& hash, const QString& password);
     // Spends the time of one verification, so an unknown name answers as slowly as a known one.
     static void verifyAgainstNothing(const QString& password);
+    static void prepareDecoy(); // computes the hash verifyAgainstNothing uses, before serving
 
     static std::string newToken(); // 256 random bits, hexadecimal
     static std::string tokenDigest(const std::string& token); // what the store keeps

@@ -132,11 +132,17 @@ bool usableToken(const QString& token)
     return pattern.match(token).hasMatch();
 }
 
+// The path of an action on one backup; the id is percent-encoded so that it stays one path
+// segment. Empty for ids that cannot be one ("", ".", "..").
 QString pathWithId(const QString& id, const char* action)
 {
-    const QByteArray encoded = QUrl::toPercentEncoding(id, QByteArray(), QByteArrayLiteral("."));
+    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+        return {};
+    const QByteArray encoded = QUrl::toPercentEncoding(id);
     return QStringLiteral("/backups/%1/%2/").arg(QString::fromLatin1(encoded), QLatin1String(action));
 }
+
+const QString kInvalidId = QStringLiteral("Erreur: identifiant de backup invalide");
 
 std::optional<QString> databasePath(QString* failure)
 {
@@ -357,7 +363,12 @@ void BackupService::getBackupStats(QObject* context, std::function<void(std::opt
 
 void BackupService::deleteBackup(const QString& id, QObject* context, std::function<void(BackupResult)> done)
 {
-    send("DELETE", pathWithId(id, "delete"), nullptr, context, [done = std::move(done)](const HttpAnswer& answer) {
+    const QString path = pathWithId(id, "delete");
+    if (path.isEmpty()) {
+        answerLater(context, std::move(done), BackupResult { false, {}, {}, kInvalidId, {} });
+        return;
+    }
+    send("DELETE", path, nullptr, context, [done = std::move(done)](const HttpAnswer& answer) {
         BackupResult result;
         if (!answer.failure.isEmpty()) {
             result.error = QStringLiteral("Erreur: %1").arg(answer.failure);
@@ -377,9 +388,14 @@ void BackupService::deleteBackup(const QString& id, QObject* context, std::funct
 
 void BackupService::restoreBackup(const QString& id, QObject* context, std::function<void(BackupResult)> done, Progress progress)
 {
+    const QString path = pathWithId(id, "restore");
+    if (path.isEmpty()) {
+        answerLater(context, std::move(done), BackupResult { false, {}, {}, kInvalidId, {} });
+        return;
+    }
     QPointer<QObject> guard(context);
     send(
-        "GET", pathWithId(id, "restore"), nullptr, context,
+        "GET", path, nullptr, context,
         [guard, done, progress](const HttpAnswer& answer) {
             if (!answer.failure.isEmpty() || answer.status != 200) {
                 BackupResult result;

@@ -19,6 +19,17 @@ std::atomic<bool> g_stopRequested { false };
 
 void onStopSignal(int) { g_stopRequested = true; }
 
+// A Content-Length of at most 18 decimal digits (the library reads anything else as a huge size).
+bool validLength(const std::string& text)
+{
+    if (text.empty() || text.size() > 18)
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 // Longer paths are refused before routing.
 constexpr size_t kMaxPathLength = 2048;
 
@@ -110,6 +121,8 @@ ApiServer::ApiServer(const ServerOptions& options, ServerStore& store)
             refusal = 411;
         else if (!encoding.empty() && encoding != "identity")
             refusal = 415;
+        else if (req.has_header("Content-Length") && !validLength(req.get_header_value("Content-Length")))
+            refusal = 400;
         if (refusal != 0) {
             sendError(res, refusal, reasonText(refusal));
             res.set_header("Connection", "close");

@@ -126,6 +126,8 @@ private slots:
         QTest::newRow("over the cap") << start + "Content-Length: " + QByteArray::number(big.size()) + "\r\n\r\n" + big << 413;
         QTest::newRow("chunked") << start + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n" << 411;
         QTest::newRow("compressed") << start + "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\nabcd" << 415;
+        QTest::newRow("negative length") << start + "Content-Length: -5\r\n\r\n" << 400;
+        QTest::newRow("length beyond any size") << start + "Content-Length: 99999999999999999999999\r\n\r\n" << 400;
         QTest::newRow("path too long") << "GET /api/" + QByteArray(3000, 'a')
                 + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
                                        << 414;

@@ -1,6 +1,7 @@
 #include "support/server_process.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace velmora::test {
@@ -8,7 +9,10 @@ namespace velmora::test {
 ServerProcess::ServerProcess(const QStringList& extraOptions)
     : m_options(extraOptions)
 {
+    // Into a file rather than a pipe: a test that does not spin the event loop while it sends
+    // requests would let a pipe fill up and block the server's log writes.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
 }
 
 ServerProcess::~ServerProcess()
@@ -31,9 +35,8 @@ bool ServerProcess::start()
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000 && isRunning()) {
-        m_process.waitForReadyRead(100);
-        m_output += QString::fromUtf8(m_process.readAll());
-        const QRegularExpressionMatch match = address.match(m_output);
+        m_process.waitForFinished(50);
+        const QRegularExpressionMatch match = address.match(output());
         if (match.hasMatch()) {
             m_port = match.captured(1).toInt();
             return true;
@@ -69,8 +72,8 @@ QString ServerProcess::databasePath() const { return dataDir() + QStringLiteral(
 
 QString ServerProcess::output()
 {
-    m_output += QString::fromUtf8(m_process.readAll());
-    return m_output;
+    QFile log(m_dir.filePath(QStringLiteral("server.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 int ServerProcess::stop(int timeoutMs)
@@ -81,7 +84,6 @@ int ServerProcess::stop(int timeoutMs)
         m_process.waitForFinished(5000);
         return -1;
     }
-    output();
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 

@@ -30,7 +30,7 @@ public:
     QString databasePath() const;
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
-    // Everything it printed so far.
+    // Everything it printed so far (kept in a file of its data folder).
     QString output();
     // Sends SIGTERM and waits; the exit code, or -1 when it did not stop within timeoutMs.
     int stop(int timeoutMs = 10000);
@@ -39,7 +39,6 @@ private:
     QTemporaryDir m_dir;
     QStringList m_options;
     QProcess m_process;
-    QString m_output;
     int m_port = 0;
 };
 

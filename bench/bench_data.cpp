@@ -10,7 +10,7 @@
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
-#include "devtools/demo_generator.h"
+#include "reference_shop.h"
 #include "util/clock.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -189,23 +189,9 @@ int main(int argc, char** argv)
         return 1;
     Log::setConsoleEnabled(false);
 
-    demo::GeneratorOptions options;
-    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
-    const QString cache
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
-    const QString reference = cache + QStringLiteral("/appdata/data1.db");
-    if (!QFile::exists(reference)) {
-        QDir(cache).removeRecursively();
-        Paths::redirect(cache);
-        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
-        const demo::GeneratorReport report = demo::generate(options);
-        DatabaseService::closeShared();
-        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
-        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
-            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
-        std::printf("\n");
-    }
-
+    const QString reference = bench::referenceShop();
+    if (reference.isEmpty())
+        return 1;
     QTemporaryDir scratch;
     Paths::redirect(scratch.path());
     if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {

@@ -23,6 +23,18 @@ struct RestoreFailure {
 
 QString errorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
+// Whether the keys of row are exactly columns (whose names are distinct), without building the
+// list of the row's keys.
+bool hasExactly(const QJsonObject& row, const QStringList& columns)
+{
+    if (row.size() != columns.size())
+        return false;
+    for (const QString& c : columns)
+        if (!row.contains(c))
+            return false;
+    return true;
+}
+
 // Outside text echoed in a message: short, on one line.
 QString shown(const QString& text)
 {
@@ -102,46 +114,99 @@ void clearTables(QSqlDatabase& db)
     }
 }
 
-void insertRows(QSqlDatabase& db, const QString& table, const QJsonArray& rows, JobProgress* progress)
-{
-    QHash<QString, QSqlQuery> statements; // one prepared insert per set of columns
-    qint64 written = 0;
-    for (const QJsonValue& element : rows) {
-        const QJsonObject row = element.toObject();
-        const QStringList columns = row.keys(); // checked against the local table beforehand
-        const QString signature = columns.join(QLatin1Char(','));
-        auto it = statements.find(signature);
-        if (it == statements.end()) {
-            QStringList quoted;
-            QStringList marks;
-            for (const QString& c : columns) {
-                quoted << QLatin1Char('"') + c + QLatin1Char('"');
-                marks << QStringLiteral("?");
-            }
-            QSqlQuery q(db);
-            const QString statement = columns.isEmpty()
-                ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table)
-                : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                      .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            if (!q.prepare(statement))
-                throw RestoreFailure { QStringLiteral("%1: %2").arg(table, errorText(q.lastError())) };
-            it = statements.insert(signature, q);
-        }
-        QSqlQuery& q = it.value();
-        int i = 0;
-        for (const QString& c : columns)
-            q.bindValue(i++, bindable(row.value(c)));
-        if (!q.exec()) {
-            const QString error = errorText(q.lastError());
-            Log::raw(QStringLiteral("❌ Erreur lors de la restauration d'un enregistrement dans %1: %2").arg(table, error));
-            throw RestoreFailure { QStringLiteral("%1: enregistrement%2 refusé: %3").arg(table, idSuffix(row), error) };
-        }
-        if (++written % 1024 == 0 && progress)
-            progress->done.fetch_add(1024);
+// Inserts the rows of one table. Consecutive rows with the same columns go in multi-row
+// statements (far fewer executions than one per row); when such a statement fails, its rows are
+// tried one by one so that the error names the row at fault.
+class TableWriter {
+public:
+    TableWriter(QSqlDatabase& db, const QString& table)
+        : m_db(db)
+        , m_table(table)
+    {
     }
-    if (progress)
-        progress->done.fetch_add(written % 1024);
-}
+
+    void write(const QJsonArray& rows, JobProgress* progress)
+    {
+        QStringList columns;
+        QList<QJsonObject> pending;
+        for (const QJsonValue& element : rows) {
+            QJsonObject row = element.toObject();
+            if (!hasExactly(row, columns) || pending.size() == batchSize(columns)) {
+                flush(columns, pending, progress);
+                columns = row.keys(); // checked against the local table beforehand
+            }
+            pending.append(std::move(row));
+        }
+        flush(columns, pending, progress);
+    }
+
+private:
+    static int batchSize(const QStringList& columns) { return columns.isEmpty() ? 1 : std::max<int>(1, 500 / columns.size()); }
+
+    QSqlQuery& statement(const QStringList& columns, qsizetype rows)
+    {
+        const QString key = columns.join(QLatin1Char(',')) + QLatin1Char('#') + QString::number(rows);
+        auto it = m_statements.find(key);
+        if (it != m_statements.end())
+            return it.value();
+        QString text;
+        if (columns.isEmpty()) {
+            text = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table);
+        } else {
+            QStringList quoted;
+            for (const QString& c : columns)
+                quoted << QLatin1Char('"') + c + QLatin1Char('"');
+            const QString marks
+                = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+            text = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3")
+                       .arg(m_table, quoted.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
+        }
+        QSqlQuery q(m_db);
+        if (!q.prepare(text))
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, errorText(q.lastError())) };
+        return m_statements.insert(key, q).value();
+    }
+
+    bool exec(const QStringList& columns, const QList<QJsonObject>& rows, qsizetype from, qsizetype count, QString* error)
+    {
+        QSqlQuery& q = statement(columns, count);
+        int i = 0;
+        for (qsizetype r = from; r < from + count; ++r)
+            for (const QString& c : columns)
+                q.bindValue(i++, bindable(rows.at(r).value(c)));
+        if (q.exec())
+            return true;
+        *error = errorText(q.lastError());
+        return false;
+    }
+
+    void flush(const QStringList& columns, QList<QJsonObject>& rows, JobProgress* progress)
+    {
+        if (rows.isEmpty())
+            return;
+        QString error;
+        if (!exec(columns, rows, 0, rows.size(), &error)) {
+            // The statement failed as a whole: find the row at fault.
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                if (rows.size() == 1 || !exec(columns, rows, r, 1, &error)) {
+                    Log::raw(
+                        QStringLiteral("❌ Erreur lors de la restauration d'un enregistrement dans %1: %2").arg(m_table, error));
+                    throw RestoreFailure {
+                        QStringLiteral("%1: enregistrement%2 refusé: %3").arg(m_table, idSuffix(rows.at(r)), error)
+                    };
+                }
+            }
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, error) };
+        }
+        if (progress)
+            progress->done.fetch_add(rows.size());
+        rows.clear();
+    }
+
+    QSqlDatabase& m_db;
+    QString m_table;
+    QHash<QString, QSqlQuery> m_statements;
+};
 
 } // namespace
 
@@ -194,12 +259,18 @@ std::optional<QString> BackupRestorer::check(QSqlDatabase& db, const QJsonObject
             if (!list.at(i).isObject())
                 return QStringLiteral("%1: l'élément n° %2 n'est pas un objet").arg(table).arg(i + 1);
             const QJsonObject row = list.at(i).toObject();
-            for (auto c = row.begin(); c != row.end(); ++c) {
-                if (!columns.contains(c.key()))
-                    return QStringLiteral("%1: colonne inconnue « %2 »%3").arg(table, shown(c.key()), idSuffix(row));
+            // The row's keys are all local columns when as many columns as it has keys are found in it.
+            qsizetype known = 0;
+            for (const QString& c : columnList)
+                known += row.contains(c) ? 1 : 0;
+            if (known != row.size()) {
+                for (const QString& key : row.keys())
+                    if (!columns.contains(key))
+                        return QStringLiteral("%1: colonne inconnue « %2 »%3").arg(table, shown(key), idSuffix(row));
+            }
+            for (auto c = row.constBegin(); c != row.constEnd(); ++c)
                 if (c.value().isArray() || c.value().isObject())
                     return QStringLiteral("%1: valeur invalide pour la colonne %2%3").arg(table, c.key(), idSuffix(row));
-            }
         }
         rows += list.size();
     }
@@ -244,7 +315,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
             if (list.isEmpty())
                 Log::raw(QStringLiteral("⚠️ Aucune donnée à restaurer pour la table %1").arg(t.key()));
             else
-                insertRows(db, t.key(), list, progress);
+                TableWriter(db, t.key()).write(list, progress);
             Log::raw(QStringLiteral("✅ Restauration terminée pour la table %1").arg(t.key()));
         }
         execOrFail(db, QStringLiteral("COMMIT"));

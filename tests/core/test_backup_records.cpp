@@ -2,6 +2,7 @@
 #include "models/backup.h"
 #include "services/backup_config.h"
 #include "services/backup_service.h"
+#include "services/backup_texts.h"
 #include "support/test_env.h"
 #include "util/json_writer.h"
 
@@ -157,6 +158,22 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QTEST(BackupService::formatFileSize(bytes), "text");
+    }
+
+    // The backup screen's texts: no leading zeros in day, month and hour; minutes on two digits.
+    void screenTexts()
+    {
+        test::TestEnv env;
+        QCOMPARE(backup_texts::created(QDateTime(QDate(2026, 3, 5), QTime(9, 5))), QStringLiteral("Créé le 5/3/2026 à 9:05"));
+        QCOMPARE(
+            backup_texts::created(QDateTime(QDate(2026, 12, 25), QTime(23, 40))), QStringLiteral("Créé le 25/12/2026 à 23:40"));
+        QCOMPARE(backup_texts::sizeLine(1572864), QStringLiteral("Taille: 1.5 MB"));
+        QCOMPARE(backup_texts::megabytes(0), QStringLiteral("0.0 MB"));
+        QCOMPARE(backup_texts::lastBackup(QDateTime(QDate(2026, 3, 5), QTime(0, 30))), QStringLiteral("5/3"));
+        QCOMPARE(backup_texts::lastBackup(std::nullopt), QStringLiteral("Aucun"));
+        QCOMPARE(backup_texts::restoreQuestion(QStringLiteral("B1")),
+            QStringLiteral("Êtes-vous sûr de vouloir restaurer le backup \"B1\" ?\n\nCette action remplacera toutes les données "
+                           "actuelles."));
     }
 
     void generatedNameUsesLocalTime()

@@ -102,10 +102,10 @@ void BackupStatsCard::loadStats()
 {
     m_loading = true;
     m_body->setCurrentIndex(Loading);
-    BackupService::getBackupStats(this, [this](const std::optional<BackupStats>& stats) { show(stats); });
+    BackupService::getBackupStats(this, [this](const std::optional<BackupStats>& stats) { showStats(stats); });
 }
 
-void BackupStatsCard::show(const std::optional<BackupStats>& stats)
+void BackupStatsCard::showStats(const std::optional<BackupStats>& stats)
 {
     m_loading = false;
     m_stats = stats;

@@ -37,7 +37,7 @@ protected:
 private:
     void navigateToBackupManagement();
     QWidget* buildStatItem(const QString& title, const QString& name);
-    void show(const std::optional<BackupStats>& stats);
+    void showStats(const std::optional<BackupStats>& stats);
 
     bool m_loading = true;
     std::optional<BackupStats> m_stats;

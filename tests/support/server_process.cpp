@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace velmora::test {
 
 ServerProcess::ServerProcess(const QStringList& extraOptions)
@@ -13,6 +18,10 @@ ServerProcess::ServerProcess(const QStringList& extraOptions)
     // requests would let a pipe fill up and block the server's log writes.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
+#ifdef Q_OS_LINUX
+    // A test that dies (a fatal failure, a time-out) takes its server with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
 }
 
 ServerProcess::~ServerProcess()

@@ -1,5 +1,6 @@
 // Creating, listing, counting, restoring and deleting the backups of the session's account.
 #include "api_server.h"
+#include "restore_body.h"
 #include "routes.h"
 
 #include <QDateTime>
@@ -169,12 +170,19 @@ void addBackupRoutes(ApiServer& server)
                 { QStringLiteral("success"), true }, { QStringLiteral("message"), QStringLiteral("Backup supprimé") } }));
     });
 
-    // The stored tables as {"data": {table name: rows}}.
+    // The stored tables as {"data": {table name: rows}}: cut out of the stored body, or decoded
+    // from it when it is laid out otherwise.
     server.addRoute("GET", "/backups/{}/restore/", true, [&server](ApiRequest& request, httplib::Response& res) {
         const std::optional<std::int64_t> id = backupId(request);
         const std::optional<std::string> body = id ? server.store().backupBody(request.account->id, *id) : std::nullopt;
         if (!body) {
             ApiServer::sendError(res, 404, QStringLiteral("Backup introuvable"));
+            return;
+        }
+        if (std::optional<std::string> spliced = spliceRestoreBody(*body)) {
+            res.status = 200;
+            res.body = std::move(*spliced);
+            res.set_header("Content-Type", "application/json");
             return;
         }
         const QJsonDocument stored = QJsonDocument::fromJson(QByteArray::fromRawData(body->data(), qsizetype(body->size())));

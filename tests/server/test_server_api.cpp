@@ -140,6 +140,34 @@ private slots:
         QCOMPARE(rawRequest(m_server->port(), "GET", "/api/health/").status, 200);
     }
 
+    // The restore answer carries each stored table's rows as sent, however the body was written.
+    void restoreAnswersTheStoredTables_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("compact") << json(
+            "{'nom':'B','backup_data':[{'table_name':'clients','data':[{'id':1,'nom':'A \\'x\\' ]}'}],"
+            "'record_count':1,'data_hash':null},{'table_name':'ventes','data':[],'record_count':0}]}");
+        QTest::newRow("spaced out") << json(
+            "{ 'nom' : 'B' , 'backup_data' : [ { 'data' : [ { 'id' : 1 , 'nom' : 'A \\'x\\' ]}' } ] ,\n"
+            " 'table_name' : 'clients' } , { 'table_name' : 'ventes' , 'data' : [ ] } ] }");
+        QTest::newRow("escaped key") << json(
+            "{'nom':'B','backup\\u005fdata':[{'table_name':'clients','data':[{'id':1,'nom':'A \\'x\\' ]}'}]},"
+            "{'table_name':'ventes','data':[]}]}");
+    }
+
+    void restoreAnswersTheStoredTables()
+    {
+        QFETCH(QByteArray, body);
+        const test::RawAnswer created = rawRequest(m_server->port(), "POST", "/api/backups/create/", body, m_token);
+        QCOMPARE(created.status, 201);
+        const QByteArray id = QJsonDocument::fromJson(created.body).object().value(QLatin1String("id")).toString().toLatin1();
+        const test::RawAnswer restored = rawRequest(m_server->port(), "GET", "/api/backups/" + id + "/restore/", {}, m_token);
+        QCOMPARE(restored.status, 200);
+        const QJsonObject expected
+            = QJsonDocument::fromJson(json("{'data':{'clients':[{'id':1,'nom':'A \\'x\\' ]}'}],'ventes':[]}}")).object();
+        QCOMPARE(QJsonDocument::fromJson(restored.body).object(), expected);
+    }
+
     void accountsFromTheCommandLine()
     {
         QString output;

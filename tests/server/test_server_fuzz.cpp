@@ -22,14 +22,15 @@ private slots:
         ServerProcess server({ QStringLiteral("--max-body-mb"), QStringLiteral("1") });
         QVERIFY(server.start());
         QCOMPARE(server.addUser(QStringLiteral("alice"), QStringLiteral("alice-pass-1")), 0);
-        const test::RawAnswer login = rawRequest(server.port(), "POST", "/api/auth/login/",
-            R"({"username":"alice","password":"alice-pass-1"})");
+        const test::RawAnswer login
+            = rawRequest(server.port(), "POST", "/api/auth/login/", R"({"username":"alice","password":"alice-pass-1"})");
         const QByteArray token = QJsonDocument::fromJson(login.body).object().value(QLatin1String("token")).toString().toLatin1();
         QCOMPARE(token.size(), 64);
 
-        const QByteArray backup = R"({"nom":"B","description":null,"device_id":"d","device_name":"Windows","version_app":"1.0.0",)"
-                                  R"("version_os":"windows","encrypted":true,"backup_data":[{"table_name":"clients","data":)"
-                                  R"([{"id":1,"nom":"Awa","email":null},{"id":2,"nom":"Issa"}],"record_count":2,"data_hash":null}]})";
+        const QByteArray backup
+            = R"({"nom":"B","description":null,"device_id":"d","device_name":"Windows","version_app":"1.0.0",)"
+              R"("version_os":"windows","encrypted":true,"backup_data":[{"table_name":"clients","data":)"
+              R"([{"id":1,"nom":"Awa","email":null},{"id":2,"nom":"Issa"}],"record_count":2,"data_hash":null}]})";
         const QByteArray credentials = R"({"username":"nobody","password":"x"})";
         const QList<QByteArray> garbage { "GARBAGE\r\n\r\n", "GET\r\n\r\n", "GET /api/health/ HTTP/9.9\r\n\r\n",
             "POST /api/backups/create/ HTTP/1.1\r\nContent-Length: -5\r\n\r\n",

@@ -7,11 +7,17 @@
 #include "models/backup.h"
 #include "services/backup_extractor.h"
 #include "services/backup_restorer.h"
+#include "services/backup_service.h"
+#include "support/async_wait.h"
 #include "support/db_snapshot.h"
 #include "support/fuzz.h"
 #include "support/test_env.h"
+#include "util/clock.h"
 #include "util/log.h"
+#include "util/paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -107,9 +113,11 @@ private slots:
 
     void readersRefuseOnlyWithTheirOwnError()
     {
-        const QByteArray list = R"([{"id":"1","nom":"A","description":null,"device_id":"d","date_creation":"2026-03-05T09:05:00Z",)"
-                                R"("taille":10,"encrypted":true,"metadata":{"total_tables":12,"total_records":5,"success":true}}])";
-        const QByteArray stats = R"({"total_backups":3,"total_size":2048,"total_records":9,"last_backup_date":"2026-03-05T09:05:00Z"})";
+        const QByteArray list
+            = R"([{"id":"1","nom":"A","description":null,"device_id":"d","date_creation":"2026-03-05T09:05:00Z",)"
+              R"("taille":10,"encrypted":true,"metadata":{"total_tables":12,"total_records":5,"success":true}}])";
+        const QByteArray stats
+            = R"({"total_backups":3,"total_size":2048,"total_records":9,"last_backup_date":"2026-03-05T09:05:00Z"})";
         QRandomGenerator random(20261215);
         int read = 0;
         int refused = 0;
@@ -174,6 +182,36 @@ private slots:
         }
         QVERIFY(applied > 50);
         QVERIFY(refused > 200);
+    }
+
+    // The same through the service, on its background thread, with the copy of the file: a
+    // refused body leaves no copy behind, an applied one leaves exactly one.
+    void serviceRestoreWritesAllOrNothing()
+    {
+        TestEnv env;
+        sql::exec(QStringLiteral("INSERT INTO clients (id, nom) VALUES (1, 'Awa')"));
+        BoutiqueDB().getBoutique();
+        const QHash<QString, QStringList> columns = localColumns();
+        QRandomGenerator random(77);
+        QString before = test::tableSnapshot(DatabaseService().database(), kAllTables, true);
+        int copies = 0;
+        for (int i = 0; i < 150; ++i) {
+            const QJsonObject body = randomBody(random, columns);
+            const std::optional<BackupResult> result = test::waitFor<BackupResult>(
+                [&](QObject* c, auto done) { BackupService::applyBackupData(body, c, std::move(done)); });
+            QVERIFY(result);
+            if (result->success) {
+                ++copies;
+                QVERIFY(QFile::exists(result->safetyCopy));
+                before = test::tableSnapshot(DatabaseService().database(), kAllTables, true);
+            } else {
+                QVERIFY(result->error.startsWith(QStringLiteral("Erreur lors de la restauration: ")));
+                QCOMPARE(test::tableSnapshot(DatabaseService().database(), kAllTables, true), before);
+            }
+            Clock::advance(1000); // one copy name per second
+            QCOMPARE(QDir(Paths::appSupportDir()).entryList({ QStringLiteral("*avant-restauration*") }).size(), copies);
+        }
+        QVERIFY(copies > 5);
     }
 };
 

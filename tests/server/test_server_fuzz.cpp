@@ -32,11 +32,12 @@ private slots:
               R"("version_os":"windows","encrypted":true,"backup_data":[{"table_name":"clients","data":)"
               R"([{"id":1,"nom":"Awa","email":null},{"id":2,"nom":"Issa"}],"record_count":2,"data_hash":null}]})";
         const QByteArray credentials = R"({"username":"nobody","password":"x"})";
+        static const char kNulInPath[] = "GET /api/\x00\xff HTTP/1.1\r\n\r\n";
         const QList<QByteArray> garbage { "GARBAGE\r\n\r\n", "GET\r\n\r\n", "GET /api/health/ HTTP/9.9\r\n\r\n",
             "POST /api/backups/create/ HTTP/1.1\r\nContent-Length: -5\r\n\r\n",
             "POST /api/backups/create/ HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
-            "GET /api/backups/list/ HTTP/1.1\r\nAuthorization: Token \r\n\r\n",
-            QByteArray("GET /api/\x00\xff HTTP/1.1\r\n\r\n", 26), "GET /api/backups/%ZZ/restore/ HTTP/1.1\r\n\r\n" };
+            "GET /api/backups/list/ HTTP/1.1\r\nAuthorization: Token \r\n\r\n", QByteArray(kNulInPath, sizeof kNulInPath - 1),
+            "GET /api/backups/%ZZ/restore/ HTTP/1.1\r\n\r\n" };
 
         QRandomGenerator random(1215);
         QMap<int, int> statuses;

@@ -1,7 +1,8 @@
 // Backups of a generated 100 000-sale shop against the sqlite3 shell: extraction and JSON
 // encoding versus ".dump", and a full restore (decoding the body, copying the file aside,
 // emptying and refilling the tables) versus reading that dump back into a new file.
-// Needs the sqlite3 program. Run in a Release build.
+// Needs the sqlite3 program. Run in a Release build; --db PATH runs it on a copy of a real shop.
+#include "database/database_service.h"
 #include "database/scoped_connection.h"
 #include "models/backup.h"
 #include "reference_shop.h"
@@ -101,13 +102,14 @@ BENCHMARK(BM_SqliteReadDump)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto shop = bench::openReferenceShop(argc, argv);
+    if (!shop)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Log::setConsoleEnabled(false);
-    g_reference = bench::referenceShop();
-    if (g_reference.isEmpty())
-        return 1;
+    g_reference = DatabaseService().database().databaseName();
     QTemporaryDir dir;
     g_scratch = dir.path();
 
@@ -126,5 +128,6 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DatabaseService::closeShared();
     return 0;
 }

@@ -161,11 +161,17 @@ void HeaderComponent::refreshUser(const QString& fallbackName)
 void HeaderComponent::logout()
 {
     QPointer<QWidget> window = this->window();
-    m_auth.logout();
+    const bool ok = m_auth.logout();
     if (!window)
         return;
     Toast::clearAll(window);
-    Toast::success(window, QStringLiteral("Déconnexion réussie"), 4000);
+    if (ok)
+        Toast::success(window, QStringLiteral("Déconnexion réussie"), 4000);
+    else
+        Toast::error(window,
+            QStringLiteral("Erreur lors de la déconnexion: la session enregistrée n'a pas pu être effacée, elle ne "
+                           "sera pas rouverte au prochain démarrage"),
+            6000);
 }
 
 } // namespace velmora::ui

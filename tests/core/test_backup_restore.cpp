@@ -130,6 +130,8 @@ private slots:
         fillShop();
         sql::exec(QStringLiteral("UPDATE boutique SET nom = 'Ma boutique'"));
         const QString before = snapshot();
+        const QString schema = test::tableSnapshot(DatabaseService().database(), {}, true);
+        QVERIFY(schema.contains(QStringLiteral("CREATE INDEX"))); // the restore drops and rebuilds them
 
         const std::optional<BackupResult> result = apply(body);
         QVERIFY(result);
@@ -142,6 +144,7 @@ private slots:
             if (table != QLatin1String("clients"))
                 QVERIFY2(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 0, qPrintable(table));
         QCOMPARE(sql::scalar(QStringLiteral("SELECT nom FROM boutique")).toString(), QStringLiteral("Ma boutique"));
+        QCOMPARE(test::tableSnapshot(DatabaseService().database(), {}, true), schema);
 
         QCOMPARE(safetyCopies(), QStringList { QStringLiteral("data1-avant-restauration-20261215-101500.db") });
         QCOMPARE(result->safetyCopy, Paths::appSupportDir() + QStringLiteral("/data1-avant-restauration-20261215-101500.db"));

@@ -97,6 +97,25 @@ void execOrFail(QSqlDatabase& db, const QString& statement)
         throw RestoreFailure { errorText(q.lastError()) };
 }
 
+// The indexes declared on the business tables by their own statements (not those that come with a
+// constraint), as name and statement: a bulk restore drops them and builds them again after the
+// rows are in, which is much faster than keeping them up to date row by row.
+QList<QPair<QString, QString>> declaredIndexes(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    const QStringList& tables = BackupRestorer::clearOrder();
+    q.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (%1)")
+                  .arg(QStringList(tables.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    for (const QString& t : tables)
+        q.addBindValue(t);
+    if (!q.exec())
+        throw RestoreFailure { errorText(q.lastError()) };
+    QList<QPair<QString, QString>> out;
+    while (q.next())
+        out.append({ q.value(0).toString(), q.value(1).toString() });
+    return out;
+}
+
 void clearTables(QSqlDatabase& db)
 {
     for (const QString& table : BackupRestorer::clearOrder()) {
@@ -307,6 +326,10 @@ BackupRestorer::Outcome BackupRestorer::apply(
             copied = true;
         }
         Log::raw(QStringLiteral("🔄 Début de la transaction de restauration"));
+        const QList<QPair<QString, QString>> indexes = declaredIndexes(db);
+        for (const auto& index : indexes)
+            execOrFail(db,
+                QStringLiteral("DROP INDEX \"%1\"").arg(QString(index.first).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
         clearTables(db);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -318,6 +341,8 @@ BackupRestorer::Outcome BackupRestorer::apply(
                 TableWriter(db, t.key()).write(list, progress);
             Log::raw(QStringLiteral("✅ Restauration terminée pour la table %1").arg(t.key()));
         }
+        for (const auto& index : indexes)
+            execOrFail(db, index.second);
         execOrFail(db, QStringLiteral("COMMIT"));
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& failure) {

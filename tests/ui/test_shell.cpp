@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace velmora;
@@ -326,6 +327,33 @@ private Q_SLOTS:
             if (!a->isSeparator())
                 texts << a->text();
         QCOMPARE(texts, QStringList({ "Rechercher les mises à jour", "Mon Profil", "Se déconnecter" }));
+    }
+
+    // What this version cannot do yet says so, where it is asked for.
+    void unbuiltFunctionsSayTheyAreNotAvailable()
+    {
+        AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(admin);
+        auto* text = admin->currentScreen()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("L'écran « Dashboard » n'est pas encore disponible dans cette version."));
+
+        const auto toastAfter = [&](const std::function<void()>& action) {
+            Toast::clearAll(m_app.get());
+            action();
+            Toast* toast = Toast::current(m_app.get());
+            return toast ? toast->text() : QString();
+        };
+        QCOMPARE(toastAfter([&] {
+            QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("quickBackupButton")), Qt::LeftButton);
+        }),
+            QStringLiteral("La sauvegarde rapide n'est pas encore disponible dans cette version."));
+        QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
+            QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
+        QCOMPARE(
+            toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("profileAction"))->trigger(); }),
+            QStringLiteral("« Mon Profil » n'est pas encore disponible dans cette version."));
+        QVERIFY(test::adminModule(*m_app)); // still on the main layout
     }
 
     void storedSessionOpensTheMainModuleWithoutLogin()

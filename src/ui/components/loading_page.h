@@ -26,6 +26,10 @@ public:
     // done of total; a total of 0 or less shows the moving bar again.
     void setProgress(qint64 done, qint64 total);
 
+Q_SIGNALS:
+    // The indicator was painted (reported after each paint).
+    void painted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "ui/pages/produit_management.h"
 #include "ui/pages/quick_backup_button.h"
 #include "ui/pages/rentabilite_page.h"
+#include "ui/pages/settings_page.h"
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 
@@ -67,7 +68,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
         { QStringLiteral("Utilisateurs"), {} },
         { QStringLiteral("Backups"), [](const ScreenContext& c) -> QWidget* { return new BackupManagementPage(c.parent); } },
-        { QStringLiteral("Paramètres"), {} },
+        { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
     return table;
 }

@@ -285,6 +285,50 @@ private slots:
         QVERIFY(!p.page.isLoading());
     }
 
+    // The session ended on the server while the page still holds its token: each operation says
+    // why in red, the loading state ends and the shop's data stays as it was.
+    void refusedOperationsSayWhy_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("create") << "create"
+                                << "Erreur: Erreur lors de la création du backup: 401";
+        QTest::newRow("restore") << "restore"
+                                 << "Erreur: Erreur lors de la restauration du backup: 401";
+        QTest::newRow("delete") << "delete"
+                                << "Erreur: Erreur lors de la suppression du backup: 401";
+    }
+
+    void refusedOperationsSayWhy()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+        QVERIFY(signIn());
+        createOnServer(QStringLiteral("B1"));
+        Page p;
+        QVERIFY(p.loaded());
+        QCOMPARE(p.page.table()->rowCount(), 1);
+        const QString token = BackupConfig::token().value_or(QString());
+        QVERIFY(
+            test::waitFor<bool>([](QObject* c, auto done) { BackupService::logoutUser(c, std::move(done)); }).value_or(false));
+        BackupConfig::setToken(token);
+        const QString before = businessSnapshot();
+
+        if (operation == QLatin1String("create")) {
+            answerCreation(QStringLiteral("Refusé"), QString());
+            QTest::mouseClick(p.page.floatingButton(), Qt::LeftButton);
+        } else {
+            Dialogs::setNextAnswer(true);
+            QVERIFY(p.page.table()->trigger(0, operation));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !p.page.isBusy(); }, 20000));
+        QCOMPARE(test::toastText(&p.page), message);
+        QVERIFY(!p.page.isLoading());
+        QCOMPARE(p.page.table()->rowCount(), 1);
+        QCOMPARE(businessSnapshot(), before);
+        BackupConfig::clearToken();
+    }
+
     void serverDownShowsRetry()
     {
         QVERIFY(signIn());

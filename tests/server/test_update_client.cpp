@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         test::UpdateServer server;
         QVERIFY(server.start());
-        server.publish("installer", QStringLiteral("Velmora Setup.exe"), QStringLiteral("2.1.0"), 6);
+        QVERIFY(server.publish("installer", QStringLiteral("Velmora Setup.exe"), QStringLiteral("2.1.0"), 6));
         Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), server.baseUrl() + suffix);
         UpdateService service;
         const auto answer = check(service);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QByteArray body = pattern((3 << 20) + 123);
         test::UpdateServer server;
         QVERIFY(server.start());
-        server.publish(body, QStringLiteral("setup.exe"), QStringLiteral("2.0.0"), 6);
+        QVERIFY(server.publish(body, QStringLiteral("setup.exe"), QStringLiteral("2.0.0"), 6));
         Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), server.baseUrl());
         UpdateService service;
         const auto answer = check(service);

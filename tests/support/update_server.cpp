@@ -2,57 +2,55 @@
 
 #include "support/update_fixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
-#include <QUrl>
+#include <QSaveFile>
 
 namespace velmora::test {
 
-namespace {
-const QByteArray kFolder = "/api/updates/windows/";
+bool UpdateServer::start() { return m_server.start(); }
+
+bool UpdateServer::publish(const QByteArray& data, const QString& fileName, const QString& version, qint64 build)
+{
+    const QString source = QDir(m_sources.path()).filePath(fileName);
+    if (!writeFile(source, data))
+        return false;
+    QString output;
+    const int code = m_server.runCommand({ QStringLiteral("publish"), source, QStringLiteral("--version"), version,
+                                             QStringLiteral("--build"), QString::number(build) },
+        {}, &output);
+    if (code != 0)
+        qWarning("publish: %s", qPrintable(output));
+    return code == 0;
 }
 
-UpdateServer::UpdateServer() = default;
-
-bool UpdateServer::start() { return true; }
-
-void UpdateServer::publish(const QByteArray& data, const QString& fileName, const QString& version, qint64 build)
+QString UpdateServer::manifestPath() const
 {
-    const QByteArray encoded = QUrl::toPercentEncoding(fileName);
-    m_peer.serve(kFolder + encoded, SlowHttpPeer::Answer { 200, data });
-    m_manifest = QJsonObject { { QStringLiteral("version"), version }, { QStringLiteral("build"), build },
-        { QStringLiteral("sha256"), sha256Hex(data) }, { QStringLiteral("download_url"), QString::fromLatin1(encoded) } };
-    m_published = true;
-    serveManifest();
+    return QDir(m_server.dataDir()).filePath(QStringLiteral("updates/windows/velmora-manifest.json"));
 }
 
 void UpdateServer::editManifest(const std::function<void(QJsonObject&)>& edit)
 {
-    edit(m_manifest);
-    serveManifest();
+    QFile stored(manifestPath());
+    QJsonObject manifest;
+    if (stored.open(QIODevice::ReadOnly))
+        manifest = QJsonDocument::fromJson(stored.readAll()).object();
+    stored.close();
+    edit(manifest);
+    QSaveFile out(manifestPath());
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(manifest).toJson()) < 0 || !out.commit())
+        qWarning("manifest not written: %s", qPrintable(out.errorString()));
 }
 
-void UpdateServer::removeManifest()
-{
-    m_published = false;
-    m_peer.serve(kFolder + "velmora-manifest.json", SlowHttpPeer::Answer { 404, "{}" });
-}
+void UpdateServer::removeManifest() { QFile::remove(manifestPath()); }
 
-void UpdateServer::serveManifest()
-{
-    QJsonObject served = m_manifest;
-    const QString url = served.value(QStringLiteral("download_url")).toString();
-    if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
-        served.insert(QStringLiteral("download_url"), baseUrl() + QStringLiteral("/updates/windows/") + url);
-    m_peer.serve(kFolder + "velmora-manifest.json", SlowHttpPeer::Answer { 200, QJsonDocument(served).toJson() });
-}
-
-QString UpdateServer::baseUrl() const { return m_peer.baseUrl(); }
-
-int UpdateServer::installerRequests() const
+int UpdateServer::installerRequests()
 {
     int n = 0;
-    for (const QByteArray& path : m_peer.requestedPaths())
-        n += path.startsWith(kFolder) && !path.endsWith("velmora-manifest.json");
+    const QStringList lines = m_server.output().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        n += line.contains(QLatin1String(" GET /api/updates/windows/")) && !line.contains(QLatin1String("velmora-manifest.json"));
     return n;
 }
 

@@ -73,7 +73,8 @@ private:
     // Publishes the test's installer script, build 6, and checks: the offer must show.
     void publishAndOffer(const std::function<void(QJsonObject&)>& edit = {})
     {
-        m_server->publish(test::installerScript(marker()), QStringLiteral("velmora-setup.sh"), QStringLiteral("2.0.0"), 6);
+        QVERIFY(
+            m_server->publish(test::installerScript(marker()), QStringLiteral("velmora-setup.sh"), QStringLiteral("2.0.0"), 6));
         if (edit)
             m_server->editManifest(edit);
         triggerCheck();
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, build);
         QFETCH(QString, toast);
         if (!build.isEmpty()) {
-            m_server->publish("x", QStringLiteral("setup.exe"), QStringLiteral("1.0.0"), 0);
+            QVERIFY(m_server->publish("x", QStringLiteral("setup.exe"), QStringLiteral("1.0.0"), 0));
             m_server->editManifest([&build](QJsonObject& m) { m.insert(QStringLiteral("build"), build); });
         } else {
             m_server->removeManifest();

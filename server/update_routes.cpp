@@ -15,7 +15,8 @@ namespace velmora::server {
 namespace {
 
 // The address the client used, from its Host header; the socket's own when that header is
-// missing or not a host name with an optional port.
+// missing or not a host name with an optional port. Behind an HTTPS proxy that says so
+// (X-Forwarded-Proto), the address is an https one.
 QString clientBase(const httplib::Request& req)
 {
     static const QRegularExpression hostPattern(
@@ -26,7 +27,10 @@ QString clientBase(const httplib::Request& req)
         host = (local.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(local) : local)
             + QStringLiteral(":%1").arg(req.local_port);
     }
-    return QStringLiteral("http://%1%2").arg(host, QLatin1String(ApiServer::kPrefix));
+    const bool https
+        = QString::fromStdString(req.get_header_value("X-Forwarded-Proto")).trimmed().toLower() == QLatin1String("https");
+    return QStringLiteral("%1://%2%3")
+        .arg(https ? QStringLiteral("https") : QStringLiteral("http"), host, QLatin1String(ApiServer::kPrefix));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct Answer {
 };
 
 // One GET over a plain socket, with exactly the Host header given (none when empty).
-Answer rawGet(int port, const QByteArray& path, const QByteArray& host)
+Answer rawGet(int port, const QByteArray& path, const QByteArray& host, const QByteArray& extraHeader = {})
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
@@ -31,6 +31,8 @@ Answer rawGet(int port, const QByteArray& path, const QByteArray& host)
     QByteArray request = "GET " + path + " HTTP/1.1\r\n";
     if (!host.isEmpty())
         request += "Host: " + host + "\r\n";
+    if (!extraHeader.isEmpty())
+        request += extraHeader + "\r\n";
     request += "Connection: close\r\n\r\n";
     socket.write(request);
     QByteArray all;
@@ -121,24 +123,28 @@ private Q_SLOTS:
     void downloadAddressFollowsTheClientsHost_data()
     {
         QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("origin"); // "*": the server's own address
-        QTest::newRow("name and port") << QByteArray("boutique-serveur:8123") << "http://boutique-serveur:8123";
-        QTest::newRow("name only") << QByteArray("updates.example") << "http://updates.example";
-        QTest::newRow("ipv6") << QByteArray("[fd00::5]:8000") << "http://[fd00::5]:8000";
-        QTest::newRow("path in host") << QByteArray("evil.example/x?") << "*";
-        QTest::newRow("user info") << QByteArray("user@evil.example") << "*";
-        QTest::newRow("no host") << QByteArray() << "*";
+        QTest::newRow("name and port") << QByteArray("boutique-serveur:8123") << QByteArray() << "http://boutique-serveur:8123";
+        QTest::newRow("name only") << QByteArray("updates.example") << QByteArray() << "http://updates.example";
+        QTest::newRow("ipv6") << QByteArray("[fd00::5]:8000") << QByteArray() << "http://[fd00::5]:8000";
+        QTest::newRow("behind an https proxy")
+            << QByteArray("updates.example") << QByteArray("X-Forwarded-Proto: https") << "https://updates.example";
+        QTest::newRow("path in host") << QByteArray("evil.example/x?") << QByteArray() << "*";
+        QTest::newRow("user info") << QByteArray("user@evil.example") << QByteArray() << "*";
+        QTest::newRow("no host") << QByteArray() << QByteArray() << "*";
     }
     void downloadAddressFollowsTheClientsHost()
     {
         QFETCH(QByteArray, host);
+        QFETCH(QByteArray, header);
         QFETCH(QString, origin);
         test::UpdateServer server;
         QVERIFY(server.start());
         QVERIFY(server.publish("x", QStringLiteral("setup.exe"), QStringLiteral("1.1"), 2));
         if (origin == QLatin1String("*"))
             origin = QStringLiteral("http://127.0.0.1:%1").arg(server.process().port());
-        const Answer answer = rawGet(server.process().port(), kManifest, host);
+        const Answer answer = rawGet(server.process().port(), kManifest, host, header);
         QCOMPARE(answer.status, 200);
         QCOMPARE(QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("download_url")).toString(),
             origin + QStringLiteral("/api/updates/windows/setup.exe"));

@@ -130,6 +130,7 @@ constexpr Entry kIcons[] = {
     { "people_outline", 0xe7fc },
     { "percent", 0xeb58 },
     { "person", 0xe7fd },
+    { "person_add", 0xe7fe },
     { "person_off", 0xe510 },
     { "person_outline", 0xe7ff },
     { "phone", 0xe0cd },

@@ -164,7 +164,7 @@ void ManagementScreen::loadData()
         focus->setFocus(Qt::OtherFocusReason);
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));
+        Toast::error(this, m_loadErrorFormat.arg(error));
     m_loaded = true;
     Q_EMIT loaded();
 }

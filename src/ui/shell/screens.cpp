@@ -6,7 +6,9 @@
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/profile_page.h"
 #include "ui/pages/stock_management.h"
+#include "ui/pages/users_page.h"
 
 #include <QHash>
 #include <QLabel>
@@ -61,7 +63,7 @@ const QHash<QString, ScreenFactory>& factories()
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
         { QStringLiteral("Statistiques"), {} },
         { QStringLiteral("Rentabilité"), {} },
-        { QStringLiteral("Utilisateurs"), {} },
+        { QStringLiteral("Utilisateurs"), [](const ScreenContext& c) -> QWidget* { return new UsersPage(c.auth, c.parent); } },
         { QStringLiteral("Backups"), {} },
         { QStringLiteral("Paramètres"), {} },
     };
@@ -103,10 +105,9 @@ QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackup
 
 void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
 
-QWidget* createProfilePage(const ScreenContext& context)
+ProfilePage* createProfilePage(const ScreenContext& context)
 {
-    notAvailableYet(context.parent, QStringLiteral("« Mon Profil »"));
-    return nullptr;
+    return context.auth ? new ProfilePage(*context.auth, context.parent) : nullptr;
 }
 
 } // namespace velmora::ui::screens

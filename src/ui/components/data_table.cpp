@@ -143,16 +143,10 @@ DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* pa
 
     connect(
         delegate, &DataTableDelegate::actionClicked, this, [this](int row, const TableAction& action, const QPoint& globalPos) {
-            if (action.menu.isEmpty()) {
+            if (action.menu.isEmpty())
                 Q_EMIT actionTriggered(row, action.id);
-                return;
-            }
-            // The menu holds the entries that this row offers.
-            QList<TableAction> entries;
-            for (const TableAction& entry : action.menu)
-                if (m_model->offers(row, entry.id))
-                    entries << entry;
-            openMenu(row, entries, globalPos);
+            else
+                openMenu(row, action.menu, globalPos);
         });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->cell(index.row(), index.column()).actions.isEmpty())

@@ -1,8 +1,10 @@
-// Data-layer benchmarks over a generated shop of 100 000 sales.
+// Data-layer benchmarks over a generated shop of 100 000 sales, or over a copy of any shop file
+// given with --db PATH.
 //
-// The reference database is generated once into <build>/bench-data (the generation time is
-// printed) and copied to a scratch folder for every run, so the writing benchmarks never
-// change the reference. Run in a Release build.
+// The reference shop (reference_shop.h) is copied for every run, so the writing benchmarks
+// never change it. Run in a Release build.
+#include "reference_shop.h"
+
 #include "database/database_service.h"
 #include "database/demande_db.h"
 #include "database/payment_db.h"
@@ -10,20 +12,12 @@
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
-#include "devtools/demo_generator.h"
 #include "util/clock.h"
 #include "util/log.h"
-#include "util/paths.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 using namespace velmora;
 
@@ -32,6 +26,16 @@ namespace {
 qint64 maxId(const char* table)
 {
     return sql::scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+
+// The ids of a table, from the middle on, for the benchmarks that delete one row per run.
+QList<qint64> idsFromTheMiddle(const char* table)
+{
+    QList<qint64> ids;
+    QSqlQuery q = sql::exec(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(QLatin1String(table)));
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids.mid(ids.size() / 2);
 }
 
 void BM_ReadSalesWithPaidAmounts(benchmark::State& state)
@@ -95,7 +99,8 @@ void BM_GetAllDemandes(benchmark::State& state)
 }
 BENCHMARK(BM_GetAllDemandes)->Unit(benchmark::kMillisecond);
 
-// One sale's lines and payments: full scans, since a new database has no index on them.
+// One sale's lines and payments (through the lookup indexes ix_vente_details_venteId and
+// ix_payments_venteId; a table scan each without them).
 void BM_OneSaleDetailsAndPayments(benchmark::State& state)
 {
     const qint64 last = maxId("ventes");
@@ -108,9 +113,25 @@ void BM_OneSaleDetailsAndPayments(benchmark::State& state)
 }
 BENCHMARK(BM_OneSaleDetailsAndPayments)->Unit(benchmark::kMillisecond);
 
+// One client's sales (ix_ventes_clientId).
+void BM_SalesOfOneClient(benchmark::State& state)
+{
+    const qint64 last = maxId("clients");
+    qint64 id = last;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VenteDB().getVentesByClientId(id));
+        id = id > 1 ? id - 1 : last;
+    }
+}
+BENCHMARK(BM_SalesOfOneClient)->Unit(benchmark::kMillisecond);
+
 void BM_RecordSaleOfFiveLinesWithPayment(benchmark::State& state)
 {
     const QList<Produit> produits = ProduitDB().getAllProduits();
+    if (produits.isEmpty()) {
+        state.SkipWithError("no product in the shop");
+        return;
+    }
     int next = 0;
     for (auto _ : state) {
         DatabaseService::transaction([&] {
@@ -138,10 +159,13 @@ BENCHMARK(BM_RecordSaleOfFiveLinesWithPayment)->Unit(benchmark::kMillisecond);
 // Deletes a different existing sale each time, across the runs the library makes.
 void BM_DeleteVente(benchmark::State& state)
 {
-    static qint64 id = maxId("ventes") / 2;
+    static const QList<qint64> ids = idsFromTheMiddle("ventes");
+    static qsizetype next = 0;
     for (auto _ : state) {
-        if (VenteDB().deleteVente(id--) != 1)
-            state.SkipWithError("sale already deleted");
+        if (next >= ids.size() || VenteDB().deleteVente(ids.at(next++)) != 1) {
+            state.SkipWithError("no sale left to delete");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
@@ -173,9 +197,15 @@ BENCHMARK(BM_StockUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_StockDelete(benchmark::State& state)
 {
-    static qint64 id = 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(StockDB().remove(id++));
+    static const QList<qint64> ids = idsFromTheMiddle("stocks");
+    static qsizetype next = 0;
+    for (auto _ : state) {
+        if (next >= ids.size()) {
+            state.SkipWithError("no stock entry left to delete");
+            break;
+        }
+        benchmark::DoNotOptimize(StockDB().remove(ids.at(next++)));
+    }
 }
 BENCHMARK(BM_StockDelete)->Unit(benchmark::kMillisecond);
 
@@ -184,39 +214,13 @@ BENCHMARK(BM_StockDelete)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Log::setConsoleEnabled(false);
-
-    demo::GeneratorOptions options;
-    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
-    const QString cache
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
-    const QString reference = cache + QStringLiteral("/appdata/data1.db");
-    if (!QFile::exists(reference)) {
-        QDir(cache).removeRecursively();
-        Paths::redirect(cache);
-        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
-        const demo::GeneratorReport report = demo::generate(options);
-        DatabaseService::closeShared();
-        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
-        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
-            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
-        std::printf("\n");
-    }
-
-    QTemporaryDir scratch;
-    Paths::redirect(scratch.path());
-    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
-        return 1;
-    }
-    QElapsedTimer open;
-    open.start();
-    DatabaseService().database();
-    std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

@@ -23,6 +23,11 @@ public:
     {
         setFixedSize(60, 60);
     }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -58,7 +63,8 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
-    row->addWidget(new KpiBadge(iconName, color, this));
+    m_badge = new KpiBadge(iconName, color, this);
+    row->addWidget(m_badge);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
@@ -67,7 +73,7 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     m_title->setFont(style::font(18));
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setFullText(title);
-    m_value = new FitLabel(value, style::font(24, QFont::Bold));
+    m_value = new FitLabel(value, style::font(24, QFont::Bold), 10);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
     column->addStretch();
@@ -85,6 +91,15 @@ void KpiCard::setTitle(const QString& title)
 }
 QString KpiCard::value() const { return m_value->text(); }
 void KpiCard::setValue(const QString& value) { m_value->setText(value); }
+
+void KpiCard::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    static_cast<KpiBadge*>(m_badge)->setColor(color);
+    update();
+}
 
 void KpiCard::paintEvent(QPaintEvent*)
 {

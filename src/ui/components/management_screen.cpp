@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
@@ -34,6 +35,7 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     m_stack = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     outer->addWidget(m_stack);
     m_loadingPage = new LoadingPage(style::teal());
     m_stack->addWidget(m_loadingPage);
@@ -132,6 +134,27 @@ void ManagementScreen::addWidget(QWidget* widget, int stretch)
     m_column->insertWidget(index, widget, stretch);
 }
 
+SectionTitle* ManagementScreen::addSection(const QString& title, const QString& iconName)
+{
+    auto* bar = new SectionTitle(title, iconName);
+    addWidget(bar);
+    // A page of sections has few focusable widgets: the page itself takes the focus, so the
+    // arrows and Page Up / Page Down scroll it.
+    if (m_scroll && m_scroll->focusPolicy() != Qt::StrongFocus) {
+        m_scroll->setFocusPolicy(Qt::StrongFocus);
+        m_scroll->installEventFilter(this); // Home and End
+    }
+    return bar;
+}
+
+void ManagementScreen::setTopBar(QWidget* bar) { static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar); }
+
+void ManagementScreen::rowAction(int row, const QString& action)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(action);
+}
+
 void ManagementScreen::setLoading(bool loading)
 {
     m_loading = loading;
@@ -162,6 +185,8 @@ void ManagementScreen::loadData()
     setLoading(false);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
+    else if (!m_loaded && isVisible() && m_filters && m_filters->searchField())
+        m_filters->searchField()->setFocus(Qt::OtherFocusReason); // a screen just opened: type to search
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
         Toast::error(this, m_loadErrorFormat.arg(error));
@@ -241,9 +266,14 @@ void ManagementScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     updateTableHeight();
     if (!m_started) {
-        m_started = true;
-        // The first read waits for the screen to be shown, so its indicator can be painted.
-        QTimer::singleShot(0, this, &ManagementScreen::loadData);
+        // The first read waits until its indicator has been painted (a window is painted some
+        // time after it is shown), or a moment when the window is not painted at all.
+        const auto start = [this] {
+            if (!m_started)
+                loadData();
+        };
+        connect(m_loadingPage, &LoadingPage::painted, this, start, Qt::SingleShotConnection);
+        QTimer::singleShot(500, this, start);
     }
 }
 
@@ -255,6 +285,15 @@ void ManagementScreen::resizeEvent(QResizeEvent* event)
 
 bool ManagementScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // Home and End go to the top and the bottom of a page that has the focus.
+    if (m_scroll && watched == m_scroll && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(key == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
     // The down arrow in the search box goes to the table's rows.
     if (m_filters && watched == m_filters->searchField() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_table && m_table->rowCount() > 0) {

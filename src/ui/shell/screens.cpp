@@ -7,6 +7,8 @@
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/profile_page.h"
+#include "ui/pages/rentabilite_page.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 #include "ui/pages/users_page.h"
 
@@ -61,8 +63,8 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Clients"), {} },
         { QStringLiteral("Fournisseurs"),
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
-        { QStringLiteral("Statistiques"), {} },
-        { QStringLiteral("Rentabilité"), {} },
+        { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },
+        { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
         { QStringLiteral("Utilisateurs"), [](const ScreenContext& c) -> QWidget* { return new UsersPage(c.auth, c.parent); } },
         { QStringLiteral("Backups"), {} },
         { QStringLiteral("Paramètres"), {} },

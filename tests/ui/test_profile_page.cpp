@@ -300,6 +300,9 @@ private Q_SLOTS:
         QCOMPARE(labelText(profile, QStringLiteral("profileUsername")), QStringLiteral("@ali"));
         QTest::keyClick(profile, Qt::Key_Escape);
         QTRY_COMPARE(app.wrapper()->mainModule()->topPage(), static_cast<QWidget*>(admin));
+        // The window may close while the profile is open.
+        profileAction->trigger();
+        QVERIFY(qobject_cast<ProfilePage*>(app.wrapper()->mainModule()->topPage()));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "util/settings.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -106,10 +107,12 @@ void BM_OpenProfile(benchmark::State& state)
     }
 }
 
-// The shop's own accounts first, then 1 000 more.
-BENCHMARK(BM_OpenUsers)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersKeystroke)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The shop's own accounts first, then 1 000 more (added once, so in this order).
+BENCHMARK(BM_OpenUsers)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersKeystroke)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenUsers)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersKeystroke)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -124,6 +127,11 @@ int main(int argc, char** argv)
     const auto scratch = bench::openReferenceShop(argc, argv);
     if (!scratch)
         return 1;
+    // The session of the login lives in the scratch folder too.
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(QStringLiteral("VelmoraBench"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch->path() + QStringLiteral("/settings"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

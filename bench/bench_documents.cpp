@@ -1,4 +1,4 @@
-// Time to lay out one invoice and write it as PDF bytes (and to render it as an image).
+// Time to lay out one invoice, to write it as PDF bytes and to render it as an image.
 // With --db PATH, the invoices of that shop's latest sale and of its sale with the most lines,
 // under its own profile, are timed too, on a copy of the file.
 #include "bench_shop.h"
@@ -93,6 +93,17 @@ void invoicePdf(benchmark::State& state, bool withLogo)
 void BM_InvoicePdf(benchmark::State& state) { invoicePdf(state, false); }
 void BM_InvoicePdfWithLogo(benchmark::State& state) { invoicePdf(state, true); }
 
+// Layout alone: the pages are composed once per row density worth trying.
+void BM_InvoiceLayout(benchmark::State& state)
+{
+    const InvoiceData d = invoice(static_cast<int>(state.range(0)), QString());
+    for (auto _ : state) {
+        const PrintModule::Document doc
+            = PrintModule::buildInvoice(d.boutique, d.vente, d.client, d.details, d.payments, d.produits);
+        benchmark::DoNotOptimize(doc.pageCount());
+    }
+}
+
 void BM_InvoiceRender(benchmark::State& state)
 {
     const InvoiceData d = invoice(static_cast<int>(state.range(0)), QString());
@@ -143,6 +154,7 @@ void registerShopInvoices()
 
 BENCHMARK(BM_InvoicePdf)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvoicePdfWithLogo)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvoiceLayout)->Arg(6)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvoiceRender)->Arg(6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -298,6 +298,14 @@ const QList<Shot>& shots()
                     page->showUserDialog(UserDB().getUserByUsername(QStringLiteral("fatim")));
                 Session::wait(300);
             } },
+        { QStringLiteral("utilisateur_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDetails(*UserDB().getUserByUsername(QStringLiteral("issa")));
+                Session::wait(300);
+            } },
         { QStringLiteral("profil_mot_de_passe.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -311,6 +319,16 @@ const QList<Shot>& shots()
                 if (ui::MainModule* main = s.app().wrapper()->mainModule())
                     main->openProfile();
                 Session::wait(300);
+            } },
+        { QStringLiteral("profil_statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+                if (auto* area = s.app().findChild<QScrollArea*>(QStringLiteral("profileScroll")))
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                Session::wait(100);
             } },
     };
     return all;

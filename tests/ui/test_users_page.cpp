@@ -17,6 +17,7 @@
 #include "util/settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -447,6 +448,34 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<DropDown*>(QStringLiteral("roleField"))->count(), 8);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    }
+
+    // Ctrl+F, the arrows, Enter on a row (details), Ctrl+N (form, in its first field), Escape.
+    void keyboardReachesTheActions()
+    {
+        addAccount(QStringLiteral("awa"), UserRole::vendeur);
+        UsersPage* page = openAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(page);
+        QApplication::setActiveWindow(page);
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), page->filterPanel()->searchField());
+        QTest::keyClick(page->filterPanel()->searchField(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), table()->view());
+        QTest::keyClick(table()->view(), Qt::Key_Down);
+        QCOMPARE(table()->currentRow(), 1);
+        QTest::keyClick(table()->view(), Qt::Key_Return);
+        QTRY_VERIFY(visibleDialog<UserDetailsDialog>());
+        QCOMPARE(labelText(visibleDialog<UserDetailsDialog>(), QStringLiteral("idValue")), QStringLiteral("#002"));
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        QTest::keyClick(page, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(visibleDialog<UserFormDialog>());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("usernameField"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(UserDB().getAllUsers().size(), 2);
     }
 
     void failedReadIsTold()

@@ -1,5 +1,6 @@
 #include "sales/cart.h"
 #include "sales/counter_sale.h"
+#include "sales/search_options.h"
 
 #include <QTest>
 
@@ -376,6 +377,33 @@ private Q_SLOTS:
         sale = buildCounterSale(c, cart, QDateTime(), 0, QStringLiteral("Espèces"), QString(), now);
         QVERIFY(!sale.payment);
         QCOMPARE(sale.vente.date.toMSecsSinceEpoch(), now);
+    }
+
+    void searchOptions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("offered");
+        QTest::addColumn<int>("exact");
+        QTest::newRow("empty offers all, in list order") << "" << QList<int> { 0, 1, 2, 3, 4 } << -1;
+        QTest::newRow("blank offers all") << "   " << QList<int> { 0, 1, 2, 3, 4 } << -1;
+        QTest::newRow("trimmed and lowered") << "  RIZ " << QList<int> { 0, 1, 4 } << -1;
+        QTest::newRow("accents lowered too") << "ÉPI" << QList<int> { 2 } << -1;
+        QTest::newRow("inside the label") << "1500 fcfa" << QList<int> { 0, 3, 4 } << -1;
+        QTest::newRow("no match") << "aucun" << QList<int> {} << -1;
+        QTest::newRow("exact label, first of two") << "Riz • 1500 FCFA / sac" << QList<int> { 0, 4 } << 0;
+        QTest::newRow("exact label is case-sensitive") << "riz • 1500 FCFA / sac" << QList<int> { 0, 4 } << -1;
+        QTest::newRow("exact label is not trimmed") << "Riz • 1500 FCFA / sac " << QList<int> { 0, 4 } << -1;
+    }
+    void searchOptions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, offered);
+        QFETCH(int, exact);
+        const SearchOptions options(QStringList { QStringLiteral("Riz • 1500 FCFA / sac"), QStringLiteral("Riz • 900 FCFA / kg"),
+            QStringLiteral("Épices • 250 FCFA / unité"), QStringLiteral("Huile • 1500 FCFA / L"),
+            QStringLiteral("Riz • 1500 FCFA / sac") });
+        QCOMPARE(options.offered(text), offered);
+        QCOMPARE(options.exactMatch(text), exact);
     }
 
     void barcode_data()

@@ -1,0 +1,45 @@
+#include "bench_shop.h"
+
+#include "database/database_service.h"
+#include "devtools/demo_generator.h"
+#include "util/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace velmora::bench {
+
+bool openReferenceShop()
+{
+    demo::GeneratorOptions options;
+    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
+    const QString cache
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
+    const QString reference = cache + QStringLiteral("/appdata/data1.db");
+    if (!QFile::exists(reference)) {
+        QDir(cache).removeRecursively();
+        Paths::redirect(cache);
+        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
+        const demo::GeneratorReport report = demo::generate(options);
+        DatabaseService::closeShared();
+        std::printf("Reference shop generated in %lld ms\n", static_cast<long long>(report.elapsedMs));
+    }
+    static QTemporaryDir scratch;
+    Paths::redirect(scratch.path());
+    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
+        return false;
+    }
+    QElapsedTimer open;
+    open.start();
+    DatabaseService().database();
+    std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
+    return true;
+}
+
+} // namespace velmora::bench

@@ -86,6 +86,15 @@ void BM_RecordCounterSale(benchmark::State& state)
 }
 BENCHMARK(BM_RecordCounterSale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// For comparison: one payment row written on its own, i.e. the cost of one commit.
+void BM_OneRowCommit(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PaymentDB().create(
+            Payment { std::nullopt, 1, 100, Clock::nowMs(), std::nullopt, QStringLiteral("Paiement Espèces") }));
+}
+BENCHMARK(BM_OneRowCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What the counter screen reads when it opens.
 void BM_CounterLoad(benchmark::State& state)
 {
@@ -166,13 +175,15 @@ void BM_LoadClientAccount(benchmark::State& state)
 }
 BENCHMARK(BM_LoadClientAccount)->Unit(benchmark::kMillisecond);
 
-// The invoices dialog of the register: all sales read, the client's kept.
+// The invoices dialog of the register: the client's sales read, then listed.
 void BM_ClientInvoices(benchmark::State& state)
 {
     const QList<Client> clients = ClientDB().getAllClients();
     int next = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(clientInvoices(VenteDB().getAllVentes(), *clients.at(next++ % clients.size()).id, QString()));
+    for (auto _ : state) {
+        const qint64 id = *clients.at(next++ % clients.size()).id;
+        benchmark::DoNotOptimize(clientInvoices(VenteDB().getVentesByClientId(id), id, QString()));
+    }
 }
 BENCHMARK(BM_ClientInvoices)->Unit(benchmark::kMillisecond);
 
@@ -187,6 +198,11 @@ int main(int argc, char** argv)
     Log::setConsoleEnabled(false);
     if (!bench::openReferenceShop())
         return 1;
+    // BENCH_INDEXES=1: the foreign-key indexes a busy shop's file will carry.
+    if (qEnvironmentVariableIsSet("BENCH_INDEXES"))
+        for (const char* ix : { "payments(venteId)", "ventes(clientId)", "vente_details(venteId)" })
+            sql::exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %2")
+                          .arg(QString::fromLatin1(ix).section(QLatin1Char('('), 0, 0), QLatin1String(ix)));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

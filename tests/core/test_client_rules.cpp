@@ -2,10 +2,13 @@
 #include "sales/client_account.h"
 #include "sales/client_rules.h"
 
+#include "support/exact.h"
+
 #include <QTest>
 
 using namespace velmora;
 using namespace velmora::sales;
+using velmora::test::exact;
 
 namespace {
 
@@ -223,10 +226,10 @@ private Q_SLOTS:
         const PaidAmounts paid
             = paidAmounts({ payment(1, 1, 6000), payment(2, 2, 1000), payment(3, 3, 0.1), payment(4, 3, 0.2) });
         const AccountTotals t = accountTotals(ventes, paid);
-        QCOMPARE(t.facture, 8000.3);
-        QCOMPARE(t.paye, 6000.0 + 1000.0 + (0.1 + 0.2));
-        QCOMPARE(t.solde, -1000.0 + 2000.0 + (0.3 - (0.1 + 0.2)));
-        QCOMPARE(remaining(5000, paidOf(paid, 1)), -1000.0);
+        QCOMPARE(exact(t.facture), exact(8000.3));
+        QCOMPARE(exact(t.paye), exact(6000.0 + 1000.0 + (0.1 + 0.2)));
+        QCOMPARE(exact(t.solde), exact(-1000.0 + 2000.0 + (0.3 - (0.1 + 0.2))));
+        QCOMPARE(exact(remaining(5000, paidOf(paid, 1))), exact(-1000.0));
         QVERIFY(isSettled(5000, paidOf(paid, 1)));
         QVERIFY(!isSettled(3000, paidOf(paid, 2)));
         QVERIFY(!isPaidExactly(5000, paidOf(paid, 1)));
@@ -255,7 +258,7 @@ private Q_SLOTS:
         for (int i : listOrder)
             payments.append(payment(i + 1, 1, amountsById.at(i)));
         const PaidAmounts amounts = paidAmounts(payments);
-        QCOMPARE(amounts.value(1), paid);
+        QCOMPARE(exact(amounts.value(1)), exact(paid));
         QCOMPARE(amounts.value(2), 5.0);
         QVERIFY(!amounts.contains(3));
         QCOMPARE(paidOf(amounts, 3), 0.0);

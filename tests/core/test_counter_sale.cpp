@@ -2,10 +2,13 @@
 #include "sales/counter_sale.h"
 #include "sales/search_options.h"
 
+#include "support/exact.h"
+
 #include <QTest>
 
 using namespace velmora;
 using namespace velmora::sales;
+using velmora::test::exact;
 
 namespace {
 
@@ -78,7 +81,7 @@ private Q_SLOTS:
         QFETCH(double, prix);
         QFETCH(double, reduction);
         QFETCH(double, total);
-        QCOMPARE(line(1, quantite, prix, reduction).total(), total);
+        QCOMPARE(exact(line(1, quantite, prix, reduction).total()), exact(total));
     }
 
     void cartTotal_data()
@@ -95,7 +98,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<CartItem>, lines);
         QFETCH(double, total);
-        QCOMPARE(cartOf(lines).total(), total);
+        QCOMPARE(exact(cartOf(lines).total()), exact(total));
     }
 
     // Same product twice: one line at the first position, quantities summed, the newer price and
@@ -111,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(cart.at(0).quantite, qint64(5));
         QCOMPARE(cart.at(0).prixUnitaire, 450.0);
         QCOMPARE(cart.at(0).reduction, 10.0);
-        QCOMPARE(cart.at(0).total(), 2025.0);
+        QCOMPARE(exact(cart.at(0).total()), exact(2025.0));
 
         QCOMPARE(cart.addOne(produit(7, QStringLiteral("P7"), 999), 999), 0);
         QCOMPARE(cart.at(0).quantite, qint64(6));
@@ -361,14 +364,14 @@ private Q_SLOTS:
         NewVente sale = buildCounterSale(c, cart, date, 2000, QStringLiteral("Espèces"), QString(), now);
         QCOMPARE(sale.vente.clientId, qint64(3));
         QCOMPARE(sale.vente.date, date);
-        QCOMPARE(sale.vente.total, cart.total());
+        QCOMPARE(exact(sale.vente.total), exact(cart.total()));
         QCOMPARE(sale.vente.createdAt.value_or(-1), now);
         QVERIFY(!sale.vente.updatedAt);
         QCOMPARE(sale.details.size(), 2); // the line without a product id is left out
         QCOMPARE(sale.details.at(0).produitId, qint64(5));
         QCOMPARE(sale.details.at(0).quantite, qint64(3));
         QCOMPARE(sale.details.at(0).prixUnitaire, 1000.0);
-        QCOMPARE(sale.details.at(0).total, 2700.0);
+        QCOMPARE(exact(sale.details.at(0).total), exact(2700.0));
         QVERIFY(sale.payment);
         QCOMPARE(sale.payment->amount, 2000.0);
         QCOMPARE(sale.payment->createdAt.value_or(-1), now);

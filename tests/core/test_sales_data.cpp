@@ -13,11 +13,14 @@
 #include "support/test_env.h"
 #include "util/clock.h"
 
+#include "support/exact.h"
 #include <QSignalSpy>
+
 #include <QTest>
 
 using namespace velmora;
 using namespace velmora::sales;
+using velmora::test::exact;
 using velmora::test::TestEnv;
 
 namespace {
@@ -163,12 +166,12 @@ private Q_SLOTS:
 
         const QHash<qint64, double> paid = PaymentDB().getPaidAmountsByVente();
         QCOMPARE(paid.size(), 3);
-        QCOMPARE(paid.value(v1), 0.6000000000000001); // (0.1 + 0.2) + 0.3, in id order
-        QCOMPARE(paid.value(v2), 1e16); // (1e16 + 1) + 1
-        QCOMPARE(paid.value(v3), 100.0);
+        QCOMPARE(exact(paid.value(v1)), exact(0.6000000000000001)); // (0.1 + 0.2) + 0.3, in id order
+        QCOMPARE(exact(paid.value(v2)), exact(1e16)); // (1e16 + 1) + 1
+        QCOMPARE(exact(paid.value(v3)), exact(100.0));
         for (const Vente& v : VenteDB().getAllVentes()) {
-            QCOMPARE(paidOf(paid, *v.id), v.totalPaye());
-            QCOMPARE(paidOf(paidAmounts(PaymentDB().getAllPayments()), *v.id), v.totalPaye());
+            QCOMPARE(exact(paidOf(paid, *v.id)), exact(v.totalPaye()));
+            QCOMPARE(exact(paidOf(paidAmounts(PaymentDB().getAllPayments()), *v.id)), exact(v.totalPaye()));
         }
         QVERIFY(isPaidExactly(0.6, 0.1 + 0.2 + 0.3) == isPaidExactly(0.6, paid.value(v1)));
     }
@@ -183,7 +186,7 @@ private Q_SLOTS:
         const QHash<qint64, double> paid = db.getPaidAmountsByVente();
         QCOMPARE(paidAmounts(db.getAllPayments()), paid);
         for (const Vente& v : VenteDB().getAllVentes())
-            QCOMPARE(paidOf(paid, *v.id), v.totalPaye());
+            QCOMPARE(exact(paidOf(paid, *v.id)), exact(v.totalPaye()));
     }
 
     void clientAccount()
@@ -218,12 +221,12 @@ private Q_SLOTS:
         for (const Payment& p : account.payments)
             order << *p.id;
         QCOMPARE(order, (QList<qint64> { 3, 11, 2, 10 })); // sale after sale, in the order read
-        QCOMPARE(account.paidOf(s1), 6000.0);
+        QCOMPARE(exact(account.paidOf(s1)), exact(6000.0));
         QCOMPARE(account.paidOf(s3), 0.0);
-        QCOMPARE(account.remainingOf(account.ventes.first()), -1000.0);
-        QCOMPARE(account.totals.facture, 8100.0);
-        QCOMPARE(account.totals.paye, 7500.0);
-        QCOMPARE(account.totals.solde, 600.0);
+        QCOMPARE(exact(account.remainingOf(account.ventes.first())), exact(-1000.0));
+        QCOMPARE(exact(account.totals.facture), exact(8100.0));
+        QCOMPARE(exact(account.totals.paye), exact(7500.0));
+        QCOMPARE(exact(account.totals.solde), exact(600.0));
 
         const ClientAccount missing = loadClientAccount(4242);
         QVERIFY(!missing.client);

@@ -10,10 +10,10 @@
 #include "sales/client_account.h"
 #include "sales/client_rules.h"
 #include "sales/counter_sale.h"
-#include "sales/search_options.h"
 #include "sales/vente_recording.h"
 #include "util/clock.h"
 #include "util/log.h"
+#include "util/search_options.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

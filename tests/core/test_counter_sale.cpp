@@ -1,6 +1,6 @@
 #include "sales/cart.h"
 #include "sales/counter_sale.h"
-#include "sales/search_options.h"
+#include "util/search_options.h"
 
 #include "support/exact.h"
 

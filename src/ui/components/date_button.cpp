@@ -56,14 +56,13 @@ void DateButton::openCalendar()
     m_calendar->setDateRange(m_minimum, m_maximum);
     m_calendar->setSelectedDate(m_date.value_or(Clock::now().date()));
     layout->addWidget(m_calendar);
-    connect(m_calendar, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
+    const auto pick = [this, popup](const QDate& d) {
         popup->close();
         setDate(d);
-    });
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
-        popup->close();
-        setDate(d);
-    });
+        Q_EMIT datePicked(d);
+    };
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
     connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));

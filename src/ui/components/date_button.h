@@ -26,6 +26,8 @@ public:
 
 Q_SIGNALS:
     void dateChanged(const std::optional<QDate>& date);
+    // A day was chosen in the calendar, even the one already shown (after dateChanged, if any).
+    void datePicked(const QDate& date);
 
 private:
     void updateText();

@@ -1,6 +1,6 @@
-#include "sales/search_options.h"
+#include "util/search_options.h"
 
-namespace velmora::sales {
+namespace velmora {
 
 SearchOptions::SearchOptions(QStringList labels)
     : m_labels(std::move(labels))
@@ -29,4 +29,4 @@ int SearchOptions::exactMatch(const QString& text) const
     return -1;
 }
 
-} // namespace velmora::sales
+} // namespace velmora

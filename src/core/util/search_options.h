@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmora::sales {
+namespace velmora {
 
 // The choices of a searchable field: one label per record, in list order. Labels are lowered
 // once, so that narrowing thousands of them per keystroke stays cheap.
@@ -29,4 +29,4 @@ private:
     QStringList m_lowered;
 };
 
-} // namespace velmora::sales
+} // namespace velmora

@@ -30,6 +30,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -87,7 +88,9 @@ public:
     bool save(const QString& path)
     {
         wait(50);
-        return m_app->grab().save(path, "PNG");
+        // An open dialog covers the window and draws it behind its barrier.
+        QWidget* top = QApplication::activeModalWidget();
+        return (top ? top : m_app.get())->grab().save(path, "PNG");
     }
 
 private:
@@ -173,6 +176,21 @@ const QList<Shot>& shots()
                         screen->showProfile(clients.first());
                 }
                 Session::wait(300);
+            } },
+        { QStringLiteral("client_profil_ventes.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Clients"));
+                if (auto* screen = s.app().findChild<ui::ClientManagement*>()) {
+                    const QList<Client> clients = screen->shownClients();
+                    if (!clients.isEmpty())
+                        screen->showProfile(clients.first());
+                }
+                Session::wait(300);
+                if (auto* tabs = QApplication::activeModalWidget()
+                        ? QApplication::activeModalWidget()->findChild<QTabWidget*>(QStringLiteral("profileTabs"))
+                        : nullptr)
+                    tabs->setCurrentIndex(1);
             } },
     };
     return all;

@@ -91,8 +91,11 @@ void ClientManagement::showData()
         switch (column) {
         case ColId:
             return TableCell::plain(QStringLiteral("#%1").arg(c.id.value_or(0)), true);
-        case ColNom:
-            return TableCell::plain(c.nom, true);
+        case ColNom: {
+            TableCell cell = TableCell::plain(c.nom, true);
+            cell.maxLines = 2;
+            return cell;
+        }
         case ColEmail:
             return TableCell::plain(c.email);
         case ColTelephone:

@@ -68,7 +68,10 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     outer->setSpacing(10);
 
     auto* bar = new QHBoxLayout;
-    bar->addSpacing(90); // as wide as "Fermer", so that the title stays centred
+    QPushButton* close = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
+    close->setIcon(icons::icon(QStringLiteral("close"), style::textMedium(), 18));
+    close->setMinimumWidth(close->sizeHint().width() + 8);
+    bar->addSpacing(close->minimumWidth()); // so that the title stays centred
     bar->addStretch();
     m_title = new QLabel(QStringLiteral("Profil Client"));
     m_title->setObjectName(QStringLiteral("profileTitle"));
@@ -76,9 +79,6 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
     bar->addWidget(m_title);
     bar->addStretch();
-    QPushButton* close = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
-    close->setIcon(icons::icon(QStringLiteral("close"), style::textMedium(), 18));
-    close->setFixedWidth(90);
     connect(close, &QPushButton::clicked, this, &ClientProfileManagement::closeRequested);
     bar->addWidget(close);
     outer->addLayout(bar);

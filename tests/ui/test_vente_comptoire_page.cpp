@@ -102,6 +102,12 @@ private Q_SLOTS:
         QCOMPARE(c.produitField()->text(), QStringLiteral("Riz parfumé • 1000 FCFA / sac"));
         QCOMPARE(c.field("prixField")->text(), QStringLiteral("1000"));
         QVERIFY(!c.find<QPushButton>("validateButton")->isEnabled());
+        // Choosing the selected product again writes its price again.
+        Counter::retype(c.field("prixField"), QStringLiteral("950"));
+        c.produitField()->setFocus();
+        QTest::keyClick(c.produitField(), Qt::Key_Down);
+        QTest::keyClick(c.produitField(), Qt::Key_Return);
+        QCOMPARE(c.field("prixField")->text(), QStringLiteral("1000"));
         QVERIFY(c.cart()->isShowingEmptyState());
 
         Counter::retype(c.clientField(), QStringLiteral("issa"));

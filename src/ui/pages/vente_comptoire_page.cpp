@@ -170,6 +170,8 @@ QWidget* VenteComptoirePage::buildEntry()
     m_produitField->setToolTip(QStringLiteral("Tapez un nom ou scannez un code-barres, puis Entrée"));
     m_produitField->setEnterHandler([this](const QString& code) { return addScannedCode(code); });
     connect(m_produitField, &AutocompleteField::selectionChanged, this, &VenteComptoirePage::onProduitSelected);
+    // Choosing a product writes its price, even when it was already the selection.
+    connect(m_produitField, &AutocompleteField::chosen, this, &VenteComptoirePage::onProduitSelected);
     connect(m_produitField, &AutocompleteField::enterPressed, this, &VenteComptoirePage::addToCart);
     m_entryLayout->addWidget(labelled(QStringLiteral("Produit *"), m_produitField), 4);
 

@@ -124,6 +124,19 @@ void fillCart(ui::VenteComptoirePage* page)
     Session::wait(100);
 }
 
+// The profile of the first client of the register, in its dialog.
+void openFirstProfile(Session& s)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Clients"));
+    if (auto* screen = s.app().findChild<ui::ClientManagement*>()) {
+        const QList<Client> clients = screen->shownClients();
+        if (!clients.isEmpty())
+            screen->showProfile(clients.first());
+    }
+    Session::wait(300);
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -166,27 +179,10 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Clients"));
             } },
-        { QStringLiteral("client_profil.png"),
-            [](Session& s) {
-                s.loginAsAdmin();
-                s.select(QStringLiteral("Clients"));
-                if (auto* screen = s.app().findChild<ui::ClientManagement*>()) {
-                    const QList<Client> clients = screen->shownClients();
-                    if (!clients.isEmpty())
-                        screen->showProfile(clients.first());
-                }
-                Session::wait(300);
-            } },
+        { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {
-                s.loginAsAdmin();
-                s.select(QStringLiteral("Clients"));
-                if (auto* screen = s.app().findChild<ui::ClientManagement*>()) {
-                    const QList<Client> clients = screen->shownClients();
-                    if (!clients.isEmpty())
-                        screen->showProfile(clients.first());
-                }
-                Session::wait(300);
+                openFirstProfile(s);
                 if (auto* tabs = QApplication::activeModalWidget()
                         ? QApplication::activeModalWidget()->findChild<QTabWidget*>(QStringLiteral("profileTabs"))
                         : nullptr)

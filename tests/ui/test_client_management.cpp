@@ -31,19 +31,6 @@ namespace {
 
 enum { ColId, ColNom, ColEmail, ColTelephone, ColAdresse, ColActions };
 
-void fill(QWidget* dialog, const QString& nom, const QString& email, const QString& telephone, const QString& adresse)
-{
-    const auto type = [dialog](const char* name, const QString& text) {
-        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    };
-    type("nomField", nom);
-    type("emailField", email);
-    type("telephoneField", telephone);
-    dialog->findChild<QPlainTextEdit*>(QStringLiteral("adresseField"))->setPlainText(adresse);
-}
-
 DataTable* clientTable(ClientManagement& screen) { return screen.findChild<DataTable*>(QStringLiteral("clientTable")); }
 
 // Every document handed to the print service while it lives.
@@ -122,15 +109,15 @@ private Q_SLOTS:
         QCOMPARE(labelText(dialog, QStringLiteral("dialogTitle")), QStringLiteral("Nouveau client"));
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Créer le client"));
         QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("createdAtValue")));
-        fill(dialog, QStringLiteral("  "), QStringLiteral(" ali@exemple.bf "), QStringLiteral("76 00 00 00"),
+        test::fillContactForm(dialog, QStringLiteral("  "), QStringLiteral(" ali@exemple.bf "), QStringLiteral("76 00 00 00"),
             QStringLiteral("Gounghin"));
         QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("telephoneField")), Qt::Key_Return);
         QCOMPARE(shownMessage(dialog, QStringLiteral("nomError")), QStringLiteral("Le nom est requis"));
         QCOMPARE(shownMessage(dialog, QStringLiteral("emailError")), QStringLiteral("Veuillez saisir un email valide"));
         QCOMPARE(ClientDB().getAllClients().size(), 1);
 
-        fill(dialog, QStringLiteral(" Ali Sawadogo "), QStringLiteral("ali@exemple.bf"), QStringLiteral("76 00 00 00"),
-            QStringLiteral("Gounghin"));
+        test::fillContactForm(dialog, QStringLiteral(" Ali Sawadogo "), QStringLiteral("ali@exemple.bf"),
+            QStringLiteral("76 00 00 00"), QStringLiteral("Gounghin"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!visibleDialog<ClientFormDialog>());
         QCOMPARE(toastText(&screen), QStringLiteral("Client créé avec succès"));
@@ -150,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(dialog, QStringLiteral("createdAtValue")), QStringLiteral("15/12/2026"));
         QCOMPARE(labelText(dialog, QStringLiteral("updatedAtValue")), QStringLiteral("-"));
         Clock::advance(3600000);
-        fill(dialog, QStringLiteral("Ali S."), QStringLiteral("ali@exemple.bf"), QStringLiteral("76 00 00 00"),
+        test::fillContactForm(dialog, QStringLiteral("Ali S."), QStringLiteral("ali@exemple.bf"), QStringLiteral("76 00 00 00"),
             QStringLiteral("Gounghin"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!visibleDialog<ClientFormDialog>());

@@ -157,19 +157,26 @@ QWidget* ClientProfileManagement::buildProfileTab()
     return scroll;
 }
 
-QWidget* ClientProfileManagement::buildVentesTab()
+QWidget* ClientProfileManagement::searchTab(const QString& hint, const QString& prefix, SearchableField*& search,
+    DropDown*& filter, DataTable* table, void (ClientProfileManagement::*refilter)())
 {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(4, 12, 4, 4);
-    m_venteSearch = new SearchableField(QStringLiteral("Rechercher une vente..."));
-    m_venteSearch->setObjectName(QStringLiteral("venteSearch"));
-    m_venteFilter = new DropDown;
-    m_venteFilter->setObjectName(QStringLiteral("venteFilter"));
-    layout->addLayout(searchRow(m_venteSearch, m_venteFilter));
-    connect(m_venteSearch, &QLineEdit::textChanged, this, &ClientProfileManagement::filterVentes);
-    connect(m_venteFilter, &QComboBox::currentIndexChanged, this, &ClientProfileManagement::filterVentes);
+    search = new SearchableField(hint);
+    search->setObjectName(prefix + QStringLiteral("Search"));
+    filter = new DropDown;
+    filter->setObjectName(prefix + QStringLiteral("Filter"));
+    layout->addLayout(searchRow(search, filter));
+    connect(search, &QLineEdit::textChanged, this, refilter);
+    connect(filter, &QComboBox::currentIndexChanged, this, refilter);
+    table->setObjectName(prefix + QStringLiteral("Table"));
+    layout->addWidget(table, 1);
+    return tab;
+}
 
+QWidget* ClientProfileManagement::buildVentesTab()
+{
     RowActions actions;
     actions.buttons
         = { { QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimer la facture"), style::tealDeep(), {} } };
@@ -181,7 +188,6 @@ QWidget* ClientProfileManagement::buildVentesTab()
             TableColumn(QStringLiteral("Reste à Payer"), QString(), 2).fitting(QStringLiteral("-99 999 999 F")),
             TableColumn(QStringLiteral("Statut"), QString(), 2).fitting(QStringLiteral("En cours"), true) },
         actions);
-    m_venteTable->setObjectName(QStringLiteral("venteTable"));
     m_venteTable->setEmptyState(QStringLiteral("receipt_long"), QStringLiteral("Aucune vente"));
     connect(m_venteTable, &DataTable::actionTriggered, this, [this](int row, const QString& action) {
         if (action != QLatin1String("print") || row < 0 || row >= m_shownVentes.size() || !m_account.client)
@@ -189,32 +195,20 @@ QWidget* ClientProfileManagement::buildVentesTab()
         const Vente vente = m_shownVentes.at(row);
         PrintService::run(this, [&] { PrintModule::printA(vente, *m_account.client, m_account.produits); });
     });
-    layout->addWidget(m_venteTable, 1);
-    return tab;
+    return searchTab(QStringLiteral("Rechercher une vente..."), QStringLiteral("vente"), m_venteSearch, m_venteFilter,
+        m_venteTable, &ClientProfileManagement::filterVentes);
 }
 
 QWidget* ClientProfileManagement::buildPaymentsTab()
 {
-    auto* tab = new QWidget;
-    auto* layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(4, 12, 4, 4);
-    m_paymentSearch = new SearchableField(QStringLiteral("Rechercher un paiement..."));
-    m_paymentSearch->setObjectName(QStringLiteral("paymentSearch"));
-    m_paymentFilter = new DropDown;
-    m_paymentFilter->setObjectName(QStringLiteral("paymentFilter"));
-    layout->addLayout(searchRow(m_paymentSearch, m_paymentFilter));
-    connect(m_paymentSearch, &QLineEdit::textChanged, this, &ClientProfileManagement::filterPayments);
-    connect(m_paymentFilter, &QComboBox::currentIndexChanged, this, &ClientProfileManagement::filterPayments);
-
     m_paymentTable = new DataTable({ { QStringLiteral("ID Paiement"), QStringLiteral("tag"), 1 },
         { QStringLiteral("ID Vente"), QStringLiteral("receipt_long"), 2 },
         TableColumn(QStringLiteral("Montant"), QStringLiteral("attach_money"), 2).fitting(QStringLiteral("99 999 999 F")),
         TableColumn(QStringLiteral("Date"), QStringLiteral("event"), 2).fitting(QStringLiteral("00/00/0000 00:00")),
         { QStringLiteral("Note"), QStringLiteral("note_add"), 3 } });
-    m_paymentTable->setObjectName(QStringLiteral("paymentTable"));
     m_paymentTable->setEmptyState(QStringLiteral("payments"), QStringLiteral("Aucun paiement"));
-    layout->addWidget(m_paymentTable, 1);
-    return tab;
+    return searchTab(QStringLiteral("Rechercher un paiement..."), QStringLiteral("payment"), m_paymentSearch, m_paymentFilter,
+        m_paymentTable, &ClientProfileManagement::filterPayments);
 }
 
 void ClientProfileManagement::showEvent(QShowEvent* event)

@@ -45,6 +45,9 @@ private:
     QWidget* buildProfileTab();
     QWidget* buildVentesTab();
     QWidget* buildPaymentsTab();
+    // A tab: the search box and the "Filtrer par: " drop-down over the table; a change refilters.
+    QWidget* searchTab(const QString& hint, const QString& prefix, SearchableField*& search, DropDown*& filter, DataTable* table,
+        void (ClientProfileManagement::*refilter)());
     void showAccount();
     void filterVentes();
     void filterPayments();

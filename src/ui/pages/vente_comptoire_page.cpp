@@ -428,10 +428,8 @@ void VenteComptoirePage::validateSale()
     try {
         id = sales::recordVente(sales::buildCounterSale(
             *client, m_cart, m_saleDate, check.montant, m_modeCombo->currentText(), m_noteField->text(), Clock::nowMs()));
-    } catch (const std::exception& e) {
-        const QString error = dynamic_cast<const DatabaseError*>(&e) ? static_cast<const DatabaseError&>(e).message()
-                                                                     : QString::fromUtf8(e.what());
-        Log::error(kLog, QStringLiteral("Erreur lors de la validation de la vente: %1").arg(error));
+    } catch (const std::exception& e) { // DatabaseError's text is its what()
+        Log::error(kLog, QStringLiteral("Erreur lors de la validation de la vente: %1").arg(QString::fromUtf8(e.what())));
         Toast::error(this, QStringLiteral("Erreur lors de l'enregistrement de la vente."));
         setSaving(false);
         return;

@@ -34,6 +34,8 @@ void DateButton::setDate(const std::optional<QDate>& date)
     Q_EMIT dateChanged(m_date);
 }
 
+QCalendarWidget* DateButton::calendar() const { return m_calendar.data(); }
+
 void DateButton::setRange(const QDate& minimum, const QDate& maximum)
 {
     m_minimum = minimum;
@@ -63,7 +65,6 @@ void DateButton::openCalendar()
     };
     connect(m_calendar, &QCalendarWidget::activated, this, pick);
     connect(m_calendar, &QCalendarWidget::clicked, this, pick);
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();

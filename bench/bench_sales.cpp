@@ -198,11 +198,6 @@ int main(int argc, char** argv)
     Log::setConsoleEnabled(false);
     if (!bench::openReferenceShop())
         return 1;
-    // BENCH_INDEXES=1: the foreign-key indexes a busy shop's file will carry.
-    if (qEnvironmentVariableIsSet("BENCH_INDEXES"))
-        for (const char* ix : { "payments(venteId)", "ventes(clientId)", "vente_details(venteId)" })
-            sql::exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %2")
-                          .arg(QString::fromLatin1(ix).section(QLatin1Char('('), 0, 0), QLatin1String(ix)));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "bench_shop.h"
 
 #include "database/database_service.h"
+#include "database/sql.h"
 #include "devtools/demo_generator.h"
 #include "util/paths.h"
 
@@ -39,6 +40,14 @@ bool openReferenceShop()
     open.start();
     DatabaseService().database();
     std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
+    // BENCH_INDEXES=1: the copy gets indexes on the columns that link sales, lines, payments and clients.
+    if (qEnvironmentVariableIsSet("BENCH_INDEXES")) {
+        for (const char* statement : { "CREATE INDEX IF NOT EXISTS ix_payments_venteId ON payments(venteId)",
+                 "CREATE INDEX IF NOT EXISTS ix_ventes_clientId ON ventes(clientId)",
+                 "CREATE INDEX IF NOT EXISTS ix_vente_details_venteId ON vente_details(venteId)" })
+            sql::exec(QString::fromLatin1(statement));
+        std::printf("Indexes added to the copy\n");
+    }
     return true;
 }
 

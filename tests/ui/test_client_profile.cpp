@@ -77,6 +77,13 @@ private Q_SLOTS:
         QCOMPARE(ventes->cell(0, VReste).color, style::grey());
         QCOMPARE(ventes->cell(1, VReste).color, style::red());
         QCOMPARE(columnTexts(ventes, VStatut), (QStringList { "Payée", "En cours" }));
+        QList<documents::Document> printed;
+        PrintModule::setPrintHandler([&](const documents::Document& d) { printed << d; });
+        profile.tabs()->setCurrentIndex(1);
+        QVERIFY(test::clickTableAction(ventes, 1, VStatut + 1, QStringLiteral("print")));
+        PrintModule::setPrintHandler({});
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed.first().title(), QStringLiteral("FACTURE N° %1").arg(open, 6, 10, QLatin1Char('0')));
 
         DataTable* payments = table(profile, "paymentTable");
         // Sale after sale, in the order the sales were read.

@@ -1,6 +1,6 @@
 // Counter sale and client account benchmarks over the reference shop (100 000 sales, 2 000
 // products, 5 000 clients). Run in a Release build.
-#include "bench_shop.h"
+#include "reference_shop.h"
 
 #include "database/client_db.h"
 #include "database/payment_db.h"
@@ -196,8 +196,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-    if (!bench::openReferenceShop())
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
+    bench::addLinkIndexesWhenAsked();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,7 +1,7 @@
 // The counter, the client register and a client's profile on the reference shop (100 000
 // sales, 2 000 products, 5 000 clients), drawn offscreen: opening each screen (read, build,
 // first paint) and one keystroke in their search fields (filter, list, repaint). Release build.
-#include "bench_shop.h"
+#include "reference_shop.h"
 
 #include "database/client_db.h"
 #include "database/produit_db.h"
@@ -172,8 +172,10 @@ int main(int argc, char** argv)
         return 1;
     Log::setConsoleEnabled(false);
     setupApplication(app);
-    if (!bench::openReferenceShop())
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
+    bench::addLinkIndexesWhenAsked();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
-// in a temporary folder and writes one PNG per screen into <folder>.
+// in a temporary folder and writes one PNG per screen into <folder>, and the printed
+// statistics report as a PDF.
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -7,9 +8,13 @@
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
+#include "database/depense_db.h"
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "database/vente_db.h"
+#include "documents/print_module.h"
+#include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/pages/client_management.h"
@@ -28,7 +33,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -83,6 +91,18 @@ public:
             if (item->onglet().title == title)
                 item->click();
         wait(300);
+    }
+
+    // Scrolls the shown screen's page to the end (the lower sections of a long page).
+    void scrollToEnd()
+    {
+        ui::MainModule* main = m_app->wrapper()->mainModule();
+        if (!main || !main->adminModule()->currentScreen())
+            return;
+        for (auto* area : main->adminModule()->currentScreen()->findChildren<QScrollArea*>())
+            if (area->objectName().endsWith(QLatin1String("Scroll")))
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        wait(100);
     }
 
     bool save(const QString& path)
@@ -163,6 +183,28 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
             } },
+        { QStringLiteral("statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Statistiques"));
+            } },
+        { QStringLiteral("statistiques_fin.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Statistiques"));
+                s.scrollToEnd();
+            } },
+        { QStringLiteral("rentabilite.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+            } },
+        { QStringLiteral("rentabilite_fin.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+                s.scrollToEnd();
+            } },
         { QStringLiteral("vente_comptoir.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -192,8 +234,8 @@ const QList<Shot>& shots()
     return all;
 }
 
-// A few counter sales with their payments, some still open.
-void seedSales()
+// A few counter sales with their payments, some still open, and a client without contact.
+void seedCounterSales()
 {
     Client issa;
     issa.nom = QStringLiteral("Issa Kaboré");
@@ -322,6 +364,53 @@ void seedDemo()
     }
 }
 
+// A year of counter sales of the everyday products (two a day lately), and small expenses.
+void seedSales()
+{
+    const QDateTime now = Clock::now();
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const int cycle[] = { 0, 5, 4, 0, 5, 2 }; // eau, savon, sucre, eau, savon, riz
+    VenteDB ventes;
+    for (int i = 0; i < 70; ++i) {
+        // Two a day over the last ten days, then one a week.
+        const int daysAgo = i < 20 ? i / 2 : 10 + (i - 20) * 7;
+        const QDateTime date = QDateTime(now.date().addDays(-daysAgo), QTime(8 + i % 8, 15 * (i % 4)));
+        QList<VenteDetail> lines;
+        const Produit& p = produits.at(cycle[i % 6]);
+        const qint64 quantite = 1 + i % 2;
+        lines << VenteDetail { std::nullopt, 0, p.id.value_or(0), quantite, p.prix, double(quantite) * p.prix };
+        if (i % 2 == 0) {
+            const Produit& eau = produits.at(0);
+            lines << VenteDetail { std::nullopt, 0, eau.id.value_or(0), 2, eau.prix, 2 * eau.prix };
+        }
+        double total = 0;
+        for (const VenteDetail& l : lines)
+            total += l.total;
+        const qint64 id = ventes.createVente(Vente { std::nullopt, 1 + i % 2, date, total, std::nullopt, std::nullopt });
+        for (VenteDetail& l : lines) {
+            l.venteId = id;
+            ventes.createVenteDetail(l);
+        }
+    }
+    const char* motifs[] = { "Transport des marchandises", "Électricité", "Emballages" };
+    for (int i = 0; i < 12; ++i) {
+        Depense d;
+        d.montant = 1500 + 500 * (i % 3);
+        d.description = QString::fromUtf8(motifs[i % 3]);
+        d.date = now.addDays(-i * 30 - 3);
+        d.createdAt = d.date;
+        DepenseDB().create(d);
+    }
+}
+
+// The statistics report of the demo shop, as printed.
+bool writeStatisticsPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(PrintModule::statistiquesPdf(reporting::chargerStatistiques(Clock::now()))) > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,6 +446,7 @@ int main(int argc, char** argv)
         AuthService::initialize();
         seedDemo();
         seedSales();
+        seedCounterSales();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -373,6 +463,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
             ++failures;
         }
+    }
+    const QString pdf = outDir + QStringLiteral("/rapport_statistiques.pdf");
+    if (writeStatisticsPdf(pdf)) {
+        std::printf("%s\n", qPrintable(pdf));
+    } else {
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
+        ++failures;
     }
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;

@@ -1,24 +1,25 @@
-#include "bench_shop.h"
+#include "reference_shop.h"
 
 #include "database/database_service.h"
 #include "database/sql.h"
 #include "devtools/demo_generator.h"
+#include "util/clock.h"
 #include "util/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace velmora::bench {
 
-bool openReferenceShop()
+std::unique_ptr<QTemporaryDir> openReferenceShop()
 {
     demo::GeneratorOptions options;
     options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
+    Clock::pin(options.now);
     const QString cache
         = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
     const QString reference = cache + QStringLiteral("/appdata/data1.db");
@@ -28,27 +29,34 @@ bool openReferenceShop()
         DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
         const demo::GeneratorReport report = demo::generate(options);
         DatabaseService::closeShared();
-        std::printf("Reference shop generated in %lld ms\n", static_cast<long long>(report.elapsedMs));
+        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
+        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
+            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
+        std::printf("\n");
     }
-    static QTemporaryDir scratch;
-    Paths::redirect(scratch.path());
+    auto scratch = std::make_unique<QTemporaryDir>();
+    Paths::redirect(scratch->path());
+    DatabaseService::setAssetPath(scratch->path() + QStringLiteral("/no-asset.db"));
     if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
-        return false;
+        return nullptr;
     }
     QElapsedTimer open;
     open.start();
     DatabaseService().database();
     std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
-    // BENCH_INDEXES=1: the copy gets indexes on the columns that link sales, lines, payments and clients.
-    if (qEnvironmentVariableIsSet("BENCH_INDEXES")) {
-        for (const char* statement : { "CREATE INDEX IF NOT EXISTS ix_payments_venteId ON payments(venteId)",
-                 "CREATE INDEX IF NOT EXISTS ix_ventes_clientId ON ventes(clientId)",
-                 "CREATE INDEX IF NOT EXISTS ix_vente_details_venteId ON vente_details(venteId)" })
-            sql::exec(QString::fromLatin1(statement));
-        std::printf("Indexes added to the copy\n");
-    }
-    return true;
+    return scratch;
+}
+
+void addLinkIndexesWhenAsked()
+{
+    if (!qEnvironmentVariableIsSet("BENCH_INDEXES"))
+        return;
+    for (const char* statement : { "CREATE INDEX IF NOT EXISTS ix_payments_venteId ON payments(venteId)",
+             "CREATE INDEX IF NOT EXISTS ix_ventes_clientId ON ventes(clientId)",
+             "CREATE INDEX IF NOT EXISTS ix_vente_details_venteId ON vente_details(venteId)" })
+        sql::exec(QString::fromLatin1(statement));
+    std::printf("Indexes added to the copy\n");
 }
 
 } // namespace velmora::bench

@@ -3,6 +3,7 @@
 #include "reference_shop.h"
 
 #include "database/client_db.h"
+#include "database/database_service.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
@@ -192,15 +193,15 @@ BENCHMARK(BM_ClientInvoices)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
-        return 1;
-    bench::addLinkIndexesWhenAsked();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DatabaseService::closeShared();
     return 0;
 }

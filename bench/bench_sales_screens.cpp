@@ -4,6 +4,7 @@
 #include "reference_shop.h"
 
 #include "database/client_db.h"
+#include "database/database_service.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
 #include "ui/components/autocomplete_field.h"
@@ -167,16 +168,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setupApplication(app);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Log::setConsoleEnabled(false);
-    setupApplication(app);
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
-        return 1;
-    bench::addLinkIndexesWhenAsked();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DatabaseService::closeShared();
     return 0;
 }

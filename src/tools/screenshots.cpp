@@ -1,6 +1,7 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
-// in a temporary folder and writes one PNG per screen into <folder>, and the printed
-// statistics report as a PDF.
+// in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
+// report as a PDF, then the six sample documents as PDF and PNG pages (with the gradient
+// header and with a header image).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -14,6 +15,7 @@
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
+#include "documents/samples.h"
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
@@ -471,6 +473,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
         ++failures;
     }
+    QStringList failed;
+    for (const QString& path : documents::writeSamples(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
+    for (const QString& path : failed)
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
+    failures += static_cast<int>(failed.size());
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;
 }

@@ -212,8 +212,8 @@ QList<QWidget*> FormDialog::fieldOrder() const
 {
     QList<QWidget*> out;
     for (QWidget* w : m_content->findChildren<QWidget*>()) {
-        // The inner line of an editable drop-down follows its box.
-        if (qobject_cast<QComboBox*>(w->parentWidget()))
+        // The inner line of an editable drop-down follows its box; popups are windows of their own.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || w->window() != this)
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden())
             out << w;

@@ -266,7 +266,8 @@ bool ManagementScreen::deleteConfirmed(const Deletion& deletion)
         return false;
     }
     loadData();
-    Toast::success(this, deletion.success, 4000);
+    if (!deletion.success.isEmpty())
+        Toast::success(this, deletion.success, 4000);
     return true;
 }
 

@@ -103,8 +103,8 @@ protected:
     virtual void addRequested() { }
 
     // A deletion asked for with the shared confirmation (red "Supprimer"); on yes, remove runs,
-    // then the data is read again and success is shown; an error shows "Erreur lors de la
-    // suppression: {error}". True when the record was deleted.
+    // then the data is read again and success is shown (when not empty); an error shows
+    // "Erreur lors de la suppression: {error}". True when the record was deleted.
     struct Deletion {
         QString title = QStringLiteral("Suppression");
         QString message;

@@ -5,6 +5,7 @@
 #include "ui/components/toast.h"
 #include "ui/pages/backup_management_page.h"
 #include "ui/pages/categorie_management.h"
+#include "ui/pages/client_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/profile_page.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 #include "ui/pages/users_page.h"
+#include "ui/pages/vente_comptoire_page.h"
 
 #include <QHash>
 #include <QLabel>
@@ -55,7 +57,7 @@ const QHash<QString, ScreenFactory>& factories()
 {
     static const QHash<QString, ScreenFactory> table {
         { QStringLiteral("Dashboard"), {} },
-        { QStringLiteral("Vente comptoir"), {} },
+        { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), {} },
         { QStringLiteral("Demandes"), {} },
         { QStringLiteral("Paiements"), {} },
@@ -63,7 +65,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },
         { QStringLiteral("Catégories"), [](const ScreenContext& c) -> QWidget* { return new CategorieManagement(c.parent); } },
-        { QStringLiteral("Clients"), {} },
+        { QStringLiteral("Clients"), [](const ScreenContext& c) -> QWidget* { return new ClientManagement(c.parent); } },
         { QStringLiteral("Fournisseurs"),
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
         { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },

@@ -34,6 +34,8 @@ void DateButton::setDate(const std::optional<QDate>& date)
     Q_EMIT dateChanged(m_date);
 }
 
+QCalendarWidget* DateButton::calendar() const { return m_calendar.data(); }
+
 void DateButton::setRange(const QDate& minimum, const QDate& maximum)
 {
     m_minimum = minimum;
@@ -56,15 +58,13 @@ void DateButton::openCalendar()
     m_calendar->setDateRange(m_minimum, m_maximum);
     m_calendar->setSelectedDate(m_date.value_or(Clock::now().date()));
     layout->addWidget(m_calendar);
-    connect(m_calendar, &QCalendarWidget::activated, this, [this, popup](const QDate& d) {
+    const auto pick = [this, popup](const QDate& d) {
         popup->close();
         setDate(d);
-    });
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
-        popup->close();
-        setDate(d);
-    });
-    connect(popup, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
+        Q_EMIT datePicked(d);
+    };
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
     popup->adjustSize();
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();

@@ -2,6 +2,7 @@
 
 #include "api_server.h"
 #include "credentials.h"
+#include "publish_command.h"
 #include "routes.h"
 #include "server_log.h"
 #include "server_store.h"
@@ -52,6 +53,7 @@ int serve(const CommandLine& line, const QStringList&)
     addHealthRoutes(server);
     addAuthRoutes(server);
     addBackupRoutes(server);
+    addUpdateRoutes(server);
     return server.run();
 }
 
@@ -136,6 +138,9 @@ const std::vector<Command>& commands()
         { { QStringLiteral("user"), QStringLiteral("add") }, QStringLiteral("NOM [--generate-password]"),
             QStringLiteral("crée un compte; mot de passe lu sur le terminal, ou sur l'entrée standard"), 1, userAdd },
         { { QStringLiteral("user"), QStringLiteral("list") }, {}, QStringLiteral("liste les comptes"), 0, userList },
+        { { QStringLiteral("publish") }, QStringLiteral("FICHIER --version V --build N [--changelog URL]"),
+            QStringLiteral("publie un installateur: copié dans {data}/updates/windows avec le manifeste et son SHA-256"), 1,
+            publishCommand },
         { { QStringLiteral("status") }, {}, QStringLiteral("vérifie qu'un serveur répond à l'adresse donnée"), 0, status },
     };
     return list;
@@ -151,7 +156,11 @@ QString usageText()
                            "  --port P          port (8000; 0 = un port libre, affiché au démarrage)\n"
                            "  --data DIR        dossier des données (base SQLite)\n"
                            "  --max-body-mb N   taille maximale d'une requête en Mo (200)\n"
-                           "  --token-ttl S     durée de validité d'une session en secondes (43200)\n");
+                           "  --token-ttl S     durée de validité d'une session en secondes (43200)\n"
+                           "\nOptions de publish :\n"
+                           "  --version V       version annoncée aux postes\n"
+                           "  --build N         numéro de build comparé à celui des postes\n"
+                           "  --changelog URL   adresse http(s) des notes de version\n");
     return text;
 }
 

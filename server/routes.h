@@ -8,5 +8,6 @@ class ApiServer;
 void addHealthRoutes(ApiServer& server);
 void addAuthRoutes(ApiServer& server);
 void addBackupRoutes(ApiServer& server);
+void addUpdateRoutes(ApiServer& server);
 
 } // namespace velmora::server

@@ -50,6 +50,19 @@ std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* ou
             if (!text || text->isEmpty())
                 return QStringLiteral("valeur manquante pour %1").arg(arg);
             (arg == QLatin1String("--host") ? line.options.host : line.options.dataDir) = *text;
+        } else if (arg == QLatin1String("--version") || arg == QLatin1String("--changelog")) {
+            const std::optional<QString> text = takeValue();
+            if (!text || text->isEmpty())
+                return QStringLiteral("valeur manquante pour %1").arg(arg);
+            if (arg == QLatin1String("--version"))
+                line.options.publishVersion = *text;
+            else
+                line.options.changelogUrl = *text;
+        } else if (arg == QLatin1String("--build")) {
+            qint64 build = 0;
+            if (auto error = number(0, 999999999999LL, &build))
+                return error;
+            line.options.publishBuild = build;
         } else if (arg == QLatin1String("--port")) {
             qint64 port = 0;
             if (auto error = number(0, 65535, &port))

@@ -15,6 +15,10 @@ struct ServerOptions {
     qint64 maxBodyMb = 200;
     qint64 tokenTtlSeconds = 12 * 3600;
     bool generatePassword = false; // user add: make up a password and print it once
+    // publish: what the manifest announces
+    QString publishVersion;
+    std::optional<qint64> publishBuild;
+    std::optional<QString> changelogUrl;
 
     QString databasePath() const; // {dataDir}/velmora-server.db
 };

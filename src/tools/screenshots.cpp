@@ -23,6 +23,8 @@
 #include "services/backup_config.h"
 #include "services/backup_service.h"
 #include "services/export_service.h"
+#include "services/update_info.h"
+#include "services/update_progress.h"
 #include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/custom_dialog.h"
@@ -33,9 +35,11 @@
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
+#include "ui/shell/header_component.h"
 #include "ui/shell/main_module.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/sidebar_component.h"
+#include "ui/shell/update_progress_dialog.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
 #include "util/log.h"
@@ -128,6 +132,12 @@ public:
             if (area->objectName().endsWith(QLatin1String("Scroll")))
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         wait(100);
+    }
+
+    ui::HeaderComponent* header()
+    {
+        ui::MainModule* main = m_app->wrapper()->mainModule();
+        return main ? main->adminModule()->header() : nullptr;
     }
 
     bool save(const QString& path)
@@ -333,6 +343,14 @@ ui::SettingsPage* openSettings(Session& s, int tab)
     return page;
 }
 
+// Writes the modal dialog that prepare left open.
+bool saveShownModal(Session&, const QString& path)
+{
+    Session::wait(400);
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog && Session::saveModal(dialog, path);
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -451,6 +469,30 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Rentabilité"));
                 s.scrollToEnd();
             } },
+        { QStringLiteral("mise_a_jour_offre.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (!s.header())
+                    return;
+                UpdateInfo info;
+                info.version = QStringLiteral("2.1.0");
+                info.build = 42;
+                info.downloadUrl = QUrl(QStringLiteral("http://localhost:8000/api/updates/windows/velmora-setup-2.1.0.exe"));
+                info.changelogUrl = QUrl(QStringLiteral("https://velmora.example/notes/2.1.0"));
+                s.header()->offerUpdate(info);
+            },
+            saveShownModal },
+        { QStringLiteral("mise_a_jour_telechargement.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                auto* dialog = new ui::UpdateProgressDialog(
+                    &s.app(), QStringLiteral("Mise à jour 2.1.0"), QStringLiteral("Téléchargement en cours..."));
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+                dialog->setFraction(0.42);
+                dialog->setStatus(update_progress::text(0.42));
+            },
+            saveShownModal },
         { QStringLiteral("utilisateurs.png"),
             [](Session& s) {
                 s.loginAsAdmin();

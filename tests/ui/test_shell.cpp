@@ -344,14 +344,16 @@ private Q_SLOTS:
             Toast* toast = Toast::current(m_app.get());
             return toast ? toast->text() : QString();
         };
-        QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
-            QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
-        QVERIFY(test::adminModule(*m_app)); // still on the main layout
         // "Mon Profil" has its screen, above the layout.
         QCOMPARE(
             toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("profileAction"))->trigger(); }),
             QString());
         QCOMPARE(m_app->wrapper()->mainModule()->topPage()->objectName(), QStringLiteral("profilePage"));
+        // The update entry starts a real check (followed to its end by the update flow's tests).
+        QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
+            QString());
+        QVERIFY(admin->header()->isCheckingForUpdates());
+        QVERIFY(test::adminModule(*m_app)); // still on the main layout
     }
 
     void storedSessionOpensTheMainModuleWithoutLogin()

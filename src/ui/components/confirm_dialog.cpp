@@ -24,6 +24,7 @@ ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* co
 
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("confirmTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(style::font(22));
     titleLabel->setWordWrap(true);
     titleLabel->setStyleSheet(QStringLiteral("color: #1F1F1F;"));

@@ -43,6 +43,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     row->addWidget(icons::label(icon, Qt::white, 22));
     m_label = new QLabel(text);
     m_label->setObjectName(QStringLiteral("toastText"));
+    m_label->setTextFormat(Qt::PlainText); // messages carry outside text (server answers, file names)
     m_label->setWordWrap(true);
     m_label->setFont(style::font(15, QFont::Medium));
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

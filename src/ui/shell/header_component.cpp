@@ -3,19 +3,28 @@
 #include "auth/auth_provider.h"
 #include "database/boutique_db.h"
 #include "database/database_error.h"
+#include "services/update_error.h"
+#include "services/update_info.h"
+#include "services/update_progress.h"
+#include "services/update_service.h"
+#include "ui/components/confirm_dialog.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/shell/screens.h"
+#include "ui/shell/update_progress_dialog.h"
 #include "util/log.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 
 namespace velmora::ui {
@@ -38,11 +47,29 @@ QIcon letterAvatar(const QString& letter, int size)
     p.end();
     return QIcon(pm);
 }
+
+HeaderComponent::ExitHandler& exitHandler()
+{
+    static HeaderComponent::ExitHandler handler;
+    return handler;
+}
+
+QLabel* plainLabel(const QString& text, const QString& name, int size, const QColor& color)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(style::font(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(color)));
+    return label;
+}
 } // namespace
 
 HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const QString& fallbackName, QWidget* parent)
     : QWidget(parent)
     , m_auth(auth)
+    , m_updates(new UpdateService(this))
 {
     setObjectName(QStringLiteral("header"));
     setAttribute(Qt::WA_StyledBackground);
@@ -129,7 +156,7 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
 
     connect(update, &QAction::triggered, this, [this] {
         Q_EMIT updateCheckRequested();
-        screens::startUpdateCheck(this);
+        checkForUpdates();
     });
     connect(profile, &QAction::triggered, this, &HeaderComponent::profileRequested);
     connect(logoutEntry, &QAction::triggered, this, [this] {
@@ -146,6 +173,8 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
         Log::error(QStringLiteral("Header"), QStringLiteral("Erreur lors du chargement de la boutique: %1").arg(e.message()));
     }
 }
+
+HeaderComponent::~HeaderComponent() { m_updates->dispose(); }
 
 void HeaderComponent::setTitle(const QString& title) { m_title->setText(title); }
 QString HeaderComponent::title() const { return m_title->text(); }
@@ -175,6 +204,119 @@ void HeaderComponent::logout()
             QStringLiteral("Erreur lors de la déconnexion: la session enregistrée n'a pas pu être effacée, elle ne "
                            "sera pas rouverte au prochain démarrage"),
             6000);
+}
+
+void HeaderComponent::setExitHandler(ExitHandler handler) { exitHandler() = std::move(handler); }
+
+void HeaderComponent::checkForUpdates()
+{
+    if (m_checkingForUpdates)
+        return;
+    m_checkingForUpdates = true;
+    auto* dialog = new UpdateProgressDialog(
+        this, QStringLiteral("Recherche de mise à jour"), QStringLiteral("Vérification de la dernière version disponible..."));
+    dialog->setObjectName(QStringLiteral("updateCheckDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+
+    m_updates->fetchAvailableUpdate(this, [this, dialog = QPointer<UpdateProgressDialog>(dialog)](UpdateService::Check check) {
+        if (dialog)
+            dialog->finish();
+        m_checkingForUpdates = false;
+        // A failed check says so alone: "no update" after it would hide the error.
+        if (!check.error.isEmpty())
+            Toast::error(this, QStringLiteral("Erreur lors de la vérification: %1").arg(check.error), 4000);
+        else if (!check.update)
+            Toast::success(this, QStringLiteral("Aucune mise à jour disponible."), 4000);
+        else
+            offerUpdate(*check.update);
+    });
+}
+
+void HeaderComponent::offerUpdate(const UpdateInfo& info)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(plainLabel(QStringLiteral("Une nouvelle version (%1) est disponible.").arg(info.version),
+        QStringLiteral("updateVersionText"), 15, QColor(0x44, 0x44, 0x44)));
+    column->addWidget(
+        plainLabel(QStringLiteral("Build: %1").arg(info.build), QStringLiteral("updateBuildText"), 15, QColor(0x44, 0x44, 0x44)));
+    if (info.changelogUrl) {
+        QLabel* notes = plainLabel(QStringLiteral("Notes de version : %1").arg(info.changelogUrl->toString()),
+            QStringLiteral("updateChangelogText"), 12, style::grey());
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(notes);
+    }
+    column->addSpacing(4);
+    column->addWidget(plainLabel(QStringLiteral("Voulez-vous télécharger et installer maintenant ?"),
+        QStringLiteral("updateQuestion"), 15, QColor(0x44, 0x44, 0x44)));
+
+    auto* dialog = new ConfirmDialog(this, QStringLiteral("Mise à jour %1 disponible").arg(info.version), content,
+        QStringLiteral("Mettre à jour"), style::teal(), true);
+    dialog->setObjectName(QStringLiteral("updateOfferDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->cancelButton()->setText(QStringLiteral("Plus tard"));
+    connect(dialog, &QDialog::accepted, this, [this, info] { downloadAndInstall(info); });
+    dialog->open();
+}
+
+void HeaderComponent::downloadAndInstall(const UpdateInfo& info)
+{
+    auto* dialog = new UpdateProgressDialog(
+        this, QStringLiteral("Mise à jour %1").arg(info.version), QStringLiteral("Téléchargement en cours..."));
+    dialog->setObjectName(QStringLiteral("updateProgressDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const QPointer<UpdateProgressDialog> guard(dialog);
+
+    const auto fail = [this, guard](const QString& error) {
+        if (guard)
+            guard->finish();
+        Toast::error(this, QStringLiteral("Erreur lors de la mise à jour : %1").arg(error), 4000);
+    };
+    const auto progress = [guard](double fraction) {
+        if (!guard)
+            return;
+        guard->setFraction(fraction);
+        guard->setStatus(update_progress::text(fraction));
+    };
+
+    m_updates->downloadUpdate(info, progress, this, [this, guard, fail, sha256 = info.sha256](UpdateService::Download download) {
+        if (!download.error.isEmpty()) {
+            fail(download.error);
+            return;
+        }
+        if (guard) {
+            guard->setFraction(1.0);
+            guard->setStatus(QStringLiteral("Vérification de l'intégrité..."));
+        }
+        m_updates->verifyChecksum(download.partialPath, sha256, this, [this, guard, fail, download](bool verified) {
+            if (!verified) {
+                fail(QStringLiteral("La vérification SHA-256 a échoué."));
+                return;
+            }
+            if (guard)
+                guard->setStatus(QStringLiteral("Lancement de l'installateur..."));
+            try {
+                UpdateService::installUpdate(UpdateService::acceptDownload(download));
+            } catch (const UpdateError& e) {
+                fail(e.message());
+                return;
+            }
+            if (guard)
+                guard->finish();
+            Toast::success(
+                this, QStringLiteral("Installateur lancé. L’application va se fermer pour appliquer la mise à jour."), 4000);
+            QTimer::singleShot(500, QCoreApplication::instance(), [] {
+                if (exitHandler())
+                    exitHandler()(0);
+                else
+                    QCoreApplication::exit(0);
+            });
+        });
+    });
 }
 
 } // namespace velmora::ui

@@ -2,7 +2,6 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
-#include "ui/components/toast.h"
 #include "ui/pages/backup_management_page.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
@@ -26,13 +25,7 @@
 namespace velmora::ui::screens {
 
 namespace {
-// What this version cannot do yet is said plainly where it is asked for. Each placeholder below
-// is one line that its screen or service replaces.
-void notAvailableYet(QWidget* anchor, const QString& what)
-{
-    Toast::info(anchor, QStringLiteral("%1 n'est pas encore disponible dans cette version.").arg(what));
-}
-
+// What this version cannot do yet is said plainly where it is asked for.
 QWidget* notAvailablePage(const QString& title, QWidget* parent)
 {
     auto* page = new QWidget(parent);
@@ -97,8 +90,6 @@ QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackup
 {
     return new QuickBackupButton(std::move(onBackupCreated), parent);
 }
-
-void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
 
 ProfilePage* createProfilePage(const ScreenContext& context)
 {

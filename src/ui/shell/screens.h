@@ -31,7 +31,6 @@ bool has(const QString& title);
 
 // The header's pieces that belong to other parts of the program.
 QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackupCreated);
-void startUpdateCheck(QWidget* header);
 // The profile screen shown above the layout.
 ProfilePage* createProfilePage(const ScreenContext& context);
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace velmora::server {
+
+// The published updates: installers and their manifest in {data}/updates/windows. The stored
+// manifest's "download_url" is relative to that folder (the installer's name, percent-encoded);
+// it is made absolute when the manifest is served, from the address the client used.
+class UpdateFolder {
+public:
+    static constexpr const char* kManifestName = "velmora-manifest.json";
+
+    explicit UpdateFolder(const QString& dataDir);
+
+    QString path() const { return m_path; }
+    QString manifestPath() const;
+
+    struct Publication {
+        QString version;
+        qint64 build = 0;
+        std::optional<QString> changelogUrl;
+    };
+    // Copies file into the folder and writes the manifest naming it, with its SHA-256. A failure
+    // leaves the manifest as it was. Returns the error text, or nothing.
+    std::optional<QString> publish(const QString& file, const Publication& publication) const;
+
+    // The manifest to serve, its "download_url" made absolute under base (".../api"). Nothing when
+    // none is published; throws std::runtime_error when the stored one is not a JSON object.
+    std::optional<QJsonObject> servedManifest(const QString& base) const;
+
+    // The path of a published installer; nothing for a name that is not one visible file of the
+    // folder (a path, "..", a hidden file, the manifest).
+    std::optional<QString> installer(const QString& name) const;
+
+    // A name that stays one file inside a folder.
+    static bool isPlainName(const QString& name);
+
+private:
+    QString m_path;
+};
+
+} // namespace velmora::server

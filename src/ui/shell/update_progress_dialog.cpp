@@ -1,0 +1,69 @@
+#include "ui/shell/update_progress_dialog.h"
+
+#include "services/update_progress.h"
+#include "ui/components/style.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+namespace {
+constexpr int kSteps = 1000;
+}
+
+UpdateProgressDialog::UpdateProgressDialog(QWidget* context, const QString& title, const QString& status)
+    : OverlayDialog(context)
+{
+    setWindowTitle(title);
+    setDismissible(false);
+    setBoxConstraints({ 380, 520, 0, INT_MAX, 0.9, 0.9 });
+
+    auto* layout = new QVBoxLayout(box());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setObjectName(QStringLiteral("updateDialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    titleLabel->setFont(style::font(22));
+    titleLabel->setStyleSheet(QStringLiteral("color: #1F1F1F;"));
+    layout->addWidget(titleLabel);
+
+    m_bar = new QProgressBar;
+    m_bar->setObjectName(QStringLiteral("updateProgressBar"));
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(6);
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                                        "QProgressBar::chunk { background: %2; border-radius: 3px; }")
+                             .arg(style::css(style::withAlpha(style::teal(), 45)), style::css(style::teal())));
+    m_bar->setRange(0, 0);
+    layout->addWidget(m_bar);
+
+    m_status = new QLabel(status);
+    m_status->setObjectName(QStringLiteral("updateStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_status->setFont(style::font(15));
+    m_status->setStyleSheet(QStringLiteral("color: #444444;"));
+    layout->addWidget(m_status);
+}
+
+void UpdateProgressDialog::setFraction(double fraction)
+{
+    if (update_progress::showsFraction(fraction)) {
+        m_bar->setRange(0, kSteps);
+        m_bar->setValue(int(fraction * kSteps));
+    } else {
+        m_bar->setRange(0, 0);
+    }
+}
+
+void UpdateProgressDialog::setStatus(const QString& status) { m_status->setText(status); }
+
+QString UpdateProgressDialog::status() const { return m_status->text(); }
+
+void UpdateProgressDialog::finish() { done(QDialog::Accepted); }
+
+} // namespace velmora::ui

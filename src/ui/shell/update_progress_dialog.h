@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/components/overlay_dialog.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace velmora::ui {
+
+// The box shown while an update is looked for or fetched: a title, a progress bar and a status
+// text. It cannot be dismissed; the flow closes it with finish().
+class UpdateProgressDialog : public OverlayDialog {
+    Q_OBJECT
+public:
+    UpdateProgressDialog(QWidget* context, const QString& title, const QString& status);
+
+    // The bar shows the fraction only strictly between 0 and 1; otherwise it moves.
+    void setFraction(double fraction);
+    void setStatus(const QString& status);
+    QString status() const;
+    QProgressBar* bar() const { return m_bar; }
+    void finish();
+
+private:
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+} // namespace velmora::ui

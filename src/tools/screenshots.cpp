@@ -7,9 +7,12 @@
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
+#include "database/depense_db.h"
 #include "database/fournisseur_db.h"
+#include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "database/vente_db.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -220,6 +223,65 @@ void seedDemo()
     }
 }
 
+// A few sales of the demo products (today, earlier this month, last month) and the shop's
+// expenses, so that the dashboard and the expense screen show figures.
+void seedSalesAndExpenses()
+{
+    const QDateTime now = Clock::now();
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const QList<Client> clients = ClientDB().getAllClients();
+    struct Line {
+        int produit;
+        qint64 quantite;
+    };
+    struct Sale {
+        int client;
+        int daysAgo;
+        int hour;
+        int minute;
+        QList<Line> lines;
+        double paidShare; // of the total, as one payment
+    };
+    const Sale sales[] = { { 0, 0, 8, 30, { { 0, 6 }, { 4, 5 } }, 1.0 }, { 1, 0, 9, 40, { { 2, 1 }, { 5, 4 } }, 0.5 },
+        { 1, 5, 11, 5, { { 0, 12 }, { 5, 10 } }, 1.0 }, { 0, 12, 16, 20, { { 2, 1 } }, 0.0 },
+        { 1, 25, 10, 0, { { 4, 8 }, { 0, 24 } }, 1.0 } };
+    for (const Sale& sale : sales) {
+        double total = 0;
+        for (const Line& l : sale.lines)
+            total += produits.at(l.produit).prix * double(l.quantite);
+        const QDateTime date(now.date().addDays(-sale.daysAgo), QTime(sale.hour, sale.minute));
+        const qint64 id = VenteDB().createVente(
+            Vente { std::nullopt, clients.at(sale.client).id.value_or(0), date, total, date.toMSecsSinceEpoch(), std::nullopt });
+        for (const Line& l : sale.lines) {
+            const Produit& p = produits.at(l.produit);
+            VenteDB().createVenteDetail(
+                VenteDetail { std::nullopt, id, p.id.value_or(0), l.quantite, p.prix, p.prix * double(l.quantite) });
+        }
+        if (sale.paidShare > 0)
+            PaymentDB().create(Payment { std::nullopt, id, total * sale.paidShare, date.toMSecsSinceEpoch(), std::nullopt,
+                QStringLiteral("Paiement Espèces") });
+    }
+
+    struct Expense {
+        double montant;
+        const char* description;
+        int daysAgo;
+        int hour;
+    };
+    const Expense expenses[] = { { 2500, "Transport des marchandises", 0, 8 }, { 75000, "Loyer de la boutique", 14, 9 },
+        { 18500, "Facture d'électricité SONABEL", 10, 15 }, { 6000, "Facture d'eau ONEA", 9, 10 },
+        { 1500, "Sachets et emballages", 3, 17 }, { 75000, "Loyer de la boutique", 44, 9 },
+        { 12000, "Réparation du congélateur", 30, 11 } };
+    for (const Expense& e : expenses) {
+        Depense d;
+        d.montant = e.montant;
+        d.description = QString::fromUtf8(e.description);
+        d.date = QDateTime(now.date().addDays(-e.daysAgo), QTime(e.hour, 0));
+        d.createdAt = d.date;
+        DepenseDB().create(d);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,6 +316,7 @@ int main(int argc, char** argv)
         startup::prepareDataStore();
         AuthService::initialize();
         seedDemo();
+        seedSalesAndExpenses();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
+// Declared before the first use: a data column of this type instantiates its metatype.
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 using namespace velmora;
 using namespace velmora::documents;
 
@@ -174,8 +179,6 @@ private Q_SLOTS:
         }
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_MAIN(TestDocumentRules)
 #include "test_document_rules.moc"

@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
+// Declared before the first use: a data column of this type instantiates its metatype.
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 using namespace velmora;
 using test::PdfProbe;
 using namespace velmora::test;
@@ -429,8 +434,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<test::TestEnv> m_env;
 };
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_MAIN(TestPrintModule)
 #include "test_print_module.moc"

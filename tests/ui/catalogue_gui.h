@@ -4,6 +4,7 @@
 
 #include "ui/components/data_table.h"
 #include "ui/components/kpi_card.h"
+#include "ui/components/management_screen.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/toast.h"
 
@@ -14,6 +15,14 @@
 #include <QToolButton>
 
 namespace velmora::test {
+
+// Shows a screen at that size and waits for its first read (which starts once it is shown).
+inline bool showLoaded(ui::ManagementScreen& screen, const QSize& size)
+{
+    screen.resize(size);
+    screen.show();
+    return QTest::qWaitFor([&] { return screen.isLoaded(); }, 5000);
+}
 
 // Clicks the action button of a table row (the table must be shown).
 inline bool clickTableAction(ui::DataTable* table, int row, int column, const QString& actionId)

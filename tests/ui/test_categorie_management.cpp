@@ -53,9 +53,7 @@ private Q_SLOTS:
     {
         test::TestEnv env;
         CategorieManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("categorieTable"));
         QVERIFY(table->isShowingEmptyState());
         QCOMPARE(test::labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucune catégorie enregistrée"));
@@ -121,8 +119,7 @@ private Q_SLOTS:
     {
         test::TestEnv env;
         CategorieManagement screen;
-        screen.resize(1000, 700);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1000, 700 }));
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("addCategorieButton")), Qt::LeftButton);
         CategorieFormDialog* dialog = fillForm(QStringLiteral("   "), QString());
         QVERIFY(dialog);
@@ -143,8 +140,7 @@ private Q_SLOTS:
             db.create(
                 { std::nullopt, QStringLiteral("Rayon %1").arg(QChar(u'A' + i)), QStringLiteral("Allée"), Clock::now(), {} });
         CategorieManagement screen;
-        screen.resize(1000, 700);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1000, 700 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("categorieTable"));
         auto* search = screen.findChild<SearchableField*>(QStringLiteral("searchField"));
         QTest::keyClicks(search, QStringLiteral("12"));
@@ -167,13 +163,13 @@ private Q_SLOTS:
         ProduitDB().create(
             { std::nullopt, QStringLiteral("Jus"), QStringLiteral("x"), 500, 3, used, {}, {}, {}, QStringLiteral("L") });
         CategorieManagement screen;
-        screen.resize(1000, 700);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1000, 700 }));
         Dialogs::setNextAnswer(true);
         QVERIFY(clickTableAction(
             screen.findChild<DataTable*>(QStringLiteral("categorieTable")), 0, ColActions, QStringLiteral("delete")));
         QVERIFY(categories.getAllCategories().isEmpty());
         ProduitManagement produits;
+        produits.loadData();
         auto* table = produits.findChild<DataTable*>(QStringLiteral("produitTable"));
         QCOMPARE(table->cellText(0, 5), QStringLiteral("N/A"));
     }
@@ -184,8 +180,7 @@ private Q_SLOTS:
         CategorieDB db;
         db.create({ std::nullopt, QStringLiteral("Boissons"), QStringLiteral("x"), Clock::now(), {} });
         CategorieManagement screen;
-        screen.resize(1000, 700);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1000, 700 }));
         // The table disappears under the screen: every operation now fails.
         sql::exec(QStringLiteral("DROP TABLE categories"));
         Dialogs::setNextAnswer(true);

@@ -222,7 +222,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(view->columnWidth(1) - 3 * w / 5) <= 1);
         QCOMPARE(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), w);
 
-        // Rows alternate light grey (first) and white.
+        // Rows alternate light grey (first) and white (no row selected).
+        view->selectionModel()->clear();
         const QImage shot = view->viewport()->grab().toImage();
         const int x = view->columnWidth(0) + view->columnWidth(1) - 4;
         QCOMPARE(QColor(shot.pixel(x, view->rowViewportPosition(0) + 4)), style::rowGrey());

@@ -82,8 +82,7 @@ private Q_SLOTS:
         test::TestEnv env;
         addFournisseur(QStringLiteral("Ancien"), QStringLiteral("25 00"), 45, std::nullopt);
         FournisseurManagement screen;
-        screen.resize(1300, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 800 }));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("1"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiRecents")), QStringLiteral("0"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiInactifs")), QStringLiteral("1"));
@@ -124,8 +123,7 @@ private Q_SLOTS:
         test::TestEnv env;
         addFournisseur(QStringLiteral("Sahel"), QStringLiteral("70 00"), 400, qint64(0));
         FournisseurManagement screen;
-        screen.resize(1300, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("fournisseurTable"));
         Clock::advance(45 * 60 * 1000);
         QVERIFY(chooseMenuEntry(table, 0, QStringLiteral("details")));

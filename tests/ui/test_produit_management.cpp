@@ -115,8 +115,7 @@ private Q_SLOTS:
         test::TestEnv env;
         addCategorie(QStringLiteral("Alimentation"));
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         ProduitFormDialog* dialog = openCreateForm(screen);
         QVERIFY(dialog);
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Créer le produit"));
@@ -136,12 +135,11 @@ private Q_SLOTS:
         closeForm(dialog);
     }
 
-    void withoutCategorySavingDoesNothing()
+    void withoutCategorySavingSaysWhatIsMissing()
     {
         test::TestEnv env;
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("produitTable"));
         QVERIFY(table->isShowingEmptyState());
         QCOMPARE(labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucun produit enregistré"));
@@ -156,11 +154,13 @@ private Q_SLOTS:
         fill(dialog, QStringLiteral("prixField"), QStringLiteral("1500"));
         fill(dialog, QStringLiteral("quantiteField"), QStringLiteral("3"));
         fill(dialog, QStringLiteral("uniteField"), QStringLiteral("kg"));
+        QVERIFY(labelText(dialog, QStringLiteral("noCategorieHint")).contains(QStringLiteral("« Catégories »")));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QVERIFY(visibleDialog<ProduitFormDialog>());
-        for (const char* e : { "nomError", "prixError", "quantiteError", "categorieError", "uniteError" })
+        // The missing category is said under its field; the other fields are fine.
+        QCOMPARE(shownMessage(dialog, QStringLiteral("categorieError")), QStringLiteral("La catégorie est requise"));
+        for (const char* e : { "nomError", "prixError", "quantiteError", "uniteError" })
             QCOMPARE(shownMessage(dialog, QString::fromLatin1(e)), QString());
-        QCOMPARE(toastText(dialog), QString());
         QVERIFY(ProduitDB().getAllProduits().isEmpty());
         closeForm(dialog);
     }
@@ -176,8 +176,7 @@ private Q_SLOTS:
         QVERIFY(image.save(source));
 
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         ProduitFormDialog* dialog = openCreateForm(screen);
         QVERIFY(dialog);
         auto* preview = dialog->findChild<PicturePreview*>(QStringLiteral("imagePreview"));
@@ -248,8 +247,7 @@ private Q_SLOTS:
         ProduitDB().create(p);
 
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("produitTable"));
         for (int row = 0; row < 2; ++row) {
             QVERIFY(table->cell(row, ColImage).image.isNull());
@@ -271,8 +269,7 @@ private Q_SLOTS:
         addProduit(QStringLiteral("Épices"), 200, 0, cat);
         addProduit(QStringLiteral("Zeste"), 50, -2, 999);
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("produitTable"));
         QCOMPARE(columnTexts(table, ColNom), (QStringList { "Abd", "Zeste", "abc", "Épices" }));
         QCOMPARE(columnTexts(table, ColStock), (QStringList { "4 unités", "-2 kg", "5 kg", "0 kg" }));
@@ -315,8 +312,7 @@ private Q_SLOTS:
         addCategorie(QStringLiteral("Boissons"));
         const qint64 id = addProduit(QStringLiteral("Riz"), 1500, 3, a);
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("produitTable"));
         QVERIFY(clickTableAction(table, 0, ColActions, QStringLiteral("details")));
         auto* details = visibleDialog<ProduitDetailsDialog>();
@@ -363,8 +359,7 @@ private Q_SLOTS:
         const qint64 first = addCategorie(QStringLiteral("Alimentation"));
         addProduit(QStringLiteral("Riz"), 1500, 3, 4242);
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         screen.showProduitDialog(screen.shownProduit(0));
         auto* form = visibleDialog<ProduitFormDialog>();
         QVERIFY(form);
@@ -380,8 +375,7 @@ private Q_SLOTS:
         const qint64 cat = addCategorie(QStringLiteral("Alimentation"));
         addProduit(QStringLiteral("Riz"), 1500, 3, cat);
         ProduitManagement screen;
-        screen.resize(1200, 800);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
         sql::exec(QStringLiteral("DROP TABLE produits"));
         screen.showProduitDialog(screen.shownProduit(0));
         auto* form = visibleDialog<ProduitFormDialog>();

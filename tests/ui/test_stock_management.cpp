@@ -69,6 +69,7 @@ qint64 addEntry(qint64 fournisseurId, qint64 produitId, qint64 quantite, qint64 
 QString stockShownOnProductScreen()
 {
     ProduitManagement produits;
+    produits.loadData();
     auto* table = produits.findChild<DataTable*>(QStringLiteral("produitTable"));
     return table->rowCount() == 1 ? table->cellText(0, 4) : QStringLiteral("<%1 rows>").arg(table->rowCount());
 }
@@ -102,8 +103,7 @@ private Q_SLOTS:
         QCOMPARE(stockShownOnProductScreen(), QStringLiteral("3 sac"));
 
         StockManagement screen;
-        screen.resize(1300, 900);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("stockTable"));
         QCOMPARE(labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucun achat enregistré"));
 
@@ -158,8 +158,7 @@ private Q_SLOTS:
         addEntry(f, p, 4, 500, 3);
         addEntry(f, p, 3, 1500, 2);
         StockManagement screen;
-        screen.resize(1300, 900);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("7 500 F"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiMoyenne")), QStringLiteral("2 500 F"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiPlusGros")), QStringLiteral("4 500 F"));
@@ -203,8 +202,7 @@ private Q_SLOTS:
         const qint64 e3 = addEntry(sahel, huile, 3, 100, 3);
         FournisseurDB().remove(gone);
         StockManagement screen;
-        screen.resize(1300, 900);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
         auto* table = screen.findChild<DataTable*>(QStringLiteral("stockTable"));
         const auto ids = [&] { return columnTexts(table, ColId); };
         const auto id = [](qint64 v) { return QStringLiteral("#%1").arg(v); };
@@ -280,8 +278,7 @@ private Q_SLOTS:
         if (withProduit)
             addProduit(QStringLiteral("Riz"), 3);
         StockManagement screen;
-        screen.resize(1300, 900);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
         screen.showStockDialog(std::nullopt);
         auto* dialog = visibleDialog<StockFormDialog>();
         QVERIFY(dialog);
@@ -302,8 +299,7 @@ private Q_SLOTS:
         const qint64 p = addProduit(QStringLiteral("Riz"), 3);
         addEntry(f, p, 2, 500, 1);
         StockManagement screen;
-        screen.resize(1300, 900);
-        screen.show();
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
         sql::exec(QStringLiteral("DROP TABLE stocks"));
         screen.showStockDialog(std::nullopt);
         auto* dialog = visibleDialog<StockFormDialog>();

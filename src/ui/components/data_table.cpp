@@ -3,20 +3,14 @@
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 
-#include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QHeaderView>
-#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTextLayout>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,263 +19,87 @@
 namespace velmora::ui {
 
 namespace {
-constexpr int kPadding = 12;
-constexpr int kActionSize = 32;
-constexpr int kActionGap = 4;
-
-QColor textColor(const TableCell& c) { return c.color.isValid() ? c.color : QColor(0x21, 0x21, 0x21); }
-
-// Lays text out on at most maxLines lines of the width, the last one cut with an ellipsis.
-QStringList wrapLines(const QString& text, const QFont& font, int width, int maxLines)
+// Column widths: each column gets its share of width by stretch, but never less than its
+// minimum; what the columns held at their minimum take is shared by the others.
+QList<int> columnWidths(const QList<int>& stretches, const QList<int>& minimums, int width)
 {
-    const QFontMetrics fm(font);
-    if (maxLines <= 1 || width <= 0)
-        return { fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width) };
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
-    QStringList lines;
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+    const int n = int(stretches.size());
+    QList<int> widths(n, 0);
+    QList<bool> fixed(n, false);
+    int free = width;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        int total = 0;
+        for (int i = 0; i < n; ++i)
+            if (!fixed[i])
+                total += std::max(0, stretches[i]);
+        for (int i = 0; i < n; ++i) {
+            if (fixed[i])
+                continue;
+            const int share = total > 0 ? free * std::max(0, stretches[i]) / total : 0;
+            if (share < minimums[i]) {
+                fixed[i] = true;
+                widths[i] = minimums[i];
+                free -= minimums[i];
+                changed = true;
+                break;
+            }
+            widths[i] = share;
+        }
+    }
+    // The rounding remainder goes to the last column that is not held at its minimum.
+    const int used = std::accumulate(widths.begin(), widths.end(), 0);
+    for (int i = n - 1; i >= 0; --i)
+        if (!fixed[i]) {
+            widths[i] += std::max(0, width - used);
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return widths;
 }
 } // namespace
 
-// ---------------------------------------------------------------- model
-
-DataTableModel::DataTableModel(QList<TableColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_columns(std::move(columns))
-{
-}
-
-void DataTableModel::setRows(int count, CellProvider provider)
-{
-    beginResetModel();
-    m_count = std::max(0, count);
-    m_provider = std::move(provider);
-    endResetModel();
-}
-
-TableCell DataTableModel::cell(int row, int column) const
-{
-    if (!m_provider || row < 0 || row >= m_count || column < 0 || column >= m_columns.size())
-        return {};
-    return m_provider(row, column);
-}
-
-int DataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
-int DataTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
-
-QVariant DataTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return cell(index.row(), index.column()).text;
-    return {};
-}
-
-QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
-        return {};
-    const auto& c = m_columns[section];
-    if (role == Qt::DisplayRole)
-        return c.title;
-    if (role == Qt::DecorationRole && !c.icon.isEmpty())
-        return icons::icon(c.icon, Qt::white, 18);
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    return {};
-}
-
-// ---------------------------------------------------------------- delegate
-
-DataTableDelegate::DataTableDelegate(DataTableModel* model, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_model(model)
-{
-}
-
-QList<QRect> DataTableDelegate::actionRects(const QRect& cellRect, int count)
-{
-    QList<QRect> rects;
-    const int total = count * kActionSize + std::max(0, count - 1) * kActionGap;
-    int x = cellRect.left() + std::max(4, (cellRect.width() - total) / 2);
-    const int y = cellRect.top() + (cellRect.height() - kActionSize) / 2;
-    for (int i = 0; i < count; ++i) {
-        rects << QRect(x, y, kActionSize, kActionSize);
-        x += kActionSize + kActionGap;
-    }
-    return rects;
-}
-
-void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const TableCell c = m_model->cell(index.row(), index.column());
-    const QRect r = option.rect;
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    QColor bg = index.row() % 2 == 0 ? style::rowGrey() : QColor(Qt::white);
-    if (option.state & QStyle::State_MouseOver)
-        bg = bg.darker(103);
-    p->fillRect(r, bg);
-    p->setPen(QColor(0xEE, 0xEE, 0xEE));
-    p->drawLine(r.bottomLeft(), r.bottomRight());
-
-    QRect content = r.adjusted(kPadding, 0, -kPadding, 0);
-    QFont font = option.font;
-    font.setPixelSize(14);
-    font.setBold(c.bold);
-
-    if (!c.actions.isEmpty()) {
-        const auto rects = actionRects(r, int(c.actions.size()));
-        for (int i = 0; i < c.actions.size(); ++i) {
-            const auto& a = c.actions[i];
-            const QColor color = a.color.isValid() ? a.color : style::tealDeep();
-            p->setPen(Qt::NoPen);
-            p->setBrush(style::withAlpha(color, 28));
-            p->drawRoundedRect(rects[i], 8, 8);
-            p->setPen(color);
-            p->setFont(icons::font(20));
-            p->drawText(rects[i], Qt::AlignCenter, icons::glyph(a.icon));
-        }
-    } else if (!c.image.isNull() || !c.placeholderIcon.isEmpty()) {
-        const QSize s = c.imageSize.boundedTo(r.size() - QSize(4, 4));
-        const QRect box(content.left(), r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
-        QPainterPath clip;
-        clip.addRoundedRect(box, 6, 6);
-        p->setClipPath(clip);
-        if (!c.image.isNull()) {
-            const QPixmap scaled = c.image.scaled(box.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            p->drawPixmap(box, scaled,
-                QRect((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2, box.width(), box.height()));
-        } else {
-            p->fillRect(box, QColor(0xE0, 0xE0, 0xE0));
-            p->setPen(QColor(0x9E, 0x9E, 0x9E));
-            p->setFont(icons::font(24));
-            p->drawText(box, Qt::AlignCenter, icons::glyph(c.placeholderIcon));
-        }
-        p->setClipping(false);
-    } else if (c.badge.isValid()) {
-        font.setWeight(QFont::DemiBold); // measured in the weight it is drawn with
-        const QFontMetrics fm(font);
-        const int iconW = c.icon.isEmpty() ? 0 : 20;
-        const int textW = std::min(fm.horizontalAdvance(c.text) + 2, content.width() - iconW - 20); // +2: rounding
-        const QRect pill(content.left(), r.top() + (r.height() - 28) / 2, std::max(0, iconW + textW + 20), 28);
-        p->setPen(QPen(style::withAlpha(c.badge, 90), 1));
-        p->setBrush(style::withAlpha(c.badge, 30));
-        p->drawRoundedRect(pill, 14, 14);
-        p->setPen(c.badge.darker(115));
-        int x = pill.left() + 10;
-        if (iconW) {
-            p->setFont(icons::font(16));
-            p->drawText(QRect(x, pill.top(), 16, pill.height()), Qt::AlignCenter, icons::glyph(c.icon));
-            x += iconW;
-        }
-        p->setFont(font);
-        p->drawText(QRect(x, pill.top(), textW, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
-            fm.elidedText(c.text, Qt::ElideRight, textW));
-    } else {
-        if (!c.icon.isEmpty()) {
-            p->setPen(textColor(c));
-            p->setFont(icons::font(18));
-            p->drawText(QRect(content.left(), r.top(), 20, r.height()), Qt::AlignCenter, icons::glyph(c.icon));
-            content.setLeft(content.left() + 26);
-        }
-        p->setFont(font);
-        p->setPen(textColor(c));
-        const QStringList lines = wrapLines(c.text, font, content.width(), c.maxLines);
-        p->drawText(content, int(c.alignment), lines.join(QLatin1Char('\n')));
-    }
-    p->restore();
-}
-
-bool DataTableDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (me->button() != Qt::LeftButton)
-        return false;
-    const TableCell c = m_model->cell(index.row(), index.column());
-    if (c.actions.isEmpty())
-        return false;
-    const auto rects = actionRects(option.rect, int(c.actions.size()));
-    for (int i = 0; i < rects.size(); ++i) {
-        if (rects[i].contains(me->position().toPoint())) {
-            Q_EMIT actionClicked(index.row(), c.actions[i], me->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return false;
-}
-
-bool DataTableDelegate::helpEvent(
-    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
-{
-    if (event->type() == QEvent::ToolTip && index.isValid()) {
-        const TableCell c = m_model->cell(index.row(), index.column());
-        if (!c.actions.isEmpty()) {
-            const auto rects = actionRects(option.rect, int(c.actions.size()));
-            for (int i = 0; i < rects.size(); ++i)
-                if (rects[i].contains(event->pos())) {
-                    QToolTip::showText(event->globalPos(), c.actions[i].tooltip, view);
-                    return true;
-                }
-            QToolTip::hideText();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
-}
-
-// ---------------------------------------------------------------- widget
-
-DataTable::DataTable(QList<TableColumn> columns, QWidget* parent)
+DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dataTable"));
-    m_model = new DataTableModel(std::move(columns), this);
+    m_model = new DataTableModel(std::move(columns), std::move(actions), this);
 
     m_view = new QTableView;
     m_view->setObjectName(QStringLiteral("dataTableView"));
     m_view->setModel(m_model);
     auto* delegate = new DataTableDelegate(m_model, m_view);
     m_view->setItemDelegate(delegate);
-    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->setTabKeyNavigation(false); // Tab leaves the table
     m_view->setShowGrid(false);
     m_view->setWordWrap(false);
     m_view->setMouseTracking(true);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(56);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->horizontalHeader()->setHighlightSections(false);
-    m_view->horizontalHeader()->setSectionsClickable(false);
-    m_view->horizontalHeader()->setFixedHeight(46);
-    m_view->horizontalHeader()->setMinimumSectionSize(10);
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setHighlightSections(false);
+    header->setFixedHeight(46);
+    header->setMinimumSectionSize(10);
+    const auto& cols = m_model->columns();
+    header->setSectionsClickable(
+        std::any_of(cols.begin(), cols.end(), [](const TableColumn& c) { return !c.sortKey.isEmpty(); }));
     m_view->setStyleSheet(
         QStringLiteral("QTableView { border: 1px solid %1; border-radius: 10px; background: white; }"
+                       "QTableView:focus { border: 2px solid %3; }"
                        "QHeaderView::section { background: %2; color: white; font-weight: bold; font-size: 14px;"
-                       " border: none; padding-left: 12px; }")
-            .arg(style::css(style::border()), style::css(style::tealDeep())));
+                       " border: none; padding-left: 12px; padding-right: 12px; }")
+            .arg(style::css(style::border()), style::css(style::tealDeep()), style::css(style::focusRing())));
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
 
     m_empty = new QWidget;
     m_empty->setObjectName(QStringLiteral("emptyState"));
@@ -304,8 +122,9 @@ DataTable::DataTable(QList<TableColumn> columns, QWidget* parent)
     m_emptyButton->setFlat(true);
     m_emptyButton->setCursor(Qt::PointingHandCursor);
     m_emptyButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; font-weight: 600; border: none;"
-                                                " padding: 6px 12px; }")
-                                     .arg(style::css(style::tealDeep())));
+                                                " padding: 6px 12px; border-radius: 8px; }"
+                                                "QPushButton:focus { border: 2px solid %2; }")
+                                     .arg(style::css(style::tealDeep()), style::css(style::focusRing())));
     emptyLayout->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
     connect(m_emptyButton, &QPushButton::clicked, this, [this] {
@@ -320,39 +139,112 @@ DataTable::DataTable(QList<TableColumn> columns, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
+    setFocusProxy(m_view);
 
     connect(
         delegate, &DataTableDelegate::actionClicked, this, [this](int row, const TableAction& action, const QPoint& globalPos) {
             if (action.menu.isEmpty())
                 Q_EMIT actionTriggered(row, action.id);
             else
-                openMenu(row, action, globalPos);
+                openMenu(row, action.menu, globalPos);
         });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->cell(index.row(), index.column()).actions.isEmpty())
             Q_EMIT rowClicked(index.row());
     });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != m_model->actionsColumn())
+            trigger(index.row(), m_model->rowActions().main);
+    });
+    connect(header, &QHeaderView::sectionClicked, this, &DataTable::onHeaderClicked);
     updatePage();
 }
 
-void DataTable::openMenu(int row, const TableAction& action, const QPoint& globalPos)
+void DataTable::openMenu(int row, const QList<TableAction>& entries, const QPoint& globalPos)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("tableActionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& entry : action.menu) {
+    for (const auto& entry : entries) {
         const QColor color = entry.color.isValid() ? entry.color : style::textDark();
         QAction* a = menu->addAction(icons::icon(entry.icon, color, 18), entry.tooltip);
         a->setObjectName(entry.id);
         connect(a, &QAction::triggered, this, [this, row, id = entry.id] { Q_EMIT actionTriggered(row, id); });
     }
     menu->popup(globalPos);
+    if (!entries.isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
+}
+
+void DataTable::openRowMenu(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    const QList<TableAction> entries = m_model->actionsOf(row);
+    if (entries.isEmpty())
+        return;
+    m_view->scrollTo(m_model->index(row, 0));
+    const QRect r = m_view->visualRect(m_model->index(row, 0));
+    openMenu(row, entries, m_view->viewport()->mapToGlobal(QPoint(r.left() + 24, r.bottom())));
+}
+
+bool DataTable::trigger(int row, const QString& actionId)
+{
+    if (row < 0 || row >= rowCount() || !m_model->offers(row, actionId))
+        return false;
+    const QList<TableAction> all = m_model->actionsOf(row);
+    if (std::none_of(all.begin(), all.end(), [&](const TableAction& a) { return a.id == actionId; }))
+        return false;
+    Q_EMIT actionTriggered(row, actionId);
+    return true;
+}
+
+int DataTable::currentRow() const
+{
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataTable::setCurrentRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_view->setCurrentIndex(m_model->index(row, 0));
+    m_view->scrollTo(m_model->index(row, 0));
+}
+
+bool DataTable::handleKey(QKeyEvent* event)
+{
+    const int row = currentRow();
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Menu || shiftF10) {
+        openRowMenu(row);
+        return true;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        trigger(row, m_model->rowActions().main);
+        return true;
+    case Qt::Key_Delete:
+        trigger(row, m_model->rowActions().remove);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DataTable::setRows(int count, CellProvider provider)
 {
+    const int previous = currentRow();
+    const bool focused = m_view->hasFocus();
     m_model->setRows(count, std::move(provider));
     updatePage();
+    // The keyboard keeps its place: the same row number, or the last row when fewer remain.
+    if (focused && previous >= 0 && count > 0)
+        setCurrentRow(std::min(previous, count - 1));
 }
 
 int DataTable::rowCount() const { return m_model->rowCount(); }
@@ -380,6 +272,24 @@ void DataTable::setEmptyState(
 
 bool DataTable::isShowingEmptyState() const { return m_stack->currentWidget() == m_empty; }
 
+void DataTable::setSortIndicator(const QString& key, bool ascending)
+{
+    m_model->setSortIndicator(key, ascending);
+    updateColumnWidths();
+}
+
+void DataTable::onHeaderClicked(int section)
+{
+    const auto& cols = m_model->columns();
+    if (section < 0 || section >= cols.size() || cols[section].sortKey.isEmpty())
+        return;
+    const QString key = cols[section].sortKey;
+    // A newly chosen column starts ascending; the sorted column reverses.
+    const bool ascending = key == m_model->sortKey() ? !m_model->sortAscending() : true;
+    setSortIndicator(key, ascending);
+    Q_EMIT sortRequested(key, ascending);
+}
+
 QRect DataTable::actionRect(int row, int column, const QString& actionId) const
 {
     const TableCell c = m_model->cell(row, column);
@@ -391,28 +301,61 @@ QRect DataTable::actionRect(int row, int column, const QString& actionId) const
     return {};
 }
 
-void DataTable::updatePage() { m_stack->setCurrentWidget(m_model->rowCount() == 0 ? m_empty : m_view); }
+void DataTable::updatePage()
+{
+    const bool empty = m_model->rowCount() == 0;
+    const bool hadFocus = m_view->hasFocus() || m_emptyButton->hasFocus();
+    m_stack->setCurrentWidget(empty ? m_empty : m_view);
+    setFocusProxy(empty && m_emptyButton->isVisibleTo(m_empty) ? static_cast<QWidget*>(m_emptyButton) : m_view);
+    if (hadFocus)
+        setFocus();
+}
 
 void DataTable::updateColumnWidths()
 {
     const auto& cols = m_model->columns();
-    const int total
-        = std::accumulate(cols.begin(), cols.end(), 0, [](int s, const TableColumn& c) { return s + std::max(0, c.stretch); });
-    if (total <= 0)
-        return;
-    const int width = m_view->viewport()->width();
-    int used = 0;
+    QHeaderView* header = m_view->horizontalHeader();
+    QList<int> stretches;
+    QList<int> minimums;
     for (int i = 0; i < cols.size(); ++i) {
-        const int w = i == cols.size() - 1 ? width - used : width * std::max(0, cols[i].stretch) / total;
-        m_view->setColumnWidth(i, std::max(0, w));
-        used += w;
+        int minimum = header->sectionSizeHint(i) + 4; // the heading whole
+        if (!cols[i].fits.isEmpty())
+            minimum = std::max(minimum, DataTableDelegate::fittingWidth(cols[i].fits, m_view->font(), cols[i].fitsBadge));
+        if (i == m_model->actionsColumn())
+            minimum = std::max(minimum, DataTableDelegate::actionsWidth(int(m_model->rowActions().buttons.size())));
+        stretches << cols[i].stretch;
+        minimums << minimum;
     }
+    const QList<int> widths = columnWidths(stretches, minimums, m_view->viewport()->width());
+    for (int i = 0; i < widths.size(); ++i)
+        m_view->setColumnWidth(i, widths[i]);
 }
 
 bool DataTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         updateColumnWidths();
+    if (watched == m_view) {
+        if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // These keys belong to the table while it has the focus, whatever the window's shortcuts.
+            if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                || key->key() == Qt::Key_Menu) {
+                event->accept();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusIn && !m_view->currentIndex().isValid() && rowCount() > 0) {
+            // Reached from the keyboard, the table shows where it stands: on its first row.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+                setCurrentRow(0);
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            m_view->viewport()->update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QPixmap>
-#include <QStyledItemDelegate>
+#include "ui/components/data_table_delegate.h"
+#include "ui/components/data_table_model.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,100 +14,19 @@ class QTableView;
 
 namespace velmora::ui {
 
-struct TableColumn {
-    QString title;
-    QString icon; // Material icon name shown before the title
-    int stretch = 1; // relative width
-};
-
-// A button drawn in a cell. With menu entries it opens a small menu whose entries are
-// reported instead (their tooltip is the entry's text).
-struct TableAction {
-    QString id;
-    QString icon;
-    QString tooltip;
-    QColor color;
-    QList<TableAction> menu;
-};
-
-// What one cell shows. Plain text by default; a badge when badge is valid; a thumbnail
-// when image or placeholderIcon is set; buttons when actions is not empty.
-struct TableCell {
-    QString text;
-    QColor color; // text colour, dark grey when invalid
-    bool bold = false;
-    QString icon; // before the text
-    QColor badge;
-    QPixmap image;
-    QString placeholderIcon;
-    QSize imageSize { 50, 50 };
-    QList<TableAction> actions;
-    int maxLines = 1;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-
-    // A text cell, optionally bold and coloured.
-    static TableCell plain(const QString& text, bool bold = false, const QColor& color = {})
-    {
-        TableCell c;
-        c.text = text;
-        c.bold = bold;
-        c.color = color;
-        return c;
-    }
-};
-
-using CellProvider = std::function<TableCell(int row, int column)>;
-
-// The model behind the table: a row count and a function that describes each cell, asked
-// only for the cells on screen, so thousands of rows cost nothing until shown.
-class DataTableModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit DataTableModel(QList<TableColumn> columns, QObject* parent = nullptr);
-
-    void setRows(int count, CellProvider provider);
-    TableCell cell(int row, int column) const;
-    const QList<TableColumn>& columns() const { return m_columns; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<TableColumn> m_columns;
-    int m_count = 0;
-    CellProvider m_provider;
-};
-
-class DataTableDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    explicit DataTableDelegate(DataTableModel* model, QObject* parent = nullptr);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(
-        QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-    bool helpEvent(
-        QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override;
-
-    // Where each action button of a cell is drawn, in the cell's coordinates space.
-    static QList<QRect> actionRects(const QRect& cellRect, int count);
-
-Q_SIGNALS:
-    void actionClicked(int row, const TableAction& action, const QPoint& globalPos);
-
-private:
-    DataTableModel* m_model;
-};
-
-// The data table of the screens: a header with icons, relative column widths, rows
-// alternating light grey (first) and white, ellipsis on long texts, and an empty-state
-// area shown instead of the table when there is no row.
+// The data table of the screens: a header with icons, relative column widths that never cut a
+// heading (nor a column's "fits" text), rows alternating light grey (first) and white,
+// ellipsis on long texts, an optional "Actions" column, and an empty-state area shown instead
+// of the table when there is no row.
+//
+// From the keyboard the table takes the focus and shows a selected row; the arrow keys move
+// it, Enter runs the row's main action, Delete its delete action, and the context-menu key
+// or Shift+F10 opens a menu of all its actions. A double click runs the main action. Every
+// action, whether from a button, a menu or a key, is reported by actionTriggered().
 class DataTable : public QWidget {
     Q_OBJECT
 public:
-    explicit DataTable(QList<TableColumn> columns, QWidget* parent = nullptr);
+    explicit DataTable(QList<TableColumn> columns, RowActions actions = {}, QWidget* parent = nullptr);
 
     void setRows(int count, CellProvider provider);
     int rowCount() const;
@@ -122,14 +40,26 @@ public:
         std::function<void()> onButton = {});
     bool isShowingEmptyState() const;
 
+    // The arrow beside the heading that sorts by key.
+    void setSortIndicator(const QString& key, bool ascending);
+
     QTableView* view() const { return m_view; }
     DataTableModel* model() const { return m_model; }
+    // The row that the keyboard acts on; -1 when none.
+    int currentRow() const;
+    void setCurrentRow(int row);
     // The action button of a row, in the viewport's coordinates (for clicks); null if absent.
     QRect actionRect(int row, int column, const QString& actionId) const;
+    // Runs an action of a row as if chosen; false when the row does not offer it.
+    bool trigger(int row, const QString& actionId);
+    // The menu of every action of a row ("tableActionMenu"), opened at the row.
+    void openRowMenu(int row);
 
 Q_SIGNALS:
     void actionTriggered(int row, const QString& actionId);
     void rowClicked(int row);
+    // A sortable heading was clicked: its key and the direction now asked for.
+    void sortRequested(const QString& key, bool ascending);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,7 +67,9 @@ protected:
 private:
     void updateColumnWidths();
     void updatePage();
-    void openMenu(int row, const TableAction& action, const QPoint& globalPos);
+    void openMenu(int row, const QList<TableAction>& entries, const QPoint& globalPos);
+    bool handleKey(QKeyEvent* event);
+    void onHeaderClicked(int section);
 
     DataTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;

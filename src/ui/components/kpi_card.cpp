@@ -1,5 +1,7 @@
 #include "ui/components/kpi_card.h"
 
+#include "ui/components/elided_label.h"
+#include "ui/components/fit_label.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 
@@ -50,6 +52,7 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     setObjectName(QStringLiteral("kpiCard"));
     setProperty("kpiTitle", title);
     setMinimumHeight(96);
+    setMinimumWidth(kMinimumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
@@ -59,18 +62,14 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    m_title = new QLabel(title);
+    m_title = new ElidedLabel;
     m_title->setObjectName(QStringLiteral("kpiTitle"));
     m_title->setFont(style::font(18));
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    m_value = new QLabel(value);
+    m_title->setFullText(title);
+    m_value = new FitLabel(value, style::font(24, QFont::Bold));
     m_value->setObjectName(QStringLiteral("kpiValue"));
-    m_value->setFont(style::font(24, QFont::Bold));
     m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
-    for (QLabel* l : { m_title, m_value }) {
-        l->setMinimumWidth(0);
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
     column->addStretch();
     column->addWidget(m_title);
     column->addWidget(m_value);
@@ -78,7 +77,12 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     row->addLayout(column, 1);
 }
 
-QString KpiCard::title() const { return m_title->text(); }
+QString KpiCard::title() const { return m_title->fullText(); }
+void KpiCard::setTitle(const QString& title)
+{
+    m_title->setFullText(title);
+    setProperty("kpiTitle", title);
+}
 QString KpiCard::value() const { return m_value->text(); }
 void KpiCard::setValue(const QString& value) { m_value->setText(value); }
 

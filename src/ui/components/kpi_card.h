@@ -3,9 +3,10 @@
 #include <QColor>
 #include <QFrame>
 
-class QLabel;
-
 namespace velmora::ui {
+
+class ElidedLabel;
+class FitLabel;
 
 // The four extra colours of a KpiCard; the last one is the value's text colour.
 struct KpiColors {
@@ -15,16 +16,23 @@ struct KpiColors {
     QColor valueColor = Qt::white;
 };
 
-// A figure on a coloured card: a round badge with the icon, the title over the value.
+// A figure on a coloured card: a round badge with the icon, the title over the value. A value
+// wider than the card is drawn smaller, never cut; a title wider than the card is cut with "…"
+// and shown whole in its tooltip.
 class KpiCard : public QFrame {
     Q_OBJECT
 public:
+    static constexpr int kMinimumWidth = 200;
+
     KpiCard(const QString& title, const QString& value, const QString& iconName, const QColor& color,
         const KpiColors& extra = KpiColors(), QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
     QString value() const;
     void setValue(const QString& value);
+    FitLabel* valueLabel() const { return m_value; }
+    ElidedLabel* titleLabel() const { return m_title; }
     QColor color() const { return m_color; }
 
 protected:
@@ -33,8 +41,8 @@ protected:
 private:
     QColor m_color;
     KpiColors m_extra;
-    QLabel* m_title = nullptr;
-    QLabel* m_value = nullptr;
+    ElidedLabel* m_title = nullptr;
+    FitLabel* m_value = nullptr;
 };
 
 } // namespace velmora::ui

@@ -1,5 +1,6 @@
 #include "ui/components/overlay_dialog.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -156,9 +157,11 @@ void OverlayDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Enter does not press a default button: the dialogs are answered by their buttons.
+    // Enter presses the focused button only: there is no default button to answer by accident.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -11,7 +11,8 @@ namespace velmora::ui {
 // A modal dialog drawn as a box over the whole window it belongs to, which stays visible
 // behind a barrier (optionally blurred and darkened). A dismissible one closes when the
 // barrier is clicked or Escape is pressed (rejected, with dismissedOutside() set); a
-// non-dismissible one ignores both and only closes through its own buttons.
+// non-dismissible one ignores both and only closes through its own buttons. Enter presses the
+// focused button, if any.
 class OverlayDialog : public QDialog {
     Q_OBJECT
 public:

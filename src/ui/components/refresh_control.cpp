@@ -30,6 +30,9 @@ QToolButton* RefreshControl::button()
         m_button->setIconSize(QSize(22, 22));
         m_button->setAutoRaise(true);
         m_button->setCursor(Qt::PointingHandCursor);
+        m_button->setFocusPolicy(Qt::StrongFocus);
+        m_button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 8px; }")
+            + style::focusCss(QStringLiteral("QToolButton")));
         connect(m_button, &QToolButton::clicked, this, &RefreshControl::refreshRequested);
     }
     return m_button;

@@ -28,12 +28,17 @@ SectionTitle::SectionTitle(const QString& title, const QString& iconName, QWidge
         QStringLiteral("color: %1; background: transparent; letter-spacing: 1px;").arg(style::css(style::tealDeep())));
     m_row->addWidget(m_title);
     m_row->addStretch(1);
-    setMinimumHeight(44);
+    m_trailingStart = m_row->count();
+    // At least 44 high, and never less than its buttons need (an explicit minimum height
+    // would clip them where a scrolling page gives the bar only its minimum).
+    m_row->addStrut(28);
 }
 
 QString SectionTitle::title() const { return m_title->text(); }
 
 void SectionTitle::addTrailing(QWidget* widget) { m_row->addWidget(widget); }
+
+void SectionTitle::insertTrailing(int index, QWidget* widget) { m_row->insertWidget(m_trailingStart + index, widget); }
 
 QPushButton* SectionTitle::actionButton(const QString& text, const QString& iconName, const QColor& color)
 {
@@ -48,7 +53,8 @@ QPushButton* SectionTitle::actionButton(const QString& text, const QString& icon
                                          " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
                                          "QPushButton:hover { background: %2; }"
                                          "QPushButton:disabled { background: #BDBDBD; }")
-                              .arg(style::css(color), style::css(color.lighter(115))));
+                              .arg(style::css(color), style::css(color.lighter(115)))
+        + style::focusCss(QStringLiteral("QPushButton")));
     return button;
 }
 

@@ -17,7 +17,9 @@ public:
     explicit SectionTitle(const QString& title, const QString& iconName = {}, QWidget* parent = nullptr);
 
     QString title() const;
+    // Adds a widget at the right end; insertTrailing(0, w) puts it before the others there.
     void addTrailing(QWidget* widget);
+    void insertTrailing(int index, QWidget* widget);
 
     // A filled button in the section style (teal by default) with an optional icon.
     static QPushButton* actionButton(
@@ -26,6 +28,7 @@ public:
 private:
     QLabel* m_title = nullptr;
     QHBoxLayout* m_row = nullptr;
+    int m_trailingStart = 0;
 };
 
 } // namespace velmora::ui

@@ -9,6 +9,11 @@ QString css(const QColor& color)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
+QString focusCss(const QString& selector, int radius)
+{
+    return QStringLiteral("%1:focus { border: 2px solid %2; border-radius: %3px; }").arg(selector, css(focusRing())).arg(radius);
+}
+
 QFont font(int pixelSize, QFont::Weight weight)
 {
     QFont f = QApplication::font();

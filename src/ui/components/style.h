@@ -14,6 +14,7 @@ inline QColor rowGrey() { return QColor(0xF5, 0xF5, 0xF5); } // first of the alt
 inline QColor border() { return QColor(0xE0, 0xE0, 0xE0); }
 inline QColor textDark() { return QColor(0x42, 0x42, 0x42); } // grey 800
 inline QColor textMedium() { return QColor(0x75, 0x75, 0x75); } // grey 600
+inline QColor focusRing() { return QColor(0xF5, 0x7C, 0x00); } // orange 700: the keyboard's focus, on white and on teal
 
 // Material 500 shades.
 inline QColor red() { return QColor(0xF4, 0x43, 0x36); }
@@ -30,6 +31,10 @@ inline QColor withAlpha(QColor c, int alpha)
 
 // "rgba(r, g, b, a)" for style sheets.
 QString css(const QColor& color);
+
+// Style-sheet rules that draw a visible ring around the widgets of selector when they have the
+// keyboard focus (a widget's own style sheet hides the platform's focus frame).
+QString focusCss(const QString& selector, int radius = 8);
 
 // A font of the given pixel size and weight in the application's family.
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);

@@ -22,17 +22,20 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     , m_duration(ms)
 {
     setObjectName(QString::fromLatin1(kName));
-    setProperty("kind", kind == Kind::Success ? QStringLiteral("success") : QStringLiteral("error"));
+    static const char* const kinds[] = { "success", "error", "info" };
+    setProperty("kind", QString::fromLatin1(kinds[int(kind)]));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QColor bg = kind == Kind::Success ? style::green() : style::red();
+    const QColor bg = kind == Kind::Success ? style::green() : kind == Kind::Error ? style::red() : QColor(0x37, 0x47, 0x4F);
     setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; }").arg(style::css(bg)));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
-    row->addWidget(
-        icons::label(kind == Kind::Success ? QStringLiteral("check_circle") : QStringLiteral("error_outline"), Qt::white, 22));
+    const QString icon = kind == Kind::Success ? QStringLiteral("check_circle")
+        : kind == Kind::Error                  ? QStringLiteral("error_outline")
+                                               : QStringLiteral("info");
+    row->addWidget(icons::label(icon, Qt::white, 22));
     m_label = new QLabel(text);
     m_label->setObjectName(QStringLiteral("toastText"));
     m_label->setWordWrap(true);
@@ -53,6 +56,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
 
 Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Success, text, ms); }
 Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
+Toast* Toast::info(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Info, text, ms); }
 
 Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
 {

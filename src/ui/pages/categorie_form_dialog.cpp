@@ -4,42 +4,25 @@
 #include "util/clock.h"
 #include "util/format.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
 
-namespace {
-CatalogueFormDialog::Frame frameFor(bool edit)
-{
-    CatalogueFormDialog::Frame f;
-    f.icon = edit ? QStringLiteral("edit") : QStringLiteral("category");
-    f.title = edit ? QStringLiteral("Modifier la catégorie") : QStringLiteral("Nouvelle catégorie");
-    f.subtitle
-        = edit ? QStringLiteral("Modifiez les informations de la catégorie") : QStringLiteral("Créez une nouvelle catégorie");
-    f.saveLabel = edit ? QStringLiteral("Modifier la catégorie") : QStringLiteral("Créer la catégorie");
-    f.minWidth = 400;
-    f.maxWidth = 500;
-    f.maxHeightFraction = 0.7;
-    return f;
-}
-} // namespace
-
 CategorieFormDialog::CategorieFormDialog(QWidget* context, const std::optional<Categorie>& categorie, SaveFunction saveFunction)
-    : CatalogueFormDialog(context, frameFor(categorie.has_value()))
-    , m_categorie(categorie)
-    , m_saveFunction(std::move(saveFunction))
+    : RecordFormDialog(context, categorie, std::move(saveFunction),
+        { QStringLiteral("category"), QStringLiteral("Nouvelle catégorie"), QStringLiteral("Créez une nouvelle catégorie"),
+            QStringLiteral("Créer la catégorie"), 400, 500, 0.7 },
+        { QStringLiteral("edit"), QStringLiteral("Modifier la catégorie"),
+            QStringLiteral("Modifiez les informations de la catégorie"), QStringLiteral("Modifier la catégorie"), 400, 500, 0.7 })
 {
     setObjectName(QStringLiteral("categorieFormDialog"));
     QVBoxLayout* base = addSection(QStringLiteral("Informations de base"), QStringLiteral("info"));
     m_nom = addLineField(
-        base, QStringLiteral("Nom de la catégorie"), QStringLiteral("nomField"), categorie ? categorie->nom : QString());
-    m_nomError = addErrorLabel(base, QStringLiteral("nom"));
+        base, QStringLiteral("Nom de la catégorie"), QStringLiteral("nom"), categorie ? categorie->nom : QString());
     m_description = addTextField(
-        base, QStringLiteral("Description"), QStringLiteral("descriptionField"), categorie ? categorie->description : QString());
-    m_descriptionError = addErrorLabel(base, QStringLiteral("description"));
+        base, QStringLiteral("Description"), QStringLiteral("description"), categorie ? categorie->description : QString());
 
     if (categorie) {
         QVBoxLayout* system = addSection(QStringLiteral("Informations système"), QStringLiteral("schedule"));
@@ -48,23 +31,16 @@ CategorieFormDialog::CategorieFormDialog(QWidget* context, const std::optional<C
             categorie->updatedAt ? format::date(*categorie->updatedAt) : QStringLiteral("-"), QStringLiteral("updatedAtValue"));
     }
     body()->addStretch();
-    m_nom->setFocus();
 }
 
 void CategorieFormDialog::save()
 {
     const auto errors = catalogue::validateCategorieForm(m_nom->text(), m_description->toPlainText());
-    setError(m_nomError, errors.nom);
-    setError(m_descriptionError, errors.description);
+    setFieldError(QStringLiteral("nom"), errors.nom);
+    setFieldError(QStringLiteral("description"), errors.description);
     if (!errors.isEmpty())
         return;
-    const Categorie record = catalogue::buildCategorie(m_nom->text(), m_description->toPlainText(), m_categorie, Clock::now());
-    const QString error = m_saveFunction ? m_saveFunction(record) : QString();
-    if (!error.isEmpty()) {
-        showError(error);
-        return;
-    }
-    done(QDialog::Accepted);
+    saveRecord(catalogue::buildCategorie(m_nom->text(), m_description->toPlainText(), record(), Clock::now()));
 }
 
 } // namespace velmora::ui

@@ -1,252 +1,127 @@
 #include "ui/pages/fournisseur_management.h"
 
-#include "database/database_error.h"
-#include "ui/components/custom_confirm.h"
-#include "ui/components/data_table.h"
-#include "ui/components/kpi_card.h"
-#include "ui/components/refresh_control.h"
-#include "ui/components/searchable_field.h"
-#include "ui/components/section_title.h"
 #include "ui/components/style.h"
-#include "ui/components/toast.h"
-#include "ui/pages/catalogue_page.h"
 #include "ui/pages/fournisseur_details_dialog.h"
 #include "ui/pages/fournisseur_form_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
-#include "util/log.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velmora::ui {
 
 namespace {
-enum Column { ColId, ColNom, ColEmail, ColTelephone, ColAdresse, ColCreatedAt, ColActions };
+enum Column { ColId, ColNom, ColEmail, ColTelephone, ColAdresse, ColCreatedAt };
 }
 
 FournisseurManagement::FournisseurManagement(QWidget* parent)
-    : QWidget(parent)
+    : ManagementScreen(
+        QStringLiteral("fournisseurManagement"), QStringLiteral("FournisseurManagement"), Layout::TableFills, parent)
 {
-    setObjectName(QStringLiteral("fournisseurManagement"));
-    buildUi();
-    loadFournisseurs();
-}
-
-void FournisseurManagement::buildUi()
-{
-    using catalogue_page::figureCard;
-    m_stack = catalogue_page::screenStack(this);
-
-    auto* page = new QWidget;
-    auto* layout = catalogue_page::contentColumn(page);
-
-    m_refresh = new RefreshControl(this);
-    connect(m_refresh, &RefreshControl::refreshRequested, this, &FournisseurManagement::loadFournisseurs);
-
-    auto* statsTitle = new SectionTitle(QStringLiteral("STATISTIQUES DES FOURNISSEURS"), QStringLiteral("bar_chart"));
-    statsTitle->addTrailing(m_refresh->button());
-    layout->addWidget(statsTitle);
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(10);
     const QColor teal = style::tealDeep();
-    m_total = figureCard(QStringLiteral("Total"), QStringLiteral("Total Fournisseurs"), QStringLiteral("business"), teal);
-    m_recents = figureCard(QStringLiteral("Recents"), QStringLiteral("Récents (30j)"), QStringLiteral("fiber_new"), teal);
-    m_actifs = figureCard(QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), teal);
-    m_inactifs = figureCard(QStringLiteral("Inactifs"), QStringLiteral("Inactifs"), QStringLiteral("pending"), style::grey());
-    for (KpiCard* c : { m_total, m_recents, m_actifs, m_inactifs })
-        cards->addWidget(c, 1);
-    layout->addLayout(cards);
+    addFigures(QStringLiteral("STATISTIQUES DES FOURNISSEURS"),
+        { { QStringLiteral("Total"), QStringLiteral("Total Fournisseurs"), QStringLiteral("business"), teal },
+            { QStringLiteral("Recents"), QStringLiteral("Récents (30j)"), QStringLiteral("fiber_new"), teal },
+            { QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), teal },
+            { QStringLiteral("Inactifs"), QStringLiteral("Inactifs"), QStringLiteral("pending"), style::grey() } });
 
-    auto* searchTitle = new SectionTitle(QStringLiteral("RECHERCHE ET FILTRES"), QStringLiteral("search"));
-    QPushButton* add = SectionTitle::actionButton(QStringLiteral("Enregistrer un nouveau fournisseur"), QStringLiteral("add"));
-    add->setObjectName(QStringLiteral("addFournisseurButton"));
-    searchTitle->addTrailing(add);
-    connect(add, &QPushButton::clicked, this, [this] { showFournisseurDialog(std::nullopt); });
-    layout->addWidget(searchTitle);
+    FilterPanel::Spec spec;
+    spec.addText = QStringLiteral("Enregistrer un nouveau fournisseur");
+    spec.addName = QStringLiteral("addFournisseurButton");
+    spec.searchHint = QStringLiteral("Rechercher un fournisseur...");
+    addFilterPanel(spec);
 
-    m_search = new SearchableField(QStringLiteral("Rechercher un fournisseur..."));
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_searchText = text;
-        applyFilter();
-    });
-    layout->addWidget(m_search);
-
-    m_table = new DataTable(
+    RowActions actions;
+    actions.buttons = { RowActions::menuButton(
+        { RowActions::detailsAction(QStringLiteral("Détails")), RowActions::editAction(), RowActions::deleteAction() }) };
+    actions.main = QStringLiteral("details");
+    actions.remove = QStringLiteral("delete");
+    DataTable* table = addTable(QStringLiteral("fournisseurTable"),
         { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Nom"), QStringLiteral("business"), 3 },
-            { QStringLiteral("Email"), QStringLiteral("email"), 3 }, { QStringLiteral("Téléphone"), QStringLiteral("phone"), 2 },
+            { QStringLiteral("Email"), QStringLiteral("email"), 3 },
+            TableColumn(QStringLiteral("Téléphone"), QStringLiteral("phone"), 2).fitting(QStringLiteral("+226 00 00 00 00")),
             { QStringLiteral("Adresse"), QStringLiteral("location_on"), 3 },
-            { QStringLiteral("Date création"), QStringLiteral("calendar_today"), 2 },
-            { QStringLiteral("Actions"), QStringLiteral("settings"), 1 } });
-    m_table->setObjectName(QStringLiteral("fournisseurTable"));
-    m_table->setScrollBarAlwaysOn(true);
-    m_table->setRowHeight(60);
-    m_refresh->watch(m_table->view());
-    connect(m_table, &DataTable::actionTriggered, this, [this](int row, const QString& action) {
-        if (row < 0 || row >= m_shown.size())
-            return;
-        const Fournisseur f = m_shown.at(row);
-        if (action == QLatin1String("details"))
-            showFournisseurDetails(f);
-        else if (action == QLatin1String("edit"))
-            showFournisseurDialog(f);
-        else if (action == QLatin1String("delete"))
-            deleteFournisseur(f);
-    });
-    layout->addWidget(m_table, 1);
-
-    m_stack->addWidget(page);
-    m_stack->setCurrentIndex(1);
+            { QStringLiteral("Date création"), QStringLiteral("calendar_today"), 2 } },
+        actions);
+    table->setRowHeight(60);
+    setEmptyStates({ QStringLiteral("business"), QStringLiteral("Aucun fournisseur enregistré"),
+                       QStringLiteral("Ajoutez votre premier fournisseur") },
+        { QStringLiteral("search"), QStringLiteral("Aucun fournisseur trouvé"), {} });
 }
 
-void FournisseurManagement::setLoading(bool loading)
-{
-    m_loading = loading;
-    m_stack->setCurrentIndex(loading ? 0 : 1);
-}
-
-void FournisseurManagement::loadFournisseurs()
-{
-    setLoading(true);
-    try {
-        m_fournisseurs = m_db.getAllFournisseurs();
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("FournisseurManagement"), QStringLiteral("Erreur de chargement: %1").arg(e.message()));
-        setLoading(false);
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
-        return;
-    }
-    setLoading(false);
-    applyFilter();
-}
+void FournisseurManagement::readData() { m_fournisseurs = m_db.getAllFournisseurs(); }
 
 void FournisseurManagement::calculateStats()
 {
     m_figures = catalogue::fournisseurFigures(m_shown, Clock::now());
-    m_total->setValue(QString::number(m_figures.total));
-    m_recents->setValue(QString::number(m_figures.recents));
-    m_actifs->setValue(QString::number(m_figures.actifs));
-    m_inactifs->setValue(QString::number(m_figures.inactifs));
+    figureRow()->setValue(QStringLiteral("Total"), QString::number(m_figures.total));
+    figureRow()->setValue(QStringLiteral("Recents"), QString::number(m_figures.recents));
+    figureRow()->setValue(QStringLiteral("Actifs"), QString::number(m_figures.actifs));
+    figureRow()->setValue(QStringLiteral("Inactifs"), QString::number(m_figures.inactifs));
 }
 
-void FournisseurManagement::applyFilter()
+void FournisseurManagement::showData()
 {
-    m_shown = catalogue::filterFournisseurs(m_fournisseurs, m_searchText);
+    const QString search = filterPanel()->searchText();
+    m_shown = catalogue::filterFournisseurs(m_fournisseurs, search);
     calculateStats();
-    if (m_searchText.isEmpty())
-        m_table->setEmptyState(QStringLiteral("business"), QStringLiteral("Aucun fournisseur enregistré"),
-            QStringLiteral("Ajoutez votre premier fournisseur"));
-    else
-        m_table->setEmptyState(QStringLiteral("search"), QStringLiteral("Aucun fournisseur trouvé"), {},
-            QStringLiteral("Réinitialiser les filtres"), [this] { resetFilters(); });
-    m_table->setRows(int(m_shown.size()), [this](int row, int column) {
+    showRows(int(m_shown.size()), !search.isEmpty(), [this](int row, int column) {
         const Fournisseur& f = m_shown.at(row);
-        TableCell cell;
         switch (column) {
         case ColId:
-            cell.text = QStringLiteral("#") + format::padded(f.id.value_or(0), 3);
-            cell.bold = true;
-            break;
+            return TableCell::plain(QStringLiteral("#") + format::padded(f.id.value_or(0), 3), true);
         case ColNom:
-            cell.text = f.nom;
-            cell.bold = true;
-            break;
+            return TableCell::plain(f.nom, true);
         case ColEmail:
-            cell.text = f.email;
-            break;
+            return TableCell::plain(f.email);
         case ColTelephone:
-            cell.text = f.telephone;
-            break;
-        case ColAdresse:
-            cell.text = f.adresse;
+            return TableCell::plain(f.telephone);
+        case ColAdresse: {
+            TableCell cell = TableCell::plain(f.adresse, false, style::textMedium());
             cell.maxLines = 2;
-            cell.color = style::textMedium();
-            break;
+            return cell;
+        }
         case ColCreatedAt:
-            cell.text = format::date(f.createdAt);
-            break;
-        case ColActions: {
-            TableAction menu { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Actions"), style::textDark(),
-                {} };
-            menu.menu
-                = { { QStringLiteral("details"), QStringLiteral("visibility"), QStringLiteral("Détails"), style::tealDeep(), {} },
-                      { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Modifier"), style::blue(), {} },
-                      { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::red(), {} } };
-            cell.actions = { menu };
-            break;
-        }
+            return TableCell::plain(format::date(f.createdAt));
         default:
-            break;
+            return TableCell();
         }
-        return cell;
     });
 }
 
-void FournisseurManagement::resetFilters()
+void FournisseurManagement::rowAction(int row, const QString& action)
 {
-    m_search->clear();
-    m_searchText.clear();
-    applyFilter();
+    const Fournisseur f = m_shown.at(row);
+    if (action == QLatin1String("details"))
+        showFournisseurDetails(f);
+    else if (action == QLatin1String("edit"))
+        showFournisseurDialog(f);
+    else if (action == QLatin1String("delete"))
+        deleteFournisseur(f);
 }
 
 void FournisseurManagement::showFournisseurDetails(const Fournisseur& fournisseur)
 {
     auto* dialog = new FournisseurDetailsDialog(this, fournisseur);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(
         dialog, &FournisseurDetailsDialog::editRequested, this, [this, fournisseur] { showFournisseurDialog(fournisseur); },
         Qt::QueuedConnection);
-    dialog->open();
+    openDetails(dialog);
 }
 
-QString FournisseurManagement::saveFournisseur(const Fournisseur& fournisseur)
-{
-    try {
-        if (fournisseur.id)
-            m_db.update(fournisseur);
-        else
-            m_db.create(fournisseur);
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("FournisseurManagement"), QStringLiteral("Erreur d'enregistrement: %1").arg(e.message()));
-        return QStringLiteral("Erreur: %1").arg(e.message());
-    }
-    return {};
-}
+QString FournisseurManagement::saveFournisseur(const Fournisseur& fournisseur) { return writeRecord(m_db, fournisseur); }
 
 void FournisseurManagement::showFournisseurDialog(const std::optional<Fournisseur>& fournisseur)
 {
-    auto* dialog = new FournisseurFormDialog(this, fournisseur, [this](const Fournisseur& f) { return saveFournisseur(f); });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const bool edit = fournisseur.has_value();
-    connect(dialog, &QDialog::accepted, this, [this, edit] {
-        loadFournisseurs();
-        Toast::success(
-            this, edit ? QStringLiteral("Fournisseur modifié avec succès") : QStringLiteral("Fournisseur créé avec succès"));
-    });
-    dialog->open();
+    openForm(new FournisseurFormDialog(this, fournisseur, [this](const Fournisseur& f) { return saveFournisseur(f); }),
+        fournisseur ? QStringLiteral("Fournisseur modifié avec succès") : QStringLiteral("Fournisseur créé avec succès"));
 }
 
 void FournisseurManagement::deleteFournisseur(const Fournisseur& fournisseur)
 {
     if (!fournisseur.id)
         return;
-    if (!customConfirm(this, QStringLiteral("Confirmer la suppression"),
-            QStringLiteral("Êtes-vous sûr de vouloir supprimer le fournisseur \"%1\" ?").arg(fournisseur.nom),
-            QStringLiteral("Supprimer"), style::red()))
-        return;
-    try {
-        m_db.remove(*fournisseur.id);
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("FournisseurManagement"), QStringLiteral("Erreur de suppression: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors de la suppression: %1").arg(e.message()));
-        return;
-    }
-    loadFournisseurs();
-    Toast::success(this, QStringLiteral("Fournisseur supprimé avec succès"));
+    deleteConfirmed({ QStringLiteral("Confirmer la suppression"),
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer le fournisseur \"%1\" ?").arg(fournisseur.nom),
+        QStringLiteral("Fournisseur supprimé avec succès"), [this, id = *fournisseur.id] { m_db.remove(id); } });
 }
 
 } // namespace velmora::ui

@@ -1,16 +1,16 @@
 #include "ui/pages/produit_form_dialog.h"
-#include "ui/pages/drop_down.h"
 
 #include "catalogue/produit_images.h"
 #include "catalogue/produit_rules.h"
+#include "ui/components/dialog_parts.h"
 #include "ui/components/dialogs.h"
+#include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/pages/produit_image.h"
 #include "util/clock.h"
 #include "util/format.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,62 +20,64 @@
 namespace velmora::ui {
 
 namespace {
-CatalogueFormDialog::Frame frameFor(bool edit)
-{
-    CatalogueFormDialog::Frame f;
-    f.icon = edit ? QStringLiteral("edit") : QStringLiteral("inventory");
-    f.title = edit ? QStringLiteral("Modifier le produit") : QStringLiteral("Nouveau produit");
-    f.subtitle = edit ? QStringLiteral("Modifiez les informations du produit") : QStringLiteral("Créez un nouveau produit");
-    f.saveLabel = edit ? QStringLiteral("Modifier le produit") : QStringLiteral("Créer le produit");
-    f.minWidth = 500;
-    f.maxWidth = 700;
-    f.maxHeightFraction = 0.9;
-    return f;
-}
-
 QString msDate(const std::optional<qint64>& ms) { return ms ? format::dateFromMs(*ms) : QStringLiteral("-"); }
+
+// Without any category a product cannot be saved: the frame says so and where to add one.
+QWidget* noCategoryNotice()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* none = new QLabel(QStringLiteral("Aucune catégorie disponible"));
+    none->setObjectName(QStringLiteral("noCategorieLabel"));
+    none->setMinimumHeight(38);
+    none->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; color: %2;"
+                                       " background: #FAFAFA; }")
+                            .arg(style::css(style::border()), style::css(style::textMedium())));
+    column->addWidget(none);
+    auto* hint = new QLabel(QStringLiteral("Ajoutez d'abord une catégorie depuis le menu « Catégories »."));
+    hint->setObjectName(QStringLiteral("noCategorieHint"));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(style::css(style::textMedium())));
+    column->addWidget(hint);
+    return box;
+}
 } // namespace
 
 ProduitFormDialog::ProduitFormDialog(
     QWidget* context, const std::optional<Produit>& produit, const QList<Categorie>& categories, SaveFunction saveFunction)
-    : CatalogueFormDialog(context, frameFor(produit.has_value()))
-    , m_produit(produit)
-    , m_saveFunction(std::move(saveFunction))
+    : RecordFormDialog(context, produit, std::move(saveFunction),
+        { QStringLiteral("inventory"), QStringLiteral("Nouveau produit"), QStringLiteral("Créez un nouveau produit"),
+            QStringLiteral("Créer le produit"), 500, 700, 0.9 },
+        { QStringLiteral("edit"), QStringLiteral("Modifier le produit"), QStringLiteral("Modifiez les informations du produit"),
+            QStringLiteral("Modifier le produit"), 500, 700, 0.9 })
     , m_imagePath(produit && produit->imagePath ? *produit->imagePath : QString())
 {
     setObjectName(QStringLiteral("produitFormDialog"));
 
     QVBoxLayout* base = addSection(QStringLiteral("Informations de base"), QStringLiteral("info"));
-    m_nom = addLineField(base, QStringLiteral("Nom du produit"), QStringLiteral("nomField"), produit ? produit->nom : QString());
-    m_nomError = addErrorLabel(base, QStringLiteral("nom"));
+    m_nom = addLineField(base, QStringLiteral("Nom du produit"), QStringLiteral("nom"), produit ? produit->nom : QString());
     m_description = addTextField(
-        base, QStringLiteral("Description"), QStringLiteral("descriptionField"), produit ? produit->description : QString());
-    m_descriptionError = addErrorLabel(base, QStringLiteral("description"));
+        base, QStringLiteral("Description"), QStringLiteral("description"), produit ? produit->description : QString());
 
     QVBoxLayout* price = addSection(QStringLiteral("Prix et stock"), QStringLiteral("attach_money"));
-    m_prix = addLineField(price, QStringLiteral("Prix unitaire (F CFA)"), QStringLiteral("prixField"),
+    m_prix = addLineField(price, QStringLiteral("Prix unitaire (F CFA)"), QStringLiteral("prix"),
         produit ? format::shortestReal(produit->prix) : QString());
     m_prix->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_prixError = addErrorLabel(price, QStringLiteral("prix"));
-    m_quantite = addLineField(price, QStringLiteral("Quantité en stock"), QStringLiteral("quantiteField"),
+    m_quantite = addLineField(price, QStringLiteral("Quantité en stock"), QStringLiteral("quantite"),
         produit ? QString::number(produit->quantiteEnStock) : QString());
     m_quantite->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_quantiteError = addErrorLabel(price, QStringLiteral("quantite"));
 
     QVBoxLayout* category = addSection(QStringLiteral("Catégorie et unité"), QStringLiteral("category"));
-    addFieldLabel(category, QStringLiteral("Catégorie"));
     if (categories.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Aucune catégorie disponible"));
-        none->setObjectName(QStringLiteral("noCategorieLabel"));
-        none->setMinimumHeight(38);
-        none->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; color: %2;"
-                                           " background: #FAFAFA; }")
-                                .arg(style::css(style::border()), style::css(style::textMedium())));
-        category->addWidget(none);
+        addFieldLabel(category, QStringLiteral("Catégorie"));
+        category->addWidget(noCategoryNotice());
+        addErrorLabel(category, QStringLiteral("categorie"));
     } else {
-        m_categorie = new DropDown;
-        m_categorie->setObjectName(QStringLiteral("categorieCombo"));
-        m_categorie->setMinimumHeight(38);
+        m_categorie = addChoiceField(
+            category, QStringLiteral("Catégorie"), QStringLiteral("categorieCombo"), QStringLiteral("categorie"));
+        m_categorie->setSearchable(categories.size() > 15);
         int selected = 0;
         for (const Categorie& c : categories) {
             m_categorie->addItem(c.nom, c.id ? QVariant(*c.id) : QVariant());
@@ -83,12 +85,9 @@ ProduitFormDialog::ProduitFormDialog(
                 selected = m_categorie->count() - 1;
         }
         m_categorie->setCurrentIndex(selected);
-        category->addWidget(m_categorie);
     }
-    m_categorieError = addErrorLabel(category, QStringLiteral("categorie"));
-    m_unite = addLineField(category, QStringLiteral("Unité (kg, l, pcs...)"), QStringLiteral("uniteField"),
+    m_unite = addLineField(category, QStringLiteral("Unité (kg, l, pcs...)"), QStringLiteral("unite"),
         produit && produit->unite ? *produit->unite : QString());
-    m_uniteError = addErrorLabel(category, QStringLiteral("unite"));
 
     QVBoxLayout* image = addSection(QStringLiteral("Image du produit"), QStringLiteral("image"));
     m_preview = new PicturePreview(QStringLiteral("Aucune image sélectionnée"));
@@ -96,7 +95,7 @@ ProduitFormDialog::ProduitFormDialog(
     m_preview->setFixedHeight(200);
     m_preview->setPath(m_imagePath);
     image->addWidget(m_preview);
-    auto* pick = catalogue_ui::textButton(
+    auto* pick = dialog_parts::textButton(
         QStringLiteral("Sélectionner une image"), QStringLiteral("pickImageButton"), style::tealDeep());
     pick->setIcon(icons::icon(QStringLiteral("add_photo_alternate"), style::tealDeep(), 18));
     image->addWidget(pick, 0, Qt::AlignLeft);
@@ -108,7 +107,6 @@ ProduitFormDialog::ProduitFormDialog(
         addInfoRow(system, QStringLiteral("Modifié le"), msDate(produit->updatedAt), QStringLiteral("updatedAtValue"));
     }
     body()->addStretch();
-    m_nom->setFocus();
 }
 
 void ProduitFormDialog::pickImage()
@@ -141,24 +139,17 @@ void ProduitFormDialog::save()
         form.imagePath = m_imagePath;
 
     const catalogue::ProduitFormErrors errors = catalogue::validateProduitForm(form);
-    setError(m_nomError, errors.nom);
-    setError(m_descriptionError, errors.description);
-    setError(m_prixError, errors.prix);
-    setError(m_quantiteError, errors.quantite);
-    setError(m_categorieError, m_categorie ? errors.categorie : QString()); // no dropdown, no message
-    setError(m_uniteError, errors.unite);
+    setFieldError(QStringLiteral("nom"), errors.nom);
+    setFieldError(QStringLiteral("description"), errors.description);
+    setFieldError(QStringLiteral("prix"), errors.prix);
+    setFieldError(QStringLiteral("quantite"), errors.quantite);
+    setFieldError(QStringLiteral("categorie"), errors.categorie);
+    setFieldError(QStringLiteral("unite"), errors.unite);
     if (!errors.isEmpty())
         return;
 
-    const std::optional<Produit> record = catalogue::buildProduit(form, m_produit, Clock::nowMs());
-    if (!record)
-        return;
-    const QString error = m_saveFunction ? m_saveFunction(*record) : QString();
-    if (!error.isEmpty()) {
-        showError(error);
-        return;
-    }
-    done(QDialog::Accepted);
+    if (const std::optional<Produit> built = catalogue::buildProduit(form, record(), Clock::nowMs()))
+        saveRecord(*built);
 }
 
 } // namespace velmora::ui

@@ -1,31 +1,14 @@
 #include "ui/pages/produit_management.h"
 
-#include "database/database_error.h"
-#include "ui/components/custom_confirm.h"
-#include "ui/components/data_table.h"
-#include "ui/components/kpi_card.h"
-#include "ui/components/refresh_control.h"
-#include "ui/components/searchable_field.h"
-#include "ui/components/section_title.h"
 #include "ui/components/style.h"
-#include "ui/components/toast.h"
-#include "ui/pages/catalogue_page.h"
 #include "ui/pages/produit_details_dialog.h"
 #include "ui/pages/produit_form_dialog.h"
 #include "util/format.h"
-#include "util/log.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace velmora::ui {
 
 namespace {
-enum Column { ColId, ColImage, ColNom, ColPrix, ColStock, ColCategorie, ColActions };
+enum Column { ColId, ColImage, ColNom, ColPrix, ColStock, ColCategorie };
 
 QColor statusColor(catalogue::StockStatus s)
 {
@@ -55,143 +38,82 @@ QString statusIcon(catalogue::StockStatus s)
 } // namespace
 
 ProduitManagement::ProduitManagement(QWidget* parent)
-    : QWidget(parent)
+    : ManagementScreen(QStringLiteral("produitManagement"), QStringLiteral("ProduitManagement"), Layout::TableFills, parent)
 {
-    setObjectName(QStringLiteral("produitManagement"));
-    buildUi();
-    loadData();
+    const QColor dark = style::darkTeal();
+    addFigures(QStringLiteral("STATISTIQUES DES PRODUITS"),
+        { { QStringLiteral("Total"), QStringLiteral("Total Produits"), QStringLiteral("inventory"), dark },
+            { QStringLiteral("Valeur"), QStringLiteral("Valeur Stock"), QStringLiteral("account_balance_wallet"), dark },
+            { QStringLiteral("Faible"), QStringLiteral("Stock Faible"), QStringLiteral("warning"), style::orange() },
+            { QStringLiteral("Epuise"), QStringLiteral("Stock Épuisé"), QStringLiteral("remove_shopping_cart"), style::red() } });
+
+    FilterPanel::Spec spec;
+    spec.addText = QStringLiteral("Enregistrer un nouveau produit");
+    spec.addName = QStringLiteral("addProduitButton");
+    spec.searchHint = QStringLiteral("Rechercher un produit, nom, description, prix...");
+    addFilterPanel(spec);
+
+    // Deleting goes through the details as on screen; from the keyboard the row's menu and the
+    // Delete key also reach the edit form and the confirmed deletion.
+    RowActions actions;
+    actions.buttons = { RowActions::detailsAction() };
+    actions.menuOnly = { RowActions::editAction(), RowActions::deleteAction() };
+    actions.main = QStringLiteral("details");
+    actions.remove = QStringLiteral("delete");
+    // A stock badge holds a four-digit quantity and a unit of ten letters.
+    DataTable* table = addTable(QStringLiteral("produitTable"),
+        { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Image"), QStringLiteral("image"), 2 },
+            { QStringLiteral("Nom"), QStringLiteral("inventory_2"), 3 },
+            { QStringLiteral("Prix"), QStringLiteral("attach_money"), 2 },
+            TableColumn(QStringLiteral("Stock"), QStringLiteral("warehouse"), 2)
+                .fitting(QStringLiteral("-8888 bouteilles"), true),
+            { QStringLiteral("Catégorie"), QStringLiteral("category"), 2 } },
+        actions);
+    table->setRowHeight(64);
+    setEmptyStates({ QStringLiteral("inventory_2"), QStringLiteral("Aucun produit enregistré"),
+                       QStringLiteral("Ajoutez votre premier produit") },
+        { QStringLiteral("search"), QStringLiteral("Aucun produit trouvé"), {} });
 }
 
-void ProduitManagement::buildUi()
+void ProduitManagement::readData()
 {
-    using catalogue_page::figureCard;
-    m_stack = catalogue_page::screenStack(this);
-
-    auto* page = new QWidget;
-    auto* layout = catalogue_page::contentColumn(page);
-
-    m_refresh = new RefreshControl(this);
-    connect(m_refresh, &RefreshControl::refreshRequested, this, &ProduitManagement::loadData);
-
-    auto* statsTitle = new SectionTitle(QStringLiteral("STATISTIQUES DES PRODUITS"), QStringLiteral("bar_chart"));
-    statsTitle->addTrailing(m_refresh->button());
-    layout->addWidget(statsTitle);
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(10);
-    const QColor dark = catalogue_page::darkTeal();
-    m_total = figureCard(QStringLiteral("Total"), QStringLiteral("Total Produits"), QStringLiteral("inventory"), dark);
-    m_valeur
-        = figureCard(QStringLiteral("Valeur"), QStringLiteral("Valeur Stock"), QStringLiteral("account_balance_wallet"), dark);
-    m_faible = figureCard(QStringLiteral("Faible"), QStringLiteral("Stock Faible"), QStringLiteral("warning"), style::orange());
-    m_epuise = figureCard(
-        QStringLiteral("Epuise"), QStringLiteral("Stock Épuisé"), QStringLiteral("remove_shopping_cart"), style::red());
-    for (KpiCard* c : { m_total, m_valeur, m_faible, m_epuise })
-        cards->addWidget(c, 1);
-    layout->addLayout(cards);
-
-    auto* searchTitle = new SectionTitle(QStringLiteral("RECHERCHE ET FILTRES"), QStringLiteral("search"));
-    QPushButton* add = SectionTitle::actionButton(QStringLiteral("Enregistrer un nouveau produit"), QStringLiteral("add"));
-    add->setObjectName(QStringLiteral("addProduitButton"));
-    searchTitle->addTrailing(add);
-    connect(add, &QPushButton::clicked, this, [this] { showProduitDialog(std::nullopt); });
-    layout->addWidget(searchTitle);
-
-    m_search = new SearchableField(QStringLiteral("Rechercher un produit, nom, description, prix..."));
-    connect(m_search, &QLineEdit::textChanged, this, &ProduitManagement::setSearchText);
-    layout->addWidget(m_search);
-
-    m_table = new DataTable({ { QStringLiteral("ID"), QStringLiteral("tag"), 1 },
-        { QStringLiteral("Image"), QStringLiteral("image"), 2 }, { QStringLiteral("Nom"), QStringLiteral("inventory_2"), 3 },
-        { QStringLiteral("Prix"), QStringLiteral("attach_money"), 2 },
-        { QStringLiteral("Stock"), QStringLiteral("warehouse"), 2 },
-        { QStringLiteral("Catégorie"), QStringLiteral("category"), 2 },
-        { QStringLiteral("Actions"), QStringLiteral("settings"), 1 } });
-    m_table->setObjectName(QStringLiteral("produitTable"));
-    m_table->setRowHeight(64);
-    m_refresh->watch(m_table->view());
-    connect(m_table, &DataTable::actionTriggered, this, [this](int row, const QString& action) {
-        if (row >= 0 && row < m_shown.size() && action == QLatin1String("details"))
-            showProduitDetails(shownProduit(row));
-    });
-    layout->addWidget(m_table, 1);
-
-    m_stack->addWidget(page);
-    m_stack->setCurrentIndex(1);
-}
-
-void ProduitManagement::setLoading(bool loading)
-{
-    m_loading = loading;
-    m_stack->setCurrentIndex(loading ? 0 : 1);
-}
-
-void ProduitManagement::loadData()
-{
-    setLoading(true);
-    try {
-        QList<Produit> produits = m_produitDb.getAllProduits();
-        QList<Categorie> categories = m_categorieDb.getAllCategories();
-        m_produits = std::move(produits);
-        m_categories = std::move(categories);
-        m_rows = catalogue::prepareProduits(m_produits, m_categories);
-        m_thumbnails.clear();
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("ProduitManagement"), QStringLiteral("Erreur de chargement: %1").arg(e.message()));
-        setLoading(false);
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
-        return;
-    }
-    setLoading(false);
-    applyFilter();
-}
-
-void ProduitManagement::setSearchText(const QString& text)
-{
-    m_searchText = text;
-    applyFilter();
+    QList<Produit> produits = m_produitDb.getAllProduits();
+    QList<Categorie> categories = m_categorieDb.getAllCategories();
+    m_produits = std::move(produits);
+    m_categories = std::move(categories);
+    m_rows = catalogue::prepareProduits(m_produits, m_categories);
+    m_thumbnails.clear();
 }
 
 void ProduitManagement::calculateStats()
 {
     m_figures = catalogue::produitFigures(m_rows, m_shown);
-    m_total->setValue(QString::number(m_figures.total));
-    m_valeur->setValue(format::amountF(m_figures.valeur));
-    m_faible->setValue(QString::number(m_figures.faible));
-    m_epuise->setValue(QString::number(m_figures.epuise));
+    figureRow()->setValue(QStringLiteral("Total"), QString::number(m_figures.total));
+    figureRow()->setValue(QStringLiteral("Valeur"), format::amountF(m_figures.valeur));
+    figureRow()->setValue(QStringLiteral("Faible"), QString::number(m_figures.faible));
+    figureRow()->setValue(QStringLiteral("Epuise"), QString::number(m_figures.epuise));
 }
 
-void ProduitManagement::applyFilter()
+void ProduitManagement::showData()
 {
-    m_shown = catalogue::filterProduits(m_rows, m_searchText);
+    const QString search = filterPanel()->searchText();
+    m_shown = catalogue::filterProduits(m_rows, search);
     calculateStats();
-    if (m_searchText.isEmpty())
-        m_table->setEmptyState(QStringLiteral("inventory_2"), QStringLiteral("Aucun produit enregistré"),
-            QStringLiteral("Ajoutez votre premier produit"));
-    else
-        m_table->setEmptyState(QStringLiteral("search"), QStringLiteral("Aucun produit trouvé"), {},
-            QStringLiteral("Réinitialiser les filtres"), [this] { resetFilters(); });
-    m_table->setRows(int(m_shown.size()), [this](int row, int column) {
+    showRows(int(m_shown.size()), !search.isEmpty(), [this](int row, int column) {
         const catalogue::ProduitRow& r = m_rows.at(m_shown.at(row));
         const Produit& p = r.produit;
         TableCell cell;
         switch (column) {
         case ColId:
-            cell.text = QStringLiteral("#%1").arg(p.id.value_or(0));
-            cell.bold = true;
-            break;
+            return TableCell::plain(QStringLiteral("#%1").arg(p.id.value_or(0)), true);
         case ColImage:
             cell.image = p.imagePath ? m_thumbnails.get(*p.imagePath) : QPixmap();
             cell.placeholderIcon = QStringLiteral("image");
             break;
         case ColNom:
-            cell.text = p.nom;
-            cell.bold = true;
-            break;
+            return TableCell::plain(p.nom, true);
         case ColPrix:
-            cell.text = format::amountF(p.prix);
-            cell.color = style::green().darker(115);
-            cell.bold = true;
-            break;
+            return TableCell::plain(format::amountF(p.prix), true, style::green().darker(115));
         case ColStock: {
             const auto status = catalogue::stockStatus(p.quantiteEnStock);
             cell.text = QStringLiteral("%1 %2").arg(p.quantiteEnStock).arg(catalogue::uniteOrDefault(p.unite));
@@ -200,12 +122,7 @@ void ProduitManagement::applyFilter()
             break;
         }
         case ColCategorie:
-            cell.text = r.categorie;
-            break;
-        case ColActions:
-            cell.actions = { { QStringLiteral("details"), QStringLiteral("visibility"), QStringLiteral("Voir les détails"),
-                style::tealDeep(), {} } };
-            break;
+            return TableCell::plain(r.categorie);
         default:
             break;
         }
@@ -213,18 +130,21 @@ void ProduitManagement::applyFilter()
     });
 }
 
-void ProduitManagement::resetFilters()
+void ProduitManagement::rowAction(int row, const QString& action)
 {
-    m_search->clear();
-    m_searchText.clear();
-    applyFilter();
+    const Produit p = shownProduit(row);
+    if (action == QLatin1String("details"))
+        showProduitDetails(p);
+    else if (action == QLatin1String("edit"))
+        showProduitDialog(p);
+    else if (action == QLatin1String("delete") && p.id)
+        deleteProduit(*p.id);
 }
 
 void ProduitManagement::showProduitDetails(const Produit& produit)
 {
     const QString categorie = catalogue::categoryName(catalogue::categoryNames(m_categories), produit.categorieId);
     auto* dialog = new ProduitDetailsDialog(this, produit, categorie);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(
         dialog, &ProduitDetailsDialog::editRequested, this, [this, produit] { showProduitDialog(produit); },
         Qt::QueuedConnection);
@@ -235,49 +155,21 @@ void ProduitManagement::showProduitDetails(const Produit& produit)
                 deleteProduit(*id);
         },
         Qt::QueuedConnection);
-    dialog->open();
+    openDetails(dialog);
 }
 
-QString ProduitManagement::saveProduit(const Produit& produit)
-{
-    try {
-        if (produit.id)
-            m_produitDb.update(produit);
-        else
-            m_produitDb.create(produit);
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("ProduitManagement"), QStringLiteral("Erreur d'enregistrement: %1").arg(e.message()));
-        return QStringLiteral("Erreur: %1").arg(e.message());
-    }
-    return {};
-}
+QString ProduitManagement::saveProduit(const Produit& produit) { return writeRecord(m_produitDb, produit); }
 
 void ProduitManagement::showProduitDialog(const std::optional<Produit>& produit)
 {
-    auto* dialog = new ProduitFormDialog(this, produit, m_categories, [this](const Produit& p) { return saveProduit(p); });
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const bool edit = produit.has_value();
-    connect(dialog, &QDialog::accepted, this, [this, edit] {
-        loadData();
-        Toast::success(this, edit ? QStringLiteral("Produit modifié avec succès") : QStringLiteral("Produit créé avec succès"));
-    });
-    dialog->open();
+    openForm(new ProduitFormDialog(this, produit, m_categories, [this](const Produit& p) { return saveProduit(p); }),
+        produit ? QStringLiteral("Produit modifié avec succès") : QStringLiteral("Produit créé avec succès"));
 }
 
 void ProduitManagement::deleteProduit(qint64 id)
 {
-    if (!customConfirm(this, QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"),
-            QStringLiteral("Supprimer"), style::red()))
-        return;
-    try {
-        m_produitDb.remove(id);
-    } catch (const DatabaseError& e) {
-        Log::error(QStringLiteral("ProduitManagement"), QStringLiteral("Erreur de suppression: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors de la suppression: %1").arg(e.message()));
-        return;
-    }
-    loadData();
-    Toast::success(this, QStringLiteral("Produit supprimé avec succès"));
+    deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"),
+        QStringLiteral("Produit supprimé avec succès"), [this, id] { m_produitDb.remove(id); } });
 }
 
 } // namespace velmora::ui

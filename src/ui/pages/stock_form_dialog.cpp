@@ -1,12 +1,11 @@
 #include "ui/pages/stock_form_dialog.h"
-#include "ui/pages/drop_down.h"
 
 #include "catalogue/stock_rules.h"
+#include "ui/components/drop_down.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,35 +15,9 @@
 namespace velmora::ui {
 
 namespace {
-CatalogueFormDialog::Frame frameFor(const std::optional<Stock>& stock)
-{
-    CatalogueFormDialog::Frame f;
-    const bool edit = stock.has_value();
-    f.icon = edit ? QStringLiteral("edit") : QStringLiteral("add_shopping_cart");
-    f.title = edit ? QStringLiteral("Modifier l'achat #%1").arg(stock->id.value_or(0)) : QStringLiteral("Nouvel achat");
-    f.subtitle
-        = edit ? QStringLiteral("Modifiez les informations de l'achat") : QStringLiteral("Enregistrez un nouvel achat de stock");
-    f.saveLabel = edit ? QStringLiteral("Modifier l'achat") : QStringLiteral("Enregistrer l'achat");
-    f.minWidth = 500;
-    f.maxWidth = 600;
-    f.maxHeightFraction = 0.8;
-    return f;
-}
-
-QComboBox* combo(const QString& name)
-{
-    auto* c = new DropDown;
-    c->setObjectName(name);
-    c->setMinimumHeight(38);
-    c->setMaxVisibleItems(15);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(20);
-    return c;
-}
-
 // Selects the item holding id; without one, a first item names the missing record so that an
 // edit keeps pointing where the entry pointed.
-void selectId(QComboBox* c, std::optional<qint64> id, const QString& missingText)
+void selectId(DropDown* c, std::optional<qint64> id, const QString& missingText)
 {
     if (!id) {
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
@@ -62,37 +35,37 @@ void selectId(QComboBox* c, std::optional<qint64> id, const QString& missingText
 
 StockFormDialog::StockFormDialog(QWidget* context, const std::optional<Stock>& stock, const QList<Produit>& produits,
     const QList<Fournisseur>& fournisseurs, SaveFunction saveFunction)
-    : CatalogueFormDialog(context, frameFor(stock))
-    , m_stock(stock)
-    , m_saveFunction(std::move(saveFunction))
+    : RecordFormDialog(context, stock, std::move(saveFunction),
+        { QStringLiteral("add_shopping_cart"), QStringLiteral("Nouvel achat"),
+            QStringLiteral("Enregistrez un nouvel achat de stock"), QStringLiteral("Enregistrer l'achat"), 500, 600, 0.8 },
+        { QStringLiteral("edit"), QStringLiteral("Modifier l'achat #%1").arg(stock ? stock->id.value_or(0) : 0),
+            QStringLiteral("Modifiez les informations de l'achat"), QStringLiteral("Modifier l'achat"), 500, 600, 0.8 })
 {
     setObjectName(QStringLiteral("stockFormDialog"));
 
     QVBoxLayout* purchase = addSection(QStringLiteral("Informations de l'achat"), QStringLiteral("shopping_cart"));
-    addFieldLabel(purchase, QStringLiteral("Sélectionner un fournisseur"));
-    m_fournisseur = combo(QStringLiteral("fournisseurCombo"));
+    m_fournisseur = addChoiceField(purchase, QStringLiteral("Sélectionner un fournisseur"), QStringLiteral("fournisseurCombo"));
     for (const Fournisseur& f : fournisseurs)
         if (f.id)
             m_fournisseur->addItem(f.nom, QVariant(*f.id));
     selectId(
         m_fournisseur, stock ? std::optional<qint64>(stock->fournisseurId) : std::nullopt, QStringLiteral("Fournisseur inconnu"));
-    purchase->addWidget(m_fournisseur);
 
-    addFieldLabel(purchase, QStringLiteral("Sélectionner un produit"));
-    m_produit = combo(QStringLiteral("produitCombo"));
+    m_produit = addChoiceField(purchase, QStringLiteral("Sélectionner un produit"), QStringLiteral("produitCombo"));
     for (const Produit& p : produits)
         if (p.id)
             m_produit->addItem(
                 QStringLiteral("%1 (%2)").arg(p.nom, p.unite ? *p.unite : QStringLiteral("unité")), QVariant(*p.id));
     selectId(
         m_produit, stock ? std::optional<qint64>(stock->produitId) : std::nullopt, QStringLiteral("Produit inconnu (unité)"));
-    purchase->addWidget(m_produit);
+    m_fournisseur->setSearchable(true);
+    m_produit->setSearchable(true);
 
     QVBoxLayout* details = addSection(QStringLiteral("Détails de l'achat"), QStringLiteral("receipt"));
-    m_quantite = addLineField(details, QStringLiteral("Quantité"), QStringLiteral("quantiteField"),
-        stock ? QString::number(stock->quantite) : QString());
+    m_quantite = addLineField(
+        details, QStringLiteral("Quantité"), QStringLiteral("quantite"), stock ? QString::number(stock->quantite) : QString());
     m_quantite->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_prixUnitaire = addLineField(details, QStringLiteral("Prix unitaire (FCFA)"), QStringLiteral("prixUnitaireField"),
+    m_prixUnitaire = addLineField(details, QStringLiteral("Prix unitaire (FCFA)"), QStringLiteral("prixUnitaire"),
         stock ? QString::number(stock->prixUnitaire) : QString());
     m_prixUnitaire->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
@@ -130,7 +103,6 @@ StockFormDialog::StockFormDialog(QWidget* context, const std::optional<Stock>& s
                 system, QStringLiteral("Modifié le"), format::dateFromMs(*stock->updatedAt), QStringLiteral("updatedAtValue"));
     }
     body()->addStretch();
-    m_quantite->setFocus();
 }
 
 void StockFormDialog::updateTotal()
@@ -147,17 +119,12 @@ void StockFormDialog::save()
         form.produitId = m_produit->currentData().toLongLong();
     form.quantite = m_quantite->text();
     form.prixUnitaire = m_prixUnitaire->text();
-    const std::optional<Stock> record = catalogue::buildStock(form, m_stock, Clock::now());
-    if (!record) {
+    const std::optional<Stock> built = catalogue::buildStock(form, record(), Clock::now());
+    if (!built) {
         showError(QStringLiteral("Veuillez remplir tous les champs correctement"));
         return;
     }
-    const QString error = m_saveFunction ? m_saveFunction(*record) : QString();
-    if (!error.isEmpty()) {
-        showError(error);
-        return;
-    }
-    done(QDialog::Accepted);
+    saveRecord(*built);
 }
 
 } // namespace velmora::ui

@@ -3,26 +3,23 @@
 #include "models/contact.h"
 #include "models/produit.h"
 #include "models/stock.h"
-#include "ui/pages/catalogue_form_dialog.h"
+#include "ui/components/record_form_dialog.h"
 
 #include <QList>
 
-#include <functional>
-#include <optional>
-
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
 namespace velmora::ui {
 
+class DropDown;
+
 // Records or edits one purchase. The save function writes the entry (moving the product's
-// stock) and answers an error text to show, empty on success; the dialog then closes.
-class StockFormDialog : public CatalogueFormDialog {
+// stock) and answers an error text to show, empty on success; the dialog then closes. The
+// supplier and product lists narrow as a name is typed.
+class StockFormDialog : public RecordFormDialog<Stock> {
     Q_OBJECT
 public:
-    using SaveFunction = std::function<QString(const Stock&)>;
-
     StockFormDialog(QWidget* context, const std::optional<Stock>& stock, const QList<Produit>& produits,
         const QList<Fournisseur>& fournisseurs, SaveFunction saveFunction);
 
@@ -32,10 +29,8 @@ protected:
 private:
     void updateTotal();
 
-    std::optional<Stock> m_stock;
-    SaveFunction m_saveFunction;
-    QComboBox* m_fournisseur = nullptr;
-    QComboBox* m_produit = nullptr;
+    DropDown* m_fournisseur = nullptr;
+    DropDown* m_produit = nullptr;
     QLineEdit* m_quantite = nullptr;
     QLineEdit* m_prixUnitaire = nullptr;
     QLabel* m_total = nullptr;

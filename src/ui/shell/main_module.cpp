@@ -33,7 +33,7 @@ QWidget* MainModule::topPage() const { return m_stack->currentWidget(); }
 
 void MainModule::openProfile()
 {
-    if (QWidget* page = screens::createProfilePage({ &m_auth, nullptr }))
+    if (QWidget* page = screens::createProfilePage({ &m_auth, this }))
         pushPage(page);
 }
 

@@ -2,19 +2,48 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/stock_management.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace velmora::ui::screens {
 
 namespace {
-// One line per menu entry: its title and the factory of its screen (empty: not built yet).
+// What this version cannot do yet is said plainly where it is asked for. Each placeholder below
+// is one line that its screen or service replaces.
+void notAvailableYet(QWidget* anchor, const QString& what)
+{
+    Toast::info(anchor, QStringLiteral("%1 n'est pas encore disponible dans cette version.").arg(what));
+}
+
+QWidget* notAvailablePage(const QString& title, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("emptyScreen"));
+    page->setProperty("screenTitle", title);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(icons::label(QStringLiteral("construction"), style::grey(), 64), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("L'écran « %1 » n'est pas encore disponible dans cette version.").arg(title));
+    text->setObjectName(QStringLiteral("notAvailableText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setFont(style::font(18, QFont::DemiBold));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    column->addWidget(text);
+    column->addStretch();
+    return page;
+}
+
+// One line per menu entry: its title and the factory of its screen (empty: not available yet).
 const QHash<QString, ScreenFactory>& factories()
 {
     static const QHash<QString, ScreenFactory> table {
@@ -52,30 +81,31 @@ QWidget* create(const QString& title, const ScreenContext& context)
     if (it != factories().end() && it.value())
         if (QWidget* screen = it.value()(context))
             return screen;
-    auto* empty = new QWidget(context.parent);
-    empty->setObjectName(QStringLiteral("emptyScreen"));
-    empty->setProperty("screenTitle", title);
-    return empty;
+    return notAvailablePage(title, context.parent);
 }
 
 QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackupCreated)
 {
     Q_UNUSED(onBackupCreated);
+    // Placeholder: the backup service's quick backup button.
     auto* button = new QPushButton(icons::icon(QStringLiteral("backup"), Qt::white, 20), QStringLiteral("Backup rapide"), parent);
     button->setObjectName(QStringLiteral("quickBackupButton"));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 255, 255, 38); color: white; border: none;"
                                          " border-radius: 10px; padding: 8px 14px; font-size: 14px; font-weight: 600; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 64); }"));
+                                         "QPushButton:hover { background: rgba(255, 255, 255, 64); }"
+                                         "QPushButton:focus { border: 2px solid white; }"));
+    QObject::connect(
+        button, &QPushButton::clicked, button, [button] { notAvailableYet(button, QStringLiteral("La sauvegarde rapide")); });
     return button;
 }
 
-void startUpdateCheck(QWidget* header) { Q_UNUSED(header); }
+void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
 
 QWidget* createProfilePage(const ScreenContext& context)
 {
-    Q_UNUSED(context);
+    notAvailableYet(context.parent, QStringLiteral("« Mon Profil »"));
     return nullptr;
 }
 

@@ -1,0 +1,248 @@
+#include "ui/components/data_table_delegate.h"
+
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace velmora::ui {
+
+namespace {
+constexpr int kPadding = 12;
+constexpr int kActionSize = 32;
+constexpr int kActionGap = 4;
+constexpr int kBadgeIcon = 20;
+constexpr int kBadgePadding = 10;
+
+QColor textColor(const TableCell& c) { return c.color.isValid() ? c.color : QColor(0x21, 0x21, 0x21); }
+
+// Lays text out on at most maxLines lines of the width, the last one cut with an ellipsis.
+QStringList wrapLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    const QFontMetrics fm(font);
+    if (maxLines <= 1 || width <= 0)
+        return { fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width) };
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+    QStringList lines;
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QFont cellFont(const QFont& base, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(14);
+    font.setBold(bold);
+    return font;
+}
+
+QFont badgeFont(const QFont& base)
+{
+    QFont font = cellFont(base, false);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+void paintActions(QPainter* p, const QRect& r, const TableCell& c)
+{
+    const auto rects = DataTableDelegate::actionRects(r, int(c.actions.size()));
+    for (int i = 0; i < c.actions.size(); ++i) {
+        const auto& a = c.actions[i];
+        const QColor color = a.color.isValid() ? a.color : style::tealDeep();
+        p->setPen(Qt::NoPen);
+        p->setBrush(style::withAlpha(color, 28));
+        p->drawRoundedRect(rects[i], 8, 8);
+        p->setPen(color);
+        p->setFont(icons::font(20));
+        p->drawText(rects[i], Qt::AlignCenter, icons::glyph(a.icon));
+    }
+}
+
+void paintImage(QPainter* p, const QRect& r, const QRect& content, const TableCell& c)
+{
+    const QSize s = c.imageSize.boundedTo(r.size() - QSize(4, 4));
+    const QRect box(content.left(), r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
+    QPainterPath clip;
+    clip.addRoundedRect(box, 6, 6);
+    p->setClipPath(clip);
+    if (!c.image.isNull()) {
+        const QPixmap scaled = c.image.scaled(box.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p->drawPixmap(box, scaled,
+            QRect((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2, box.width(), box.height()));
+    } else {
+        p->fillRect(box, QColor(0xE0, 0xE0, 0xE0));
+        p->setPen(QColor(0x9E, 0x9E, 0x9E));
+        p->setFont(icons::font(24));
+        p->drawText(box, Qt::AlignCenter, icons::glyph(c.placeholderIcon));
+    }
+    p->setClipping(false);
+}
+
+void paintBadge(QPainter* p, const QRect& r, const QRect& content, const TableCell& c, const QFont& base)
+{
+    const QFont font = badgeFont(base);
+    const QFontMetrics fm(font);
+    const int iconW = c.icon.isEmpty() ? 0 : kBadgeIcon;
+    const int textW = std::min(fm.horizontalAdvance(c.text) + 2, content.width() - iconW - 2 * kBadgePadding); // +2: rounding
+    const QRect pill(content.left(), r.top() + (r.height() - 28) / 2, std::max(0, iconW + textW + 2 * kBadgePadding), 28);
+    p->setPen(QPen(style::withAlpha(c.badge, 90), 1));
+    p->setBrush(style::withAlpha(c.badge, 30));
+    p->drawRoundedRect(pill, 14, 14);
+    p->setPen(c.badge.darker(115));
+    int x = pill.left() + kBadgePadding;
+    if (iconW) {
+        p->setFont(icons::font(16));
+        p->drawText(QRect(x, pill.top(), 16, pill.height()), Qt::AlignCenter, icons::glyph(c.icon));
+        x += iconW;
+    }
+    p->setFont(font);
+    p->drawText(QRect(x, pill.top(), textW, pill.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        fm.elidedText(c.text, Qt::ElideRight, textW));
+}
+
+void paintText(QPainter* p, const QRect& r, QRect content, const TableCell& c, const QFont& base)
+{
+    if (!c.icon.isEmpty()) {
+        p->setPen(textColor(c));
+        p->setFont(icons::font(18));
+        p->drawText(QRect(content.left(), r.top(), 20, r.height()), Qt::AlignCenter, icons::glyph(c.icon));
+        content.setLeft(content.left() + 26);
+    }
+    const QFont font = cellFont(base, c.bold);
+    p->setFont(font);
+    p->setPen(textColor(c));
+    const QStringList lines = wrapLines(c.text, font, content.width(), c.maxLines);
+    p->drawText(content, int(c.alignment), lines.join(QLatin1Char('\n')));
+}
+} // namespace
+
+DataTableDelegate::DataTableDelegate(DataTableModel* model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+QList<QRect> DataTableDelegate::actionRects(const QRect& cellRect, int count)
+{
+    QList<QRect> rects;
+    const int total = count * kActionSize + std::max(0, count - 1) * kActionGap;
+    int x = cellRect.left() + std::max(4, (cellRect.width() - total) / 2);
+    const int y = cellRect.top() + (cellRect.height() - kActionSize) / 2;
+    for (int i = 0; i < count; ++i) {
+        rects << QRect(x, y, kActionSize, kActionSize);
+        x += kActionSize + kActionGap;
+    }
+    return rects;
+}
+
+int DataTableDelegate::fittingWidth(const QString& text, const QFont& font, bool badge)
+{
+    if (badge)
+        return kBadgeIcon + QFontMetrics(badgeFont(font)).horizontalAdvance(text) + 2 + 2 * kBadgePadding + 2 * kPadding;
+    return QFontMetrics(cellFont(font, true)).horizontalAdvance(text) + 2 + 2 * kPadding;
+}
+
+int DataTableDelegate::actionsWidth(int count) { return count * kActionSize + std::max(0, count - 1) * kActionGap + 8; }
+
+void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const TableCell c = m_model->cell(index.row(), index.column());
+    const QRect r = option.rect;
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool focusRow = view && view->hasFocus() && view->currentIndex().row() == index.row();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    QColor bg = index.row() % 2 == 0 ? style::rowGrey() : QColor(Qt::white);
+    if (selected)
+        bg = QColor(0xD4, 0xF2, 0xED); // light teal, opaque over the view's own highlight
+    else if (option.state & QStyle::State_MouseOver)
+        bg = bg.darker(103);
+    p->fillRect(r, bg);
+    p->setPen(QColor(0xEE, 0xEE, 0xEE));
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    if (focusRow) {
+        // The keyboard's row: a frame drawn across the whole row, its ends on the first and last cells.
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setPen(QPen(style::tealDeep(), 2));
+        p->drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
+        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (index.column() == 0)
+            p->drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+        if (index.column() == m_model->columnCount() - 1)
+            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p->setRenderHint(QPainter::Antialiasing);
+    }
+
+    const QRect content = r.adjusted(kPadding, 0, -kPadding, 0);
+    if (!c.actions.isEmpty())
+        paintActions(p, r, c);
+    else if (!c.image.isNull() || !c.placeholderIcon.isEmpty())
+        paintImage(p, r, content, c);
+    else if (c.badge.isValid())
+        paintBadge(p, r, content, c, option.font);
+    else
+        paintText(p, r, content, c, option.font);
+    p->restore();
+}
+
+bool DataTableDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::LeftButton)
+        return false;
+    const TableCell c = m_model->cell(index.row(), index.column());
+    if (c.actions.isEmpty())
+        return false;
+    const auto rects = actionRects(option.rect, int(c.actions.size()));
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(me->position().toPoint())) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                Q_EMIT actionClicked(index.row(), c.actions[i], me->globalPosition().toPoint());
+            return true; // a double click on a button is not a double click on the row
+        }
+    }
+    return false;
+}
+
+bool DataTableDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const TableCell c = m_model->cell(index.row(), index.column());
+        if (!c.actions.isEmpty()) {
+            const auto rects = actionRects(option.rect, int(c.actions.size()));
+            for (int i = 0; i < rects.size(); ++i)
+                if (rects[i].contains(event->pos())) {
+                    QToolTip::showText(event->globalPos(), c.actions[i].tooltip, view);
+                    return true;
+                }
+            QToolTip::hideText();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QPushButton>
+
+#include <optional>
+
+class QCalendarWidget;
+
+namespace velmora::ui {
+
+// A button that shows a chosen date ("dd/MM/yyyy") or its placeholder ("Date début") and
+// opens a calendar between two bounds to choose one. From the keyboard: Space or Enter opens
+// the calendar, the arrows move in it, Enter chooses, Escape closes it.
+class DateButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit DateButton(const QString& placeholder, QWidget* parent = nullptr);
+
+    std::optional<QDate> date() const { return m_date; }
+    void setDate(const std::optional<QDate>& date); // reports dateChanged when it differs
+    void setRange(const QDate& minimum, const QDate& maximum);
+    // The calendar, while it is open (for tests).
+    QCalendarWidget* calendar() const { return m_calendar; }
+    void openCalendar();
+
+Q_SIGNALS:
+    void dateChanged(const std::optional<QDate>& date);
+
+private:
+    void updateText();
+
+    QString m_placeholder;
+    std::optional<QDate> m_date;
+    QDate m_minimum = QDate(2000, 1, 1);
+    QDate m_maximum = QDate(2100, 1, 1);
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+} // namespace velmora::ui

@@ -1,0 +1,96 @@
+#include "ui/components/details_dialog.h"
+
+#include "ui/components/dialog_parts.h"
+#include "ui/components/style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+DetailsDialog::DetailsDialog(QWidget* context, const Frame& frame)
+    : OverlayDialog(context)
+    , m_labelWidth(frame.labelWidth)
+{
+    setWindowTitle(frame.title);
+    setDismissible(true);
+    setBarrierColor(QColor(0, 0, 0, 77));
+    setBlurRadius(frame.blurRadius);
+    setBoxConstraints({ frame.minWidth, frame.maxWidth, 0, INT_MAX, 0.95, frame.maxHeightFraction });
+    setBoxPreferredSize(QSize(frame.maxWidth, 10000));
+
+    auto* outer = new QVBoxLayout(box());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QToolButton* close = nullptr;
+    outer->addWidget(dialog_parts::header(frame.icon, frame.title, frame.subtitle, &close));
+    connect(close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 16, 20, 16);
+    m_column->setSpacing(12);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    m_footer = new QHBoxLayout;
+    m_footer->setContentsMargins(20, 12, 20, 16);
+    m_footer->addStretch();
+    outer->addLayout(m_footer);
+}
+
+QVBoxLayout* DetailsDialog::addCard(const QString& title, const QString& icon)
+{
+    QVBoxLayout* rows = nullptr;
+    m_column->addWidget(dialog_parts::infoCard(title, icon, &rows));
+    return rows;
+}
+
+QLabel* DetailsDialog::addRow(QVBoxLayout* card, const QString& label, const QString& value, const QString& name)
+{
+    return dialog_parts::addInfoRow(card, label, value, name, m_labelWidth);
+}
+
+QPushButton* DetailsDialog::addCloseButton()
+{
+    QPushButton* b = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
+    m_footer->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    if (!m_first)
+        m_first = b;
+    return b;
+}
+
+QPushButton* DetailsDialog::addActionButton(
+    const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> then)
+{
+    QPushButton* b = dialog_parts::filledButton(text, name, color, icon);
+    m_footer->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, then = std::move(then)] {
+        done(QDialog::Accepted);
+        if (then)
+            then();
+    });
+    if (!m_first)
+        m_first = b;
+    return b;
+}
+
+void DetailsDialog::showEvent(QShowEvent* event)
+{
+    OverlayDialog::showEvent(event);
+    if (m_first)
+        m_first->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace velmora::ui

@@ -1,0 +1,48 @@
+#include "ui/components/figure_row.h"
+
+#include "ui/components/kpi_card.h"
+#include "ui/components/section_title.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+FigureRow::FigureRow(const QString& title, const QList<FigureSpec>& figures, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("figureRow"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    if (!title.isEmpty()) {
+        m_title = new SectionTitle(title, QStringLiteral("bar_chart"));
+        column->addWidget(m_title);
+    }
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(10);
+    for (const FigureSpec& f : figures) {
+        auto* card = new KpiCard(f.title, QStringLiteral("0"), f.icon, f.color);
+        card->setObjectName(QStringLiteral("kpi") + f.name);
+        cards->addWidget(card, 1);
+        m_cards << card;
+    }
+    column->addLayout(cards);
+}
+
+KpiCard* FigureRow::card(const QString& name) const
+{
+    const QString objectName = QStringLiteral("kpi") + name;
+    for (KpiCard* c : m_cards)
+        if (c->objectName() == objectName)
+            return c;
+    return nullptr;
+}
+
+void FigureRow::setValue(const QString& name, const QString& value)
+{
+    if (KpiCard* c = card(name))
+        c->setValue(value);
+}
+
+} // namespace velmora::ui

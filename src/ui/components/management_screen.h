@@ -1,0 +1,146 @@
+#pragma once
+
+#include "ui/components/data_table.h"
+#include "ui/components/figure_row.h"
+#include "ui/components/filter_panel.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace velmora::ui {
+
+class DetailsDialog;
+class FormDialog;
+class LoadingPage;
+class RefreshControl;
+class SectionTitle;
+
+// The base of every list screen. A screen declares, top to bottom, its figure cards, its
+// search and filter panel, its table with its row actions, and anything else it shows; it
+// reads its data in readData() and fills the figures and the rows in showData(). The base
+// runs the rest the same way everywhere:
+//
+// - loading: the loading indicator is painted before the read starts (the first read runs
+//   once the screen is on screen); a failed read shows "Erreur lors du chargement des
+//   données: {error}" and keeps the lists as they were;
+// - reloading on F5, the "Actualiser" button and a pull past the top of the table;
+// - Ctrl+F puts the focus in the search box, Ctrl+N presses the "add" button, the down arrow
+//   in the search box moves to the table;
+// - the form dialogs (reload and success message after a save) and the confirmed deletion
+//   (same confirmation from the button, the menu and the Delete key; reload and message).
+class ManagementScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Layout {
+        TableFills, // the table takes the rest of the screen's height
+        Scrolling, // the whole page scrolls; the table is 60 % of the window's height
+    };
+
+    bool isLoading() const { return m_loading; }
+    bool isLoaded() const { return m_loaded; }
+    // Reads everything again, with the loading indicator on screen during the read.
+    void loadData();
+
+    FigureRow* figureRow() const { return m_figures; }
+    FilterPanel* filterPanel() const { return m_filters; }
+    DataTable* table() const { return m_table; }
+    LoadingPage* loadingPage() const { return m_loadingPage; }
+
+Q_SIGNALS:
+    // The loading indicator is on screen and the read begins.
+    void loadStarted();
+    void loaded();
+
+protected:
+    ManagementScreen(const QString& objectName, const QString& logName, Layout layout, QWidget* parent);
+
+    // Building, in the order shown.
+    FigureRow* addFigures(const QString& title, const QList<FigureSpec>& figures);
+    FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
+    DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
+    void addWidget(QWidget* widget, int stretch = 0);
+
+    // Reads every list the screen shows (throws DatabaseError); run by loadData().
+    virtual void readData() = 0;
+    // Filters, figures and rows from what was read; run after each load and filter change.
+    virtual void showData() = 0;
+    // A row's action, from its button, its menu or a key.
+    virtual void rowAction(int row, const QString& action) = 0;
+    // The "add" button or Ctrl+N.
+    virtual void addRequested() { }
+
+    // A deletion asked for with the shared confirmation (red "Supprimer"); on yes, remove runs,
+    // then the data is read again and success is shown; an error shows "Erreur lors de la
+    // suppression: {error}". True when the record was deleted.
+    struct Deletion {
+        QString title = QStringLiteral("Suppression");
+        QString message;
+        QString success;
+        std::function<void()> remove;
+    };
+    bool deleteConfirmed(const Deletion& deletion);
+    // Opens a form: after a successful save the data is read again and success is shown.
+    void openForm(FormDialog* dialog, const QString& success);
+    void openDetails(DetailsDialog* dialog);
+    // Runs a write for a form: the message the form shows (errorFormat with the error's text
+    // for %1), empty on success.
+    QString write(const std::function<void()>& action, const QString& errorFormat = QStringLiteral("Erreur: %1"));
+    // Creates the record (no id) or updates it through its data-access object, as write() does.
+    template <typename DB, typename Record> QString writeRecord(DB& db, const Record& record)
+    {
+        return write([&] {
+            if (record.id)
+                db.update(record);
+            else
+                db.create(record);
+        });
+    }
+
+    // What the table shows without rows: none recorded, or none matching the filters (with a
+    // button that puts the filters back).
+    struct EmptyState {
+        QString icon;
+        QString title;
+        QString subtitle;
+    };
+    void setEmptyStates(const EmptyState& none, const EmptyState& noMatch,
+        const QString& resetText = QStringLiteral("Réinitialiser les filtres"));
+    // The rows that pass the filters; filtered says which empty state shows when there is none.
+    void showRows(int count, bool filtered, CellProvider provider);
+
+    const QString& logName() const { return m_logName; }
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setLoading(bool loading);
+    void placeRefreshButton(SectionTitle* title);
+    void updateTableHeight();
+
+    QString m_logName;
+    Layout m_layout;
+    QStackedWidget* m_stack = nullptr;
+    LoadingPage* m_loadingPage = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    RefreshControl* m_refresh = nullptr;
+    bool m_refreshPlaced = false;
+    FigureRow* m_figures = nullptr;
+    FilterPanel* m_filters = nullptr;
+    DataTable* m_table = nullptr;
+    EmptyState m_none;
+    EmptyState m_noMatch;
+    QString m_resetText;
+    bool m_loading = false;
+    bool m_loaded = false;
+    bool m_started = false;
+};
+
+} // namespace velmora::ui

@@ -24,6 +24,7 @@
 #include "util/paths.h"
 #include "util/settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -82,10 +83,20 @@ public:
         wait(300);
     }
 
+    // Clicks the button of the window with that object name.
+    void click(const QString& name)
+    {
+        if (auto* button = m_app->findChild<QAbstractButton*>(name))
+            button->click();
+        wait(300);
+    }
+
     bool save(const QString& path)
     {
         wait(50);
-        return m_app->grab().save(path, "PNG");
+        // A form covers the window: the picture is the form over it.
+        QWidget* modal = QApplication::activeModalWidget();
+        return (modal ? modal : static_cast<QWidget*>(m_app.get()))->grab().save(path, "PNG");
     }
 
 private:
@@ -103,6 +114,29 @@ const QList<Shot>& shots()
     static const QList<Shot> all {
         { QStringLiteral("login.png"), [](Session&) { Session::wait(2200); } },
         { QStringLiteral("main_layout.png"), [](Session& s) { s.loginAsAdmin(); } },
+        { QStringLiteral("dashboard.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+            } },
+        { QStringLiteral("depenses.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+            } },
+        { QStringLiteral("depenses_filtres.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+                s.click(QStringLiteral("advancedFiltersButton"));
+                Session::wait(400);
+            } },
+        { QStringLiteral("depense_form.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+                s.click(QStringLiteral("addDepenseButton"));
+            } },
         { QStringLiteral("produits.png"),
             [](Session& s) {
                 s.loginAsAdmin();

@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/toast.h"
+#include "ui/pages/dashboard_page.h"
 #include "ui/pages/login_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
         QCOMPARE(admin->header()->title(), QStringLiteral("Dashboard"));
         QVERIFY(admin->header()->isVisible());
         QCOMPARE(admin->currentScreen()->property("menuTitle").toString(), QStringLiteral("Dashboard"));
+        QVERIFY(qobject_cast<DashboardPage*>(admin->currentScreen()));
         // User block and header name.
         QCOMPARE(admin->sidebar()->findChild<ElidedLabel*>(QStringLiteral("sidebarUserName"))->fullText(),
             QStringLiteral("Administrateur Principal"));

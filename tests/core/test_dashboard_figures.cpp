@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         const QDateTime now = Clock::now();
         const QDate today = now.date();
-        const auto month = PeriodWindow::of(QDate(today.year(), today.month(), 1).startOfDay(),
+        const auto month = PeriodWindow::around(QDate(today.year(), today.month(), 1).startOfDay(),
             QDate(today.year(), today.month(), today.daysInMonth()).startOfDay());
         double ventesJour = 0;
         double ventesMois = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora::depenses {
 
@@ -65,8 +66,12 @@ QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& fi
         if (format::parseReal(filter.maxAmount.trimmed(), &v))
             maximum = v;
     }
-    const auto window = reporting::PeriodWindow::of(filter.start.isValid() ? filter.start.startOfDay() : QDateTime(),
-        filter.end.isValid() ? filter.end.startOfDay() : QDateTime());
+    // Each end of the range widens by the reporting margin; an end not chosen leaves that side open.
+    const qint64 margin = reporting::PeriodWindow::kMarginMs;
+    const qint64 after
+        = filter.start.isValid() ? filter.start.startOfDay().toMSecsSinceEpoch() - margin : std::numeric_limits<qint64>::min();
+    const qint64 before
+        = filter.end.isValid() ? filter.end.startOfDay().toMSecsSinceEpoch() + margin : std::numeric_limits<qint64>::max();
 
     const bool inRowOrder = order.isEmpty();
     const qsizetype n = inRowOrder ? rows.size() : order.size();
@@ -82,7 +87,7 @@ QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& fi
             continue;
         if (maximum && !(montant <= *maximum))
             continue;
-        if (!window.contains(row.dateMs))
+        if (!(row.dateMs > after && row.dateMs < before))
             continue;
         shown.append(i);
     }

@@ -16,7 +16,7 @@ DashboardWindows dashboardWindows(const QDateTime& now)
     DashboardWindows w;
     w.dayStartMs = today.startOfDay().toMSecsSinceEpoch();
     w.dayEndMs = today.addDays(1).startOfDay().toMSecsSinceEpoch();
-    w.month = PeriodWindow::of(monthStart.startOfDay(), monthLastDay.startOfDay());
+    w.month = PeriodWindow::around(monthStart.startOfDay(), monthLastDay.startOfDay());
     return w;
 }
 

@@ -1,8 +1,9 @@
 // Data-layer benchmarks over a generated shop of 100 000 sales.
 //
-// The reference database is generated once into <build>/bench-data (the generation time is
-// printed) and copied to a scratch folder for every run, so the writing benchmarks never
-// change the reference. Run in a Release build.
+// The reference shop (reference_shop.h) is copied for every run, so the writing benchmarks
+// never change it. Run in a Release build.
+#include "reference_shop.h"
+
 #include "database/database_service.h"
 #include "database/demande_db.h"
 #include "database/depense_db.h"
@@ -12,21 +13,13 @@
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "depenses/depense_rules.h"
-#include "devtools/demo_generator.h"
 #include "reporting/dashboard_figures.h"
 #include "util/clock.h"
 #include "util/log.h"
-#include "util/paths.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 using namespace velmora;
 
@@ -227,36 +220,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-
-    demo::GeneratorOptions options;
-    options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
-    const QString cache
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-%1-%2").arg(options.seed).arg(options.ventes);
-    const QString reference = cache + QStringLiteral("/appdata/data1.db");
-    if (!QFile::exists(reference)) {
-        QDir(cache).removeRecursively();
-        Paths::redirect(cache);
-        DatabaseService::setAssetPath(cache + QStringLiteral("/no-asset.db"));
-        const demo::GeneratorReport report = demo::generate(options);
-        DatabaseService::closeShared();
-        std::printf("Reference shop generated in %lld ms:", static_cast<long long>(report.elapsedMs));
-        for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
-            std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
-        std::printf("\n");
-    }
-
-    QTemporaryDir scratch;
-    Paths::redirect(scratch.path());
-    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-    }
-    Clock::pin(options.now);
-    QElapsedTimer open;
-    open.start();
-    DatabaseService().database();
-    std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

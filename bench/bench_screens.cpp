@@ -1,70 +1,95 @@
-// Opening the dashboard and the expense screen on the reference shop of 100 000 sales, as a
-// person sees it: the screen built, shown at 1366 x 768, its first read done and the result
-// painted. Run in a Release build, after velmora-bench-data has generated the reference shop
-// (or with VELMORA_BENCH_DB pointing at any database file).
+// Screens over the reference shop of 100 000 sales: opening a screen until its figures are
+// shown (the loading indicator is painted first), a period change of the profitability screen
+// and a keystroke in the expense search box, each repainted. Run in a Release build (offscreen by default).
+#include "reference_shop.h"
+
 #include "database/database_service.h"
+#include "ui/components/drop_down.h"
 #include "ui/components/searchable_field.h"
 #include "ui/pages/dashboard_page.h"
 #include "ui/pages/depense_management.h"
+#include "ui/pages/rentabilite_page.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/ui_setup.h"
-#include "util/clock.h"
 #include "util/log.h"
-#include "util/paths.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 using namespace velmora;
 
 namespace {
 
-// Shows a fresh screen and waits until its first read is painted.
+// Opens the screen and waits for its figures; reports the time until the loading indicator
+// was first painted.
 template <typename Screen> void openScreen(benchmark::State& state)
 {
+    double firstPaintMs = 0;
     for (auto _ : state) {
-        auto screen = std::make_unique<Screen>();
-        screen->resize(1366, 768);
-        screen->show();
-        while (!screen->isLoaded())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        screen->repaint();
-        state.PauseTiming();
-        screen.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        Screen screen;
+        screen.resize(1116, 708);
+        screen.show();
+        qint64 painted = -1;
+        // Sent once the loading indicator has been painted, as the read begins.
+        QObject::connect(&screen, &ui::ManagementScreen::loadStarted, [&] { painted = timer.nsecsElapsed(); });
+        while (!screen.isLoaded())
+            QApplication::processEvents();
+        screen.repaint();
+        firstPaintMs += double(painted) / 1e6;
     }
+    state.counters["firstPaintMs"] = benchmark::Counter(firstPaintMs, benchmark::Counter::kAvgIterations);
 }
 
+void BM_OpenStatistiques(benchmark::State& state) { openScreen<ui::StatistiquesPage>(state); }
+BENCHMARK(BM_OpenStatistiques)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenRentabilite(benchmark::State& state) { openScreen<ui::RentabilitePage>(state); }
+BENCHMARK(BM_OpenRentabilite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_OpenDashboard(benchmark::State& state) { openScreen<ui::DashboardPage>(state); }
-BENCHMARK(BM_OpenDashboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDashboard)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_OpenDepenses(benchmark::State& state) { openScreen<ui::DepenseManagement>(state); }
-BENCHMARK(BM_OpenDepenses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDepenses)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-// One typed character in the expense search box: filter, figures, rows and the repaint.
+// One character typed in or erased from the expense search box: filter, figures, rows, repaint.
 void BM_DepensesKeystroke(benchmark::State& state)
 {
     ui::DepenseManagement screen;
-    screen.resize(1366, 768);
+    screen.resize(1116, 708);
     screen.show();
     while (!screen.isLoaded())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QApplication::processEvents();
     auto* search = screen.findChild<ui::SearchableField*>(QStringLiteral("searchField"));
     const QString typed = QStringLiteral("loyer");
     int k = 0;
     for (auto _ : state) {
-        const int n = k++ % (typed.size() + 1);
-        search->setText(typed.left(n));
+        search->setText(typed.left(k++ % (typed.size() + 1)));
         screen.repaint();
     }
 }
-BENCHMARK(BM_DepensesKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DepensesKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One period chosen in the selector, the screen repainted.
+void BM_ChangerPeriodeEcran(benchmark::State& state)
+{
+    ui::RentabilitePage screen;
+    screen.resize(1116, 708);
+    screen.show();
+    while (!screen.isLoaded())
+        QApplication::processEvents();
+    auto* selector = screen.findChild<ui::DropDown*>(QStringLiteral("periodeSelector"));
+    int i = 0;
+    for (auto _ : state) {
+        selector->setCurrentIndex(i++ % 4);
+        screen.repaint();
+    }
+}
+BENCHMARK(BM_ChangerPeriodeEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -73,27 +98,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::setupApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Log::setConsoleEnabled(false);
-    ui::setupApplication(app);
-
-    QString reference = qEnvironmentVariable("VELMORA_BENCH_DB");
-    if (reference.isEmpty())
-        reference = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data/seed-20261215-100000/appdata/data1.db");
-    if (!QFile::exists(reference)) {
-        std::fprintf(stderr, "no reference shop at %s: run velmora-bench-data first\n", qPrintable(reference));
+    const auto scratch = bench::openReferenceShop();
+    if (!scratch)
         return 1;
-    }
-    QTemporaryDir scratch;
-    Paths::redirect(scratch.path());
-    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
-        return 1;
-    }
-    Clock::pin(QDateTime(QDate(2026, 12, 15), QTime(10, 15)));
-    DatabaseService().database();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatabaseService::closeShared();

@@ -1,5 +1,6 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
-// in a temporary folder and writes one PNG per screen into <folder>.
+// in a temporary folder and writes one PNG per screen into <folder>, and the printed
+// statistics report as a PDF.
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -9,10 +10,11 @@
 #include "database/database_service.h"
 #include "database/depense_db.h"
 #include "database/fournisseur_db.h"
-#include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
+#include "documents/print_module.h"
+#include "reporting/statistiques.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -28,6 +30,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,6 +94,18 @@ public:
         if (auto* button = m_app->findChild<QAbstractButton*>(name))
             button->click();
         wait(300);
+    }
+
+    // Scrolls the shown screen's page to the end (the lower sections of a long page).
+    void scrollToEnd()
+    {
+        ui::MainModule* main = m_app->wrapper()->mainModule();
+        if (!main || !main->adminModule()->currentScreen())
+            return;
+        for (auto* area : main->adminModule()->currentScreen()->findChildren<QScrollArea*>())
+            if (area->objectName().endsWith(QLatin1String("Scroll")))
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        wait(100);
     }
 
     bool save(const QString& path)
@@ -156,6 +173,28 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
+            } },
+        { QStringLiteral("statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Statistiques"));
+            } },
+        { QStringLiteral("statistiques_fin.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Statistiques"));
+                s.scrollToEnd();
+            } },
+        { QStringLiteral("rentabilite.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+            } },
+        { QStringLiteral("rentabilite_fin.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+                s.scrollToEnd();
             } },
     };
     return all;
@@ -257,45 +296,49 @@ void seedDemo()
     }
 }
 
-// A few sales of the demo products (today, earlier this month, last month) and the shop's
-// expenses, so that the dashboard and the expense screen show figures.
-void seedSalesAndExpenses()
+// A year of counter sales of the everyday products (two a day lately), and small expenses.
+void seedSales()
 {
     const QDateTime now = Clock::now();
     const QList<Produit> produits = ProduitDB().getAllProduits();
-    const QList<Client> clients = ClientDB().getAllClients();
-    struct Line {
-        int produit;
-        qint64 quantite;
-    };
-    struct Sale {
-        int client;
-        int daysAgo;
-        int hour;
-        int minute;
-        QList<Line> lines;
-        double paidShare; // of the total, as one payment
-    };
-    const Sale sales[] = { { 0, 0, 8, 30, { { 0, 6 }, { 4, 5 } }, 1.0 }, { 1, 0, 9, 40, { { 2, 1 }, { 5, 4 } }, 0.5 },
-        { 1, 5, 11, 5, { { 0, 12 }, { 5, 10 } }, 1.0 }, { 0, 12, 16, 20, { { 2, 1 } }, 0.0 },
-        { 1, 25, 10, 0, { { 4, 8 }, { 0, 24 } }, 1.0 } };
-    for (const Sale& sale : sales) {
-        double total = 0;
-        for (const Line& l : sale.lines)
-            total += produits.at(l.produit).prix * double(l.quantite);
-        const QDateTime date(now.date().addDays(-sale.daysAgo), QTime(sale.hour, sale.minute));
-        const qint64 id = VenteDB().createVente(
-            Vente { std::nullopt, clients.at(sale.client).id.value_or(0), date, total, date.toMSecsSinceEpoch(), std::nullopt });
-        for (const Line& l : sale.lines) {
-            const Produit& p = produits.at(l.produit);
-            VenteDB().createVenteDetail(
-                VenteDetail { std::nullopt, id, p.id.value_or(0), l.quantite, p.prix, p.prix * double(l.quantite) });
+    const int cycle[] = { 0, 5, 4, 0, 5, 2 }; // eau, savon, sucre, eau, savon, riz
+    VenteDB ventes;
+    for (int i = 0; i < 70; ++i) {
+        // Two a day over the last ten days, then one a week.
+        const int daysAgo = i < 20 ? i / 2 : 10 + (i - 20) * 7;
+        const QDateTime date = QDateTime(now.date().addDays(-daysAgo), QTime(8 + i % 8, 15 * (i % 4)));
+        QList<VenteDetail> lines;
+        const Produit& p = produits.at(cycle[i % 6]);
+        const qint64 quantite = 1 + i % 2;
+        lines << VenteDetail { std::nullopt, 0, p.id.value_or(0), quantite, p.prix, double(quantite) * p.prix };
+        if (i % 2 == 0) {
+            const Produit& eau = produits.at(0);
+            lines << VenteDetail { std::nullopt, 0, eau.id.value_or(0), 2, eau.prix, 2 * eau.prix };
         }
-        if (sale.paidShare > 0)
-            PaymentDB().create(Payment { std::nullopt, id, total * sale.paidShare, date.toMSecsSinceEpoch(), std::nullopt,
-                QStringLiteral("Paiement Espèces") });
+        double total = 0;
+        for (const VenteDetail& l : lines)
+            total += l.total;
+        const qint64 id = ventes.createVente(Vente { std::nullopt, 1 + i % 2, date, total, std::nullopt, std::nullopt });
+        for (VenteDetail& l : lines) {
+            l.venteId = id;
+            ventes.createVenteDetail(l);
+        }
     }
+    const char* motifs[] = { "Transport des marchandises", "Électricité", "Emballages" };
+    for (int i = 0; i < 12; ++i) {
+        Depense d;
+        d.montant = 1500 + 500 * (i % 3);
+        d.description = QString::fromUtf8(motifs[i % 3]);
+        d.date = now.addDays(-i * 30 - 3);
+        d.createdAt = d.date;
+        DepenseDB().create(d);
+    }
+}
 
+// The shop's usual expenses of this month and the last, one of them today.
+void seedExpenses()
+{
+    const QDateTime now = Clock::now();
     struct Expense {
         double montant;
         const char* description;
@@ -314,6 +357,14 @@ void seedSalesAndExpenses()
         d.createdAt = d.date;
         DepenseDB().create(d);
     }
+}
+
+// The statistics report of the demo shop, as printed.
+bool writeStatisticsPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(PrintModule::statistiquesPdf(reporting::chargerStatistiques(Clock::now()))) > 0;
 }
 
 } // namespace
@@ -350,7 +401,8 @@ int main(int argc, char** argv)
         startup::prepareDataStore();
         AuthService::initialize();
         seedDemo();
-        seedSalesAndExpenses();
+        seedSales();
+        seedExpenses();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -367,6 +419,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
             ++failures;
         }
+    }
+    const QString pdf = outDir + QStringLiteral("/rapport_statistiques.pdf");
+    if (writeStatisticsPdf(pdf)) {
+        std::printf("%s\n", qPrintable(pdf));
+    } else {
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
+        ++failures;
     }
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace velmora;
 
 class TestFormat : public QObject {
@@ -51,6 +53,47 @@ private Q_SLOTS:
         QCOMPARE(format::amountFcfa(value), fcfa);
         QCOMPARE(format::groupedF(value), grouped);
         QCOMPARE(format::groupedFcfa(value), QString(grouped).replace(QStringLiteral(" F"), QStringLiteral(" FCFA")));
+    }
+
+    // Truncated amounts and one-decimal rates of the reports, and the French "#,##0" pattern
+    // (narrow no-break space between groups).
+    void reportFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("truncated");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("french");
+        QTest::newRow("zero") << 0.0 << "0 F"
+                              << "0.0%"
+                              << "0";
+        QTest::newRow("fraction cut, not rounded") << 4000.9 << "4000 F"
+                                                   << "4000.9%" << QString::fromUtf8("4\u202F001");
+        QTest::newRow("negative toward zero") << -12.7 << "-12 F"
+                                              << "-12.7%"
+                                              << "-13";
+        QTest::newRow("rate rounding") << 40.04 << "40 F"
+                                       << "40.0%"
+                                       << "40";
+        QTest::newRow("millions") << 1234567.5 << "1234567 F"
+                                  << "1234567.5%" << QString::fromUtf8("1\u202F234\u202F568");
+        QTest::newRow("negative thousands") << -1500.0 << "-1500 F"
+                                            << "-1500.0%" << QString::fromUtf8("-1\u202F500");
+        QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << "0 F"
+                                    << "0.0%"
+                                    << "0";
+        QTest::newRow("past 64 bits") << 1e19 << "9223372036854775807 F"
+                                      << "10000000000000000000.0%" << QString();
+    }
+    void reportFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, truncated);
+        QFETCH(QString, percent);
+        QFETCH(QString, french);
+        QCOMPARE(format::truncatedF(value), truncated);
+        QCOMPARE(format::percent1(value), percent);
+        if (!french.isNull())
+            QCOMPARE(format::frenchGrouped(value), french);
     }
 
     void groupThousandsActsLikeTheRegex_data()

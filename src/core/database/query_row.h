@@ -30,6 +30,14 @@ private:
     mutable std::vector<Slot> m_slots;
 };
 
+// Throws DatabaseError when stepping through the query's rows failed.
+inline void throwIfFailed(const QSqlQuery& query)
+{
+    if (query.lastError().isValid())
+        throw DatabaseError(
+            query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+}
+
 // Runs the statement and builds one record per row with R::fromRow; a row that breaks the
 // record's rules fails the whole read (RecordError).
 template <typename R> QList<R> selectRecords(const QString& statement, const QVariantList& binds = {})
@@ -39,9 +47,7 @@ template <typename R> QList<R> selectRecords(const QString& statement, const QVa
     QList<R> out;
     while (query.next())
         out.append(R::fromRow(row));
-    if (query.lastError().isValid())
-        throw DatabaseError(
-            query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+    throwIfFailed(query);
     return out;
 }
 

@@ -26,6 +26,19 @@ QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId) const
     return sql::selectRecords<VenteDetail>(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), { venteId });
 }
 
+QHash<qint64, QList<VenteDetail>> VenteDB::getDetailsByVente() const
+{
+    QSqlQuery query = sql::exec(QStringLiteral("SELECT * FROM vente_details ORDER BY id"));
+    const sql::QueryRow row(query);
+    QHash<qint64, QList<VenteDetail>> out;
+    while (query.next()) {
+        VenteDetail detail = VenteDetail::fromRow(row);
+        out[detail.venteId].append(std::move(detail));
+    }
+    sql::throwIfFailed(query);
+    return out;
+}
+
 qint64 VenteDB::createVente(const Vente& vente) const { return sql::insert(tableName, vente.toMap()); }
 
 qint64 VenteDB::createVenteDetail(const VenteDetail& detail) const

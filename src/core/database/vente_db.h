@@ -19,6 +19,8 @@ public:
     QList<Vente> getAllVentes() const;
     QList<Vente> getVentesByClientId(qint64 clientId) const;
     QList<VenteDetail> getDetailsForVente(qint64 venteId) const;
+    // The lines of every sale in one query (sale id -> its lines, in the order of their ids).
+    QHash<qint64, QList<VenteDetail>> getDetailsByVente() const;
     qint64 createVente(const Vente& vente) const;
     qint64 createVenteDetail(const VenteDetail& detail) const;
     int updateVente(const Vente& vente) const;

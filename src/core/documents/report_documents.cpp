@@ -40,16 +40,7 @@ Block sectionTitle(const QString& title, const QColor& primary)
     return textBlock(text);
 }
 
-// Whole part of a real amount, truncated toward zero.
-QString truncatedF(double value)
-{
-    const double whole = std::isfinite(value) ? std::trunc(value) : 0.0;
-    return QString::number(static_cast<qint64>(whole)) + QStringLiteral(" F");
-}
-
 QString wholeF(qint64 value) { return QString::number(value) + QStringLiteral(" F"); }
-
-QString rate(double value) { return QString::number(std::isfinite(value) ? value : 0.0, 'f', 1) + QLatin1Char('%'); }
 
 QColor profitColor(double value) { return rgb(value >= 0 ? color::green : color::red); }
 
@@ -193,9 +184,9 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
         return panel(title,
             { { { wholeF(ventes), QStringLiteral("Ventes"), rgb(color::blue) },
                   { wholeF(depenses), QStringLiteral("Dépenses"), rgb(color::red) },
-                  { truncatedF(benefices), QStringLiteral("Bénéfices"), profitColor(benefices) } },
-                { { truncatedF(marge), QStringLiteral("Marge Brute"), rgb(color::blue) },
-                    { rate(taux), QStringLiteral("Taux de Marge"), rgb(color::orange) } } });
+                  { format::truncatedF(benefices), QStringLiteral("Bénéfices"), profitColor(benefices) } },
+                { { format::truncatedF(marge), QStringLiteral("Marge Brute"), rgb(color::blue) },
+                    { format::percent1(taux), QStringLiteral("Taux de Marge"), rgb(color::orange) } } });
     };
 
     const QList<Block> panels {
@@ -216,9 +207,9 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
         panel(QStringLiteral("RÉSUMÉ GLOBAL"),
             { { { wholeF(s.ventesTotal), QStringLiteral("Total Ventes"), rgb(color::green) },
                   { wholeF(s.depensesTotal), QStringLiteral("Total Dépenses"), rgb(color::red) },
-                  { truncatedF(s.beneficesGlobal), QStringLiteral("Bénéfices Totaux"), profitColor(s.beneficesGlobal) } },
-                { { truncatedF(s.margeBruteGlobale), QStringLiteral("Marge Brute Totale"), rgb(color::blue) },
-                    { rate(s.tauxMargeGlobal), QStringLiteral("Taux de Marge Global"), rgb(color::orange) } } }),
+                  { format::truncatedF(s.beneficesGlobal), QStringLiteral("Bénéfices Totaux"), profitColor(s.beneficesGlobal) } },
+                { { format::truncatedF(s.margeBruteGlobale), QStringLiteral("Marge Brute Totale"), rgb(color::blue) },
+                    { format::percent1(s.tauxMargeGlobal), QStringLiteral("Taux de Marge Global"), rgb(color::orange) } } }),
     };
     composer.space(24);
     for (qsizetype i = 0; i < panels.size(); ++i) {

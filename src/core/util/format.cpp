@@ -1,5 +1,7 @@
 #include "util/format.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +48,29 @@ QString amountF(double value) { return whole(value) + QStringLiteral(" F"); }
 QString amountFcfa(double value) { return whole(value) + QStringLiteral(" FCFA"); }
 QString groupedF(double value) { return groupThousands(whole(value)) + QStringLiteral(" F"); }
 QString groupedFcfa(double value) { return groupThousands(whole(value)) + QStringLiteral(" FCFA"); }
+
+qint64 truncWhole(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    // 2^63 is exactly representable: anything at or past it does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
+}
+
+QString truncatedF(double value) { return QString::number(truncWhole(value)) + QStringLiteral(" F"); }
+
+QString percent1(double value) { return QString::number(std::isfinite(value) ? value : 0.0, 'f', 1) + QLatin1Char('%'); }
+
+QString frenchGrouped(double value)
+{
+    static const QLocale french(QLocale::French, QLocale::France);
+    return french.toString(roundWhole(value));
+}
 
 QString date(const QDateTime& dt) { return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); }
 

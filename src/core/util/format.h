@@ -18,6 +18,13 @@ QString amountFcfa(double value); // "1500 FCFA"
 QString groupedF(double value); // "1 234 568 F"
 QString groupedFcfa(double value); // "1 234 568 FCFA"
 
+// Whole part of a real, truncated toward zero (0 when not finite, clamped to 64 bits).
+qint64 truncWhole(double value);
+QString truncatedF(double value); // 4000.9 -> "4000 F", -12.7 -> "-12 F"
+QString percent1(double value); // one decimal and "%": "40.0%", "-12.5%"
+// The "#,##0" pattern of the fr_FR locale: rounded, French group separator ("1 234 568").
+QString frenchGrouped(double value);
+
 QString date(const QDateTime& dt); // dd/MM/yyyy, "-" when invalid
 QString dateTime(const QDateTime& dt); // dd/MM/yyyy HH:mm
 QString dateTimeAt(const QDateTime& dt); // dd/MM/yyyy à HH:mm

@@ -23,6 +23,11 @@ public:
     {
         setFixedSize(60, 60);
     }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -58,7 +63,8 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
-    row->addWidget(new KpiBadge(iconName, color, this));
+    m_badge = new KpiBadge(iconName, color, this);
+    row->addWidget(m_badge);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
@@ -85,6 +91,15 @@ void KpiCard::setTitle(const QString& title)
 }
 QString KpiCard::value() const { return m_value->text(); }
 void KpiCard::setValue(const QString& value) { m_value->setText(value); }
+
+void KpiCard::setColor(const QColor& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    static_cast<KpiBadge*>(m_badge)->setColor(color);
+    update();
+}
 
 void KpiCard::paintEvent(QPaintEvent*)
 {

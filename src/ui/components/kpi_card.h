@@ -34,6 +34,8 @@ public:
     FitLabel* valueLabel() const { return m_value; }
     ElidedLabel* titleLabel() const { return m_title; }
     QColor color() const { return m_color; }
+    // The card's colour (a figure whose sign changes it: a profit green or red).
+    void setColor(const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +43,7 @@ protected:
 private:
     QColor m_color;
     KpiColors m_extra;
+    QWidget* m_badge = nullptr;
     ElidedLabel* m_title = nullptr;
     FitLabel* m_value = nullptr;
 };

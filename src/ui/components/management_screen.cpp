@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableView>
@@ -34,6 +35,7 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     m_stack = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     outer->addWidget(m_stack);
     m_loadingPage = new LoadingPage(style::teal());
     m_stack->addWidget(m_loadingPage);
@@ -130,6 +132,27 @@ void ManagementScreen::addWidget(QWidget* widget, int stretch)
     // After a scrolling page's closing stretch, when there is one.
     const int index = m_layout == Layout::Scrolling && m_table ? m_column->count() - 1 : m_column->count();
     m_column->insertWidget(index, widget, stretch);
+}
+
+SectionTitle* ManagementScreen::addSection(const QString& title, const QString& iconName)
+{
+    auto* bar = new SectionTitle(title, iconName);
+    addWidget(bar);
+    // A page of sections has few focusable widgets: the page itself takes the focus, so the
+    // arrows and Page Up / Page Down scroll it.
+    if (m_scroll && m_scroll->focusPolicy() != Qt::StrongFocus) {
+        m_scroll->setFocusPolicy(Qt::StrongFocus);
+        m_scroll->installEventFilter(this); // Home and End
+    }
+    return bar;
+}
+
+void ManagementScreen::setTopBar(QWidget* bar) { static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar); }
+
+void ManagementScreen::rowAction(int row, const QString& action)
+{
+    Q_UNUSED(row);
+    Q_UNUSED(action);
 }
 
 void ManagementScreen::setLoading(bool loading)
@@ -255,6 +278,15 @@ void ManagementScreen::resizeEvent(QResizeEvent* event)
 
 bool ManagementScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    // Home and End go to the top and the bottom of a page that has the focus.
+    if (m_scroll && watched == m_scroll && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(key == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
     // The down arrow in the search box goes to the table's rows.
     if (m_filters && watched == m_filters->searchField() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_table && m_table->rowCount() > 0) {

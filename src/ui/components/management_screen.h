@@ -20,10 +20,10 @@ class LoadingPage;
 class RefreshControl;
 class SectionTitle;
 
-// The base of every list screen. A screen declares, top to bottom, its figure cards, its
-// search and filter panel, its table with its row actions, and anything else it shows; it
-// reads its data in readData() and fills the figures and the rows in showData(). The base
-// runs the rest the same way everywhere:
+// The base of every list screen, and of the report screens. A screen declares, top to bottom,
+// its figure cards, its search and filter panel, its table with its row actions, and anything
+// else it shows (a report: its sections); it reads its data in readData() and fills the
+// figures and the rows in showData(). The base runs the rest the same way everywhere:
 //
 // - loading: the loading indicator is painted before the read starts (the first read runs
 //   once the screen is on screen); a failed read shows "Erreur lors du chargement des
@@ -50,6 +50,7 @@ public:
     FilterPanel* filterPanel() const { return m_filters; }
     DataTable* table() const { return m_table; }
     LoadingPage* loadingPage() const { return m_loadingPage; }
+    QScrollArea* scrollArea() const { return m_scroll; } // null unless Layout::Scrolling
 
 Q_SIGNALS:
     // The loading indicator is on screen and the read begins.
@@ -64,13 +65,23 @@ protected:
     FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
+    // A section title over what follows (a report's sections); a scrolling page of sections
+    // takes the keyboard focus, so that it scrolls from the keyboard.
+    SectionTitle* addSection(const QString& title, const QString& iconName = {});
+    // A bar above the loading page and the content that stays in place while the page scrolls
+    // (a screen's own title bar).
+    void setTopBar(QWidget* bar);
+    // Puts the "Actualiser" button at the right of that title bar; addFigures and
+    // addFilterPanel put it on the first title bar they add.
+    void placeRefreshButton(SectionTitle* title);
 
     // Reads every list the screen shows (throws DatabaseError); run by loadData().
     virtual void readData() = 0;
     // Filters, figures and rows from what was read; run after each load and filter change.
     virtual void showData() = 0;
-    // A row's action, from its button, its menu or a key.
-    virtual void rowAction(int row, const QString& action) = 0;
+    // A row's action, from its button, its menu or a key (screens without row actions, such
+    // as the reports, have nothing to do here).
+    virtual void rowAction(int row, const QString& action);
     // The "add" button or Ctrl+N.
     virtual void addRequested() { }
 
@@ -121,7 +132,6 @@ protected:
 
 private:
     void setLoading(bool loading);
-    void placeRefreshButton(SectionTitle* title);
     void updateTableHeight();
 
     QString m_logName;

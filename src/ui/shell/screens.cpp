@@ -8,6 +8,8 @@
 #include "ui/pages/depense_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/rentabilite_page.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 
 #include <QHash>
@@ -61,8 +63,8 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Clients"), {} },
         { QStringLiteral("Fournisseurs"),
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
-        { QStringLiteral("Statistiques"), {} },
-        { QStringLiteral("Rentabilité"), {} },
+        { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },
+        { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
         { QStringLiteral("Utilisateurs"), {} },
         { QStringLiteral("Backups"), {} },
         { QStringLiteral("Paramètres"), {} },

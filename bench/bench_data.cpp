@@ -1,4 +1,5 @@
-// Data-layer benchmarks over a generated shop of 100 000 sales.
+// Data-layer benchmarks over a generated shop of 100 000 sales, or over a copy of any shop file
+// given with --db PATH.
 //
 // The reference shop (reference_shop.h) is copied for every run, so the writing benchmarks
 // never change it. Run in a Release build.
@@ -28,6 +29,16 @@ namespace {
 qint64 maxId(const char* table)
 {
     return sql::scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+
+// The ids of a table, from the middle on, for the benchmarks that delete one row per run.
+QList<qint64> idsFromTheMiddle(const char* table)
+{
+    QList<qint64> ids;
+    QSqlQuery q = sql::exec(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(QLatin1String(table)));
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids.mid(ids.size() / 2);
 }
 
 void BM_ReadSalesWithPaidAmounts(benchmark::State& state)
@@ -91,7 +102,8 @@ void BM_GetAllDemandes(benchmark::State& state)
 }
 BENCHMARK(BM_GetAllDemandes)->Unit(benchmark::kMillisecond);
 
-// One sale's lines and payments: full scans, since a new database has no index on them.
+// One sale's lines and payments (through the lookup indexes ix_vente_details_venteId and
+// ix_payments_venteId; a table scan each without them).
 void BM_OneSaleDetailsAndPayments(benchmark::State& state)
 {
     const qint64 last = maxId("ventes");
@@ -104,9 +116,25 @@ void BM_OneSaleDetailsAndPayments(benchmark::State& state)
 }
 BENCHMARK(BM_OneSaleDetailsAndPayments)->Unit(benchmark::kMillisecond);
 
+// One client's sales (ix_ventes_clientId).
+void BM_SalesOfOneClient(benchmark::State& state)
+{
+    const qint64 last = maxId("clients");
+    qint64 id = last;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VenteDB().getVentesByClientId(id));
+        id = id > 1 ? id - 1 : last;
+    }
+}
+BENCHMARK(BM_SalesOfOneClient)->Unit(benchmark::kMillisecond);
+
 void BM_RecordSaleOfFiveLinesWithPayment(benchmark::State& state)
 {
     const QList<Produit> produits = ProduitDB().getAllProduits();
+    if (produits.isEmpty()) {
+        state.SkipWithError("no product in the shop");
+        return;
+    }
     int next = 0;
     for (auto _ : state) {
         DatabaseService::transaction([&] {
@@ -134,10 +162,13 @@ BENCHMARK(BM_RecordSaleOfFiveLinesWithPayment)->Unit(benchmark::kMillisecond);
 // Deletes a different existing sale each time, across the runs the library makes.
 void BM_DeleteVente(benchmark::State& state)
 {
-    static qint64 id = maxId("ventes") / 2;
+    static const QList<qint64> ids = idsFromTheMiddle("ventes");
+    static qsizetype next = 0;
     for (auto _ : state) {
-        if (VenteDB().deleteVente(id--) != 1)
-            state.SkipWithError("sale already deleted");
+        if (next >= ids.size() || VenteDB().deleteVente(ids.at(next++)) != 1) {
+            state.SkipWithError("no sale left to delete");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
@@ -205,9 +236,15 @@ BENCHMARK(BM_StockUpdate)->Unit(benchmark::kMillisecond);
 
 void BM_StockDelete(benchmark::State& state)
 {
-    static qint64 id = 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(StockDB().remove(id++));
+    static const QList<qint64> ids = idsFromTheMiddle("stocks");
+    static qsizetype next = 0;
+    for (auto _ : state) {
+        if (next >= ids.size()) {
+            state.SkipWithError("no stock entry left to delete");
+            break;
+        }
+        benchmark::DoNotOptimize(StockDB().remove(ids.at(next++)));
+    }
 }
 BENCHMARK(BM_StockDelete)->Unit(benchmark::kMillisecond);
 
@@ -216,12 +253,12 @@ BENCHMARK(BM_StockDelete)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,25 @@
-// Time to lay out one invoice and write it as PDF bytes (and to render it as an image).
+// Time to lay out one invoice, to write it as PDF bytes and to render it as an image.
+// With --db PATH, the invoices of that shop's latest sale and of its sale with the most lines,
+// under its own profile, are timed too, on a copy of the file.
+#include "bench_shop.h"
+#include "database/boutique_db.h"
+#include "database/client_db.h"
+#include "database/payment_db.h"
+#include "database/produit_db.h"
+#include "database/query_row.h"
+#include "database/sql.h"
+#include "database/vente_db.h"
 #include "documents/print_module.h"
+#include "util/log.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <utility>
 
 using namespace velmora;
 
@@ -79,6 +93,17 @@ void invoicePdf(benchmark::State& state, bool withLogo)
 void BM_InvoicePdf(benchmark::State& state) { invoicePdf(state, false); }
 void BM_InvoicePdfWithLogo(benchmark::State& state) { invoicePdf(state, true); }
 
+// Layout alone: the pages are composed once per row density worth trying.
+void BM_InvoiceLayout(benchmark::State& state)
+{
+    const InvoiceData d = invoice(static_cast<int>(state.range(0)), QString());
+    for (auto _ : state) {
+        const PrintModule::Document doc
+            = PrintModule::buildInvoice(d.boutique, d.vente, d.client, d.details, d.payments, d.produits);
+        benchmark::DoNotOptimize(doc.pageCount());
+    }
+}
+
 void BM_InvoiceRender(benchmark::State& state)
 {
     const InvoiceData d = invoice(static_cast<int>(state.range(0)), QString());
@@ -89,21 +114,80 @@ void BM_InvoiceRender(benchmark::State& state)
     }
 }
 
+// The invoice of one of the shop's sales, as the program prints it.
+InvoiceData shopInvoice(qint64 venteId)
+{
+    InvoiceData d;
+    d.boutique = BoutiqueDB().getBoutique();
+    const auto ventes = sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes WHERE id = ?"), { venteId });
+    d.vente = ventes.value(0);
+    d.client = ClientDB().getClientById(d.vente.clientId).value_or(Client());
+    d.details = VenteDB().getDetailsForVente(venteId);
+    d.payments = PaymentDB().getPaymentsByVenteId(venteId);
+    d.produits = ProduitDB().getAllProduits();
+    return d;
+}
+
+void registerShopInvoices()
+{
+    const qint64 latest = sql::scalar(QStringLiteral("SELECT MAX(id) FROM ventes")).toLongLong();
+    const qint64 largest = sql::scalar(
+        QStringLiteral("SELECT venteId FROM vente_details GROUP BY venteId ORDER BY COUNT(*) DESC, venteId LIMIT 1"))
+                               .toLongLong();
+    for (const auto& [name, id] :
+        { std::pair { "BM_ShopInvoicePdf/latest_sale", latest }, std::pair { "BM_ShopInvoicePdf/most_lines", largest } }) {
+        if (id <= 0)
+            continue;
+        const InvoiceData d = shopInvoice(id);
+        benchmark::RegisterBenchmark(name, [d](benchmark::State& state) {
+            for (auto _ : state) {
+                const QByteArray pdf
+                    = PrintModule::buildInvoice(d.boutique, d.vente, d.client, d.details, d.payments, d.produits).toPdf();
+                benchmark::DoNotOptimize(pdf.constData());
+            }
+            state.counters["lines"] = static_cast<double>(d.details.size());
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_InvoicePdf)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvoicePdfWithLogo)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InvoiceLayout)->Arg(6)->Arg(8)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InvoiceRender)->Arg(6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    bool missing = false;
+    const QString shop = bench::takeDbArgument(argc, argv, &missing);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv); // fonts and text layout need it
+    if (missing) {
+        std::fprintf(stderr, "--db needs the path of a shop file\n");
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    QTemporaryDir scratch;
+    if (!shop.isEmpty()) {
+        Log::setConsoleEnabled(false);
+        const QString failure = bench::useCopyOf(shop, scratch.path());
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return 1;
+        }
+        try {
+            registerShopInvoices();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot read the copy: %s\n", e.what());
+            return 1;
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    DatabaseService::closeShared();
     return 0;
 }

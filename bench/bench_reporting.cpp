@@ -57,12 +57,12 @@ BENCHMARK(BM_ChangerPeriode)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

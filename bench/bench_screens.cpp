@@ -99,12 +99,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::setupApplication(app);
+    Log::setConsoleEnabled(false);
+    const auto scratch = bench::openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop();
-    if (!scratch)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

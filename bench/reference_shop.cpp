@@ -1,5 +1,6 @@
 #include "reference_shop.h"
 
+#include "bench_shop.h"
 #include "database/database_service.h"
 #include "devtools/demo_generator.h"
 #include "util/clock.h"
@@ -9,12 +10,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace velmora::bench {
 
-std::unique_ptr<QTemporaryDir> openReferenceShop()
+namespace {
+
+// Generates the reference shop once; returns the path of its file.
+QString generatedShop()
 {
     demo::GeneratorOptions options;
     options.now = QDateTime(QDate(2026, 12, 15), QTime(10, 15));
@@ -33,16 +38,37 @@ std::unique_ptr<QTemporaryDir> openReferenceShop()
             std::printf(" %s %lld", qPrintable(it.key()), static_cast<long long>(it.value()));
         std::printf("\n");
     }
-    auto scratch = std::make_unique<QTemporaryDir>();
-    Paths::redirect(scratch->path());
-    DatabaseService::setAssetPath(scratch->path() + QStringLiteral("/no-asset.db"));
-    if (!QFile::copy(reference, Paths::appSupportDir() + QStringLiteral("/data1.db"))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(reference));
+    return reference;
+}
+
+} // namespace
+
+std::unique_ptr<QTemporaryDir> openReferenceShop(int& argc, char** argv)
+{
+    bool missing = false;
+    QString reference = takeDbArgument(argc, argv, &missing);
+    if (missing) {
+        std::fprintf(stderr, "--db needs the path of a shop file\n");
         return nullptr;
     }
+    if (reference.isEmpty())
+        reference = generatedShop();
+
+    auto scratch = std::make_unique<QTemporaryDir>();
+    const QString failure = useCopyOf(reference, scratch->path());
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return nullptr;
+    }
+    std::printf("Working on a copy of %s\n", qPrintable(QFileInfo(reference).absoluteFilePath()));
     QElapsedTimer open;
     open.start();
-    DatabaseService().database();
+    try {
+        DatabaseService().database();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot open the copy: %s\n", e.what());
+        return nullptr;
+    }
     std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
     return scratch;
 }

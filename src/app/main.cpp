@@ -1,4 +1,5 @@
 #include "auth/auth_service.h"
+#include "auth/instance_lock.h"
 #include "auth/startup.h"
 #include "database/database_error.h"
 #include "ui/shell/my_app.h"
@@ -49,25 +50,35 @@ int main(int argc, char** argv)
     velmora::ui::setupApplication(app);
     velmora::ui::MyApp::applyTheme(app);
 
-    try {
-        velmora::startup::prepareDataStore();
-    } catch (const std::exception& e) {
-        const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
-        const QString text = de ? de->message() : QString::fromUtf8(e.what());
-        velmora::Log::error(QStringLiteral("MAIN"), text);
-        return showFatal(QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(text));
+    // One running copy per data folder: a second one says so and leaves the file alone.
+    velmora::InstanceLock instance;
+    if (const auto refusal = instance.acquire()) {
+        velmora::Log::error(QStringLiteral("MAIN"), *refusal);
+        std::fprintf(stderr, "%s\n", refusal->toLocal8Bit().constData());
+        return showFatal(*refusal);
     }
-    try {
-        velmora::AuthService::initialize();
-    } catch (const std::exception& e) {
-        const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
-        return showFatal(
-            QStringLiteral("Erreur lors de l'initialisation : %1").arg(de ? de->message() : QString::fromUtf8(e.what())));
+
+    velmora::startup::Outcome outcome = velmora::startup::prepareDataStore();
+    if (outcome.ready) {
+        try {
+            velmora::AuthService::initialize();
+        } catch (const std::exception& e) {
+            const auto* de = dynamic_cast<const velmora::DatabaseError*>(&e);
+            outcome.ready = false;
+            outcome.message
+                = QStringLiteral("Erreur lors de l'initialisation : %1").arg(de ? de->message() : QString::fromUtf8(e.what()));
+        }
     }
 
     velmora::ui::MyApp window;
     window.resize(1366, 768);
+    if (!outcome.ready) {
+        // Shown before the login screen can reach the file.
+        window.start(outcome);
+        window.show();
+        return app.exec();
+    }
     window.show();
-    QTimer::singleShot(0, &window, &velmora::ui::MyApp::initializeSession);
+    QTimer::singleShot(0, &window, [&window, &outcome] { window.start(outcome); });
     return app.exec();
 }

@@ -1,10 +1,12 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
-// in a temporary folder and writes one PNG per screen into <folder>, and the printed
-// statistics report as a PDF.
+// in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
+// report as a PDF, the six sample documents as PDF and PNG pages (with the gradient header and
+// with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
 #include "auth/startup.h"
+#include "database/boutique_db.h"
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
@@ -14,7 +16,13 @@
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
+#include "documents/samples.h"
 #include "reporting/statistiques.h"
+#include "services/export_service.h"
+#include "settings/boutique_images.h"
+#include "ui/components/custom_dialog.h"
+#include "ui/pages/settings_export_tab.h"
+#include "ui/pages/settings_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -31,9 +39,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -116,6 +127,44 @@ public:
         return (modal ? modal : static_cast<QWidget*>(m_app.get()))->grab().save(path, "PNG");
     }
 
+    // The screen of that type shown in the layout, or nullptr.
+    template <typename Screen> Screen* screen() { return m_app->findChild<Screen*>(); }
+
+    // Runs action on the next modal dialog once it is on screen (call before opening it).
+    static void onNextModal(std::function<void(QWidget*)> action)
+    {
+        QPointer<QWidget> before = QApplication::activeModalWidget();
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, before, action = std::move(action)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == before || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            const auto run = action; // the timer and this slot go while run() waits in its dialogs
+            wait(400);
+            run(modal);
+        });
+        poll->start();
+    }
+
+    // Waits until done() holds, at most timeoutMs.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        for (int waited = 0; !done() && waited < timeoutMs; waited += 50)
+            wait(50);
+        return done();
+    }
+
+    // Writes the dialog (which covers the window) and closes it.
+    static bool saveModal(QWidget* dialog, const QString& path)
+    {
+        const bool ok = dialog->grab().save(path, "PNG");
+        dialog->close();
+        return ok;
+    }
+
 private:
     std::unique_ptr<ui::MyApp> m_app;
 };
@@ -123,7 +172,21 @@ private:
 struct Shot {
     QString file;
     std::function<void(Session&)> prepare;
+    // Writes the PNG itself (a dialog); the window is written when unset.
+    std::function<bool(Session&, const QString& path)> capture = {};
 };
+
+// The settings screen on the given tab.
+ui::SettingsPage* openSettings(Session& s, int tab)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Paramètres"));
+    ui::SettingsPage* page = s.screen<ui::SettingsPage>();
+    if (page)
+        page->tabBar()->setCurrentIndex(tab);
+    Session::wait(200);
+    return page;
+}
 
 // One line per screen.
 const QList<Shot>& shots()
@@ -173,6 +236,61 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
+            } },
+        { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
+        { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
+        { QStringLiteral("parametres_export.png"),
+            [](Session& s) {
+                if (ui::SettingsPage* page = openSettings(s, 2)) {
+                    page->exportTab()->loadModelData(QStringLiteral("ventes"));
+                    Session::wait(300);
+                }
+            } },
+        { QStringLiteral("boutique_modifier.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_modifier_images.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    auto* d = qobject_cast<ui::CustomDialog*>(dialog);
+                    QWidget* logo = d ? d->findChild<QWidget*>(QStringLiteral("logoSection")) : nullptr;
+                    if (logo) {
+                        d->scrollArea()->verticalScrollBar()->setValue(logo->mapTo(d->content(), QPoint(0, 0)).y() - 50);
+                        Session::wait(100);
+                    }
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_couleur.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* form) {
+                    Session::onNextModal([&](QWidget* picker) { ok = Session::saveModal(picker, path); });
+                    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                        if (b->objectName() == QLatin1String("pickColorButton"))
+                            b->click(); // the picker runs until closed above
+                    form->close();
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
             } },
         { QStringLiteral("statistiques.png"),
             [](Session& s) {
@@ -296,6 +414,58 @@ void seedDemo()
     }
 }
 
+// The shop profile with a drawn logo.
+void seedProfile()
+{
+    QDir().mkpath(BoutiqueImages::folder());
+    const QString logo = BoutiqueImages::folder() + QStringLiteral("/logo_%1.png").arg(Clock::nowMs());
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x00, 0x79, 0x6B));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 48, 48);
+        p.setPen(Qt::white);
+        QFont font = p.font();
+        font.setPixelSize(110);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(8, 8, 240, 240), Qt::AlignCenter, QStringLiteral("WP"));
+    }
+    image.save(logo, "PNG");
+    Boutique b = BoutiqueDB().getBoutique();
+    b.nom = QStringLiteral("Alimentation Wend-Panga");
+    b.adresse = QStringLiteral("Avenue Kwame Nkrumah, Ouagadougou");
+    b.telephone = QStringLiteral("+226 70 11 22 33");
+    b.email = QStringLiteral("contact@wendpanga.bf");
+    b.siteWeb.reset();
+    b.taxe = 18;
+    b.ifu = QStringLiteral("00012345A");
+    b.rccm = QStringLiteral("BF-OUA-2024-B-1234");
+    b.logoPath = logo;
+    BoutiqueDB().upsertBoutique(b);
+}
+
+// The demo sales exported in both formats.
+bool writeSampleExports(const QString& outDir)
+{
+    bool ok = true;
+    try {
+        const ExportTable ventes = ExportService::getModelData(QStringLiteral("ventes"));
+        for (const auto format : { ExportService::Format::Excel, ExportService::Format::Csv }) {
+            const QString path = outDir + QStringLiteral("/ventes.") + ExportService::extension(format);
+            ExportService::writeFile(ventes, format, path);
+            std::printf("%s\n", qPrintable(path));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Échec de l'export: %s\n", e.what());
+        ok = false;
+    }
+    return ok;
+}
+
 // A year of counter sales of the everyday products (two a day lately), and small expenses.
 void seedSales()
 {
@@ -403,6 +573,7 @@ int main(int argc, char** argv)
         seedDemo();
         seedSales();
         seedExpenses();
+        seedProfile();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -413,7 +584,7 @@ int main(int argc, char** argv)
         Session session;
         shot.prepare(session);
         const QString path = outDir + QLatin1Char('/') + shot.file;
-        if (session.save(path)) {
+        if (shot.capture ? shot.capture(session, path) : session.save(path)) {
             std::printf("%s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
@@ -427,6 +598,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
         ++failures;
     }
+    QStringList failed;
+    for (const QString& path : documents::writeSamples(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
+    for (const QString& path : failed)
+        std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
+    failures += static_cast<int>(failed.size());
+    if (!writeSampleExports(outDir))
+        ++failures;
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;
 }

@@ -118,4 +118,42 @@ inline QImage pngImage(const QString& path, const QColor& fill)
     return image;
 }
 
+// A shop with a logo and every line of its identity, as the printed samples have; with a header
+// image when asked. The images are written into dir.
+inline Boutique sampleShop(const QString& dir, bool headerImage = false)
+{
+    Boutique b = shop();
+    b.adresse = QStringLiteral("Avenue Kwame Nkrumah, Ouagadougou");
+    b.telephone = QStringLiteral("+226 70 12 34 56");
+    b.siteWeb = QStringLiteral("www.wendkuuni.bf");
+    b.logoPath = dir + QStringLiteral("/logo.png");
+    pngImage(*b.logoPath, QColor(0xFF, 0x98, 0x00));
+    if (headerImage) {
+        b.headerImagePath = dir + QStringLiteral("/entete.png");
+        pngImage(*b.headerImagePath, QColor(0x0D, 0x47, 0xA1));
+    }
+    return b;
+}
+
+// "Article 01", "Article 02"...: n lines of one article at 100, as an invoice with a balance
+// left to pay, or as a quote with or without observations.
+inline PrintModule::Document articlesDocument(const QString& kind, int n, const Boutique& b)
+{
+    QList<Produit> catalogue;
+    QList<VenteDetail> venteLines;
+    QList<DemandeDetail> demandeLines;
+    for (int i = 1; i <= n; ++i) {
+        catalogue << produit(i, QStringLiteral("Article %1").arg(i, 2, 10, QLatin1Char('0')));
+        venteLines << line(i, 1, 100);
+        demandeLines << DemandeDetail { std::nullopt, 108, i, 1, 100, 100, std::nullopt };
+    }
+    if (kind == QLatin1String("facture"))
+        return PrintModule::buildInvoice(b, vente(42, 100.0 * n), client(), venteLines, { payment(1, 42, 50) }, catalogue);
+    Demande d = demande(QStringLiteral("devis"));
+    d.total = 100.0 * n;
+    if (kind == QLatin1String("devis+observations"))
+        d.observations = QStringLiteral("Livraison sur chantier comprise. Acompte de 50 % à la commande.");
+    return PrintModule::buildDevis(b, d, client(), demandeLines, catalogue);
+}
+
 } // namespace velmora::test

@@ -1,15 +1,19 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
+#include "auth/session_key.h"
 #include "auth/startup.h"
+#include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/sql.h"
 #include "database/user_db.h"
+#include "support/failing_preferences.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -201,7 +205,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("role raised") << "role" << QVariant(QStringLiteral("admin")) << true;
+        QTest::newRow("role raised") << "role" << QVariant(QStringLiteral("admin")) << false;
+        QTest::newRow("role of no role") << "role" << QVariant(QStringLiteral("patron")) << false;
         QTest::newRow("inactive flag") << "isActive" << QVariant(0) << true;
         QTest::newRow("another id") << "id" << QVariant(6) << false;
         QTest::newRow("the main admin's id") << "id" << QVariant(1) << false;
@@ -239,6 +244,76 @@ private Q_SLOTS:
         }
     }
 
+    // The proof is keyed by the secret file: another secret, another proof, and the stored
+    // session no longer verifies.
+    void proofDependsOnTheSecretFile()
+    {
+        QVERIFY(AuthService::login(QStringLiteral("victor"), passwordOf(QStringLiteral("victor"))));
+        const QString first = storedSession().value("session").toString();
+        QCOMPARE(first.size(), 64);
+        QFile key(SessionKey::path());
+        QVERIFY(key.exists());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner;
+        QCOMPARE(key.permissions() & others, QFile::Permissions());
+        QVERIFY(key.permissions() & QFile::ReadOwner);
+        QVERIFY(key.open(QIODevice::ReadOnly));
+        const QByteArray secret = key.readAll();
+        key.close();
+        QCOMPARE(secret.size(), 64); // 256 bits, as hexadecimal text
+        QVERIFY(restart()->isLoggedIn());
+
+        // Another secret in the file.
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(QByteArray(32, '\x5a').toHex());
+        key.close();
+        const auto provider = restart();
+        QVERIFY(!provider->isLoggedIn());
+        QVERIFY(!provider->currentUser());
+        QVERIFY(provider->login(QStringLiteral("victor"), passwordOf(QStringLiteral("victor"))));
+        const QString second = storedSession().value("session").toString();
+        QVERIFY(second != first);
+
+        // No secret at all: a new one is made, the old proof does not verify.
+        QVERIFY(QFile::remove(SessionKey::path()));
+        QVERIFY(!restart()->isLoggedIn());
+        QVERIFY(AuthService::login(QStringLiteral("victor"), passwordOf(QStringLiteral("victor"))));
+        QVERIFY(storedSession().value("session").toString() != second);
+        QVERIFY(QFile(SessionKey::path()).size() == 64);
+    }
+
+    // Someone holding the preferences file and a guessed (here: the right) password has no way
+    // to check the guess: every computation from the preferences and the password misses the proof.
+    void guessedPasswordCannotBeCheckedAgainstThePreferences_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("keyed by the digest over id and name") << "digest-key";
+        QTest::newRow("keyed by the digest over id, name and digest") << "digest-key-all";
+        QTest::newRow("keyed by the password") << "password-key";
+        QTest::newRow("plain digest of id, name and digest") << "sha256";
+    }
+    void guessedPasswordCannotBeCheckedAgainstThePreferences()
+    {
+        QFETCH(QString, attempt);
+        QVERIFY(AuthService::login(QStringLiteral("mona"), passwordOf(QStringLiteral("mona"))));
+        const QJsonObject session = storedSession();
+        const QString proof = session.value("session").toString();
+        const QByteArray guess = passwordOf(QStringLiteral("mona")).toUtf8();
+        const QByteArray digest = User::hashPassword(QString::fromUtf8(guess)).toUtf8();
+        const QByteArray idName
+            = QByteArray::number(session.value("id").toInteger()) + '\n' + session.value("username").toString().toUtf8();
+        QByteArray computed;
+        if (attempt == QLatin1String("digest-key"))
+            computed = QMessageAuthenticationCode::hash(idName, digest, QCryptographicHash::Sha256);
+        else if (attempt == QLatin1String("digest-key-all"))
+            computed = QMessageAuthenticationCode::hash(idName + '\n' + digest, digest, QCryptographicHash::Sha256);
+        else if (attempt == QLatin1String("password-key"))
+            computed = QMessageAuthenticationCode::hash(idName + '\n' + digest, guess, QCryptographicHash::Sha256);
+        else
+            computed = QCryptographicHash::hash(idName + '\n' + digest, QCryptographicHash::Sha256);
+        QVERIFY(QString::fromLatin1(computed.toHex()) != proof);
+    }
+
     void forgedSessionOfTheMainAdminIsRefused()
     {
         // Everything but the proof can be guessed: id, name, role.
@@ -267,6 +342,7 @@ private Q_SLOTS:
         QTest::newRow("deactivated") << "deactivated";
         QTest::newRow("renamed") << "renamed";
         QTest::newRow("password reset by an admin") << "password";
+        QTest::newRow("role changed by an admin") << "role";
     }
     void accountChangesEndTheStoredSession()
     {
@@ -280,6 +356,8 @@ private Q_SLOTS:
                 awa.isActive = false;
             else if (change == QLatin1String("renamed"))
                 awa.username = QStringLiteral("awa2");
+            else if (change == QLatin1String("role"))
+                awa.role = UserRole::caissier;
             else
                 awa.password = User::hashPassword(QStringLiteral("autre-pass"));
             QCOMPARE(UserDB().update(awa), 1);
@@ -323,6 +401,79 @@ private Q_SLOTS:
         QCOMPARE(sql::selectMaps(QStringLiteral("SELECT * FROM users WHERE username = 'victor'")).value(0), before);
         QCOMPARE(QSettings().value(QStringLiteral("current_user")).toString(), session);
         QVERIFY(AuthService::isLoggedIn());
+    }
+
+    // The new digest is kept only with the session that proves it: when the preferences cannot
+    // be written, the password stays as it was and the session goes on.
+    void changePasswordThatCannotStoreTheSessionChangesNothing()
+    {
+        test::FailingPreferences prefs;
+        AuthProvider provider;
+        QVERIFY(provider.login(QStringLiteral("cora"), passwordOf(QStringLiteral("cora"))));
+        const auto before = sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id"));
+        m_secrets << QStringLiteral("nouveau-10");
+        prefs.setWritesFail(true);
+        QVERIFY(!provider.changePassword(passwordOf(QStringLiteral("cora")), QStringLiteral("nouveau-10")));
+        QCOMPARE(sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id")), before);
+        QVERIFY(provider.isLoggedIn());
+        QVERIFY(AuthService::getCurrentUser());
+
+        prefs.restart();
+        prefs.setWritesFail(false);
+        const auto next = restart();
+        QVERIFY(next->isLoggedIn());
+        QCOMPARE(next->currentUser()->username, QStringLiteral("cora"));
+        QVERIFY(!AuthService::login(QStringLiteral("cora"), QStringLiteral("nouveau-10")));
+        QVERIFY(AuthService::login(QStringLiteral("cora"), passwordOf(QStringLiteral("cora"))));
+    }
+
+    // A logout that cannot remove the stored session says so, and that session is not
+    // restored at the next start.
+    void logoutThatCannotClearTheSessionEndsItAnyway()
+    {
+        test::FailingPreferences prefs;
+        AuthProvider provider;
+        QVERIFY(provider.login(QStringLiteral("mona"), passwordOf(QStringLiteral("mona"))));
+        prefs.setWritesFail(true);
+        QVERIFY(!provider.logout());
+        QVERIFY(!provider.isLoggedIn());
+        QVERIFY(m_log->contains(QStringLiteral("Erreur lors de la déconnexion: préférences non enregistrées")));
+
+        prefs.restart();
+        prefs.setWritesFail(false);
+        QVERIFY(storedSession().contains(QStringLiteral("session"))); // still in the file
+        const auto next = restart();
+        QVERIFY(!next->isLoggedIn());
+        QVERIFY(!next->currentUser());
+        QVERIFY(!AuthService::currentUser());
+    }
+
+    // Accounts that cannot be read are an error of the login, not a refused password.
+    void unreadableAccountsFailTheLogin_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no users table") << "ALTER TABLE users RENAME TO comptes"
+                                        << "no such table: users";
+        QTest::newRow("unreadable account") << "UPDATE users SET createdAt = NULL WHERE username = 'victor'"
+                                            << "Valeur invalide pour « createdAt » : Null au lieu de int";
+    }
+    void unreadableAccountsFailTheLogin()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, error);
+        sql::exec(damage);
+        AuthProvider provider;
+        try {
+            provider.login(QStringLiteral("victor"), passwordOf(QStringLiteral("victor")));
+            QFAIL("the login answered");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.message(), error);
+        }
+        QVERIFY(!provider.isLoading());
+        QVERIFY(!provider.isLoggedIn());
+        QVERIFY(!QSettings().contains(QStringLiteral("current_user")));
+        QCOMPARE(m_log->lines().last(), QStringLiteral("🔴 [AuthService] Erreur lors de la connexion: ") + error);
     }
 
     void changePasswordNeedsAStoredSession()

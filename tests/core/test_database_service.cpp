@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(tableInfo(table).join(QLatin1Char('|')), columns);
     }
 
-    void newDatabaseHasThirteenTablesNoIndexNoRow()
+    void newDatabaseHasThirteenTablesLookupIndexesNoRow()
     {
         TestEnv env;
         LogCapture log;
@@ -132,9 +132,14 @@ private Q_SLOTS:
         QCOMPARE(tables,
             QStringList({ "boutique", "categories", "clients", "demande_details", "demandes", "depenses", "fournisseurs",
                 "payments", "produits", "stocks", "users", "vente_details", "ventes" }));
-        QCOMPARE(
-            names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex_%'")),
-            QStringList());
+        // Only the lookup indexes, each on its table and column.
+        QCOMPARE(names(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
+                                      "'sqlite_autoindex_%' ORDER BY name")),
+            QStringList({ "ix_payments_venteId CREATE INDEX ix_payments_venteId ON payments(venteId)",
+                "ix_stocks_produitId CREATE INDEX ix_stocks_produitId ON stocks(produitId)",
+                "ix_vente_details_produitId CREATE INDEX ix_vente_details_produitId ON vente_details(produitId)",
+                "ix_vente_details_venteId CREATE INDEX ix_vente_details_venteId ON vente_details(venteId)",
+                "ix_ventes_clientId CREATE INDEX ix_ventes_clientId ON ventes(clientId)" }));
         QCOMPARE(DatabaseService::userVersion(DatabaseService().database()), 15);
         QCOMPARE(count(QStringLiteral("users")), 0);
         QCOMPARE(count(QStringLiteral("boutique")), 0);
@@ -152,7 +157,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("after");
         QTest::newRow("no version: created") << 0 << true << 15;
         QTest::newRow("current: untouched") << 15 << false << 15;
-        QTest::newRow("newer: no downgrade, version stored") << 16 << false << 15;
     }
     void versionHandling()
     {
@@ -250,15 +254,118 @@ private Q_SLOTS:
         QCOMPARE(DatabaseService::openCount(), before + 1);
     }
 
-    void resetDeletesTheFile()
+    // A newer program's file: refused before anything runs on it or is written to it.
+    void newerFileIsRefusedAndLeftAsItIs()
+    {
+        TestEnv env;
+        writeDatabase(env.databasePath(), 16,
+            { QStringLiteral("CREATE TABLE ventes (id INTEGER PRIMARY KEY, total REAL, remise REAL)"),
+                QStringLiteral("INSERT INTO ventes VALUES (1, 5000, 0)") });
+        QFile file(env.databasePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        try {
+            DatabaseService().database();
+            QFAIL("a newer file was opened");
+        } catch (const NewerDatabaseError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cette base de données provient d'une version plus récente de Velmora."));
+        }
+        QVERIFY(!DatabaseService::isOpen());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!QFile::exists(env.databasePath() + QStringLiteral("-journal")));
+    }
+
+    // A reset keeps the old file, with its journal, under one new name: nothing is deleted and
+    // no journal is left beside the new file.
+    void resetKeepsTheFileAsideWithItsJournal()
     {
         TestEnv env;
         DatabaseService service;
         sql::exec(QStringLiteral("INSERT INTO clients (nom) VALUES ('Awa')"));
-        service.resetDatabase();
+        QFile journal(env.databasePath() + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write("journal of the old file");
+        journal.close();
+
+        const QString kept = service.resetDatabase();
+        QCOMPARE(kept, env.databasePath() + QStringLiteral(".bak-20261215-101500"));
+        QVERIFY(!DatabaseService::isOpen());
         QVERIFY(!QFile::exists(env.databasePath()));
-        QCOMPARE(count(QStringLiteral("clients")), 0);
+        QVERIFY(!QFile::exists(env.databasePath() + QStringLiteral("-journal")));
+        QFile keptJournal(kept + QStringLiteral("-journal"));
+        QVERIFY(keptJournal.open(QIODevice::ReadOnly));
+        QCOMPARE(keptJournal.readAll(), QByteArray("journal of the old file"));
+        QVERIFY(QFile::remove(kept + QStringLiteral("-journal"))); // else SQLite would play it into the copy
+        {
+            const QString name = QStringLiteral("kept_reader");
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            copy.setDatabaseName(kept);
+            QVERIFY(copy.open());
+            QSqlQuery q(copy);
+            QVERIFY(q.exec(QStringLiteral("SELECT nom FROM clients")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("Awa"));
+            copy.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kept_reader"));
+
+        QCOMPARE(count(QStringLiteral("clients")), 0); // the next access starts a new file
         QVERIFY(QFile::exists(env.databasePath()));
+        QCOMPARE(DatabaseService().resetDatabase(), env.databasePath() + QStringLiteral(".bak-20261215-101500-2"));
+    }
+
+    // Reading by a reference column goes through its index, not through the whole table.
+    void lookupsUseTheIndexes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("lines of a sale") << "SELECT * FROM vente_details WHERE venteId = ?"
+                                         << "ix_vente_details_venteId";
+        QTest::newRow("payments of a sale") << "SELECT * FROM payments WHERE venteId = ?"
+                                            << "ix_payments_venteId";
+        QTest::newRow("sales of a client") << "SELECT * FROM ventes WHERE clientId = ?"
+                                           << "ix_ventes_clientId";
+        QTest::newRow("sale lines of a product") << "SELECT * FROM vente_details WHERE produitId = ?"
+                                                 << "ix_vente_details_produitId";
+        QTest::newRow("stock entries of a product") << "SELECT * FROM stocks WHERE produitId = ?"
+                                                    << "ix_stocks_produitId";
+        QTest::newRow("lines of several sales") << "SELECT venteId, SUM(total) FROM vente_details WHERE venteId IN (?, ?) "
+                                                   "GROUP BY venteId"
+                                                << "ix_vente_details_venteId";
+    }
+    void lookupsUseTheIndexes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, index);
+        TestEnv env;
+        // A file of an earlier run, without any index: the opening adds them, and changes nothing else.
+        writeDatabase(env.databasePath(), 15,
+            { QStringLiteral("CREATE TABLE ventes (id INTEGER PRIMARY KEY AUTOINCREMENT, clientId INTEGER, date INTEGER, "
+                             "total REAL, createdAt INTEGER, updatedAt INTEGER)"),
+                QStringLiteral("CREATE TABLE vente_details (id INTEGER PRIMARY KEY AUTOINCREMENT, venteId INTEGER, produitId "
+                               "INTEGER, quantite INTEGER, prixUnitaire REAL, total REAL)"),
+                QStringLiteral("CREATE TABLE payments (id INTEGER PRIMARY KEY AUTOINCREMENT, venteId INTEGER, amount REAL, "
+                               "createdAt INTEGER, updatedAt INTEGER, note TEXT)"),
+                QStringLiteral("CREATE TABLE stocks (id INTEGER PRIMARY KEY AUTOINCREMENT, fournisseurId INTEGER, produitId "
+                               "INTEGER, quantite INTEGER, prixUnitaire INTEGER, dateEntree TEXT, createdAt INTEGER, "
+                               "updatedAt INTEGER)"),
+                QStringLiteral("INSERT INTO ventes (clientId, date, total) VALUES (1, 0, 100)") });
+        QStringList plan;
+        QSqlQuery q(DatabaseService().database());
+        QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement));
+        for (int i = 0; i < statement.count(QLatin1Char('?')); ++i)
+            q.addBindValue(i + 1);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        while (q.next())
+            plan << q.value(3).toString();
+        QVERIFY2(plan.join(QLatin1Char('|')).contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan.join('|')));
+        QVERIFY2(!plan.join(QLatin1Char('|')).contains(QStringLiteral("SCAN")), qPrintable(plan.join('|')));
+        QCOMPARE(DatabaseService::userVersion(DatabaseService().database()), 15);
+        QCOMPARE(names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                                      "ORDER BY name")),
+            QStringList({ "payments", "stocks", "vente_details", "ventes" }));
+        QCOMPARE(count(QStringLiteral("ventes")), 1);
     }
 
     // Transactions: a scope that ends by a throw leaves nothing; inner scopes are savepoints.

@@ -1,4 +1,5 @@
 #include "documents/document_style.h"
+#include "documents/drawing.h"
 #include "support/test_env.h"
 
 #include <QImageWriter>
@@ -122,6 +123,38 @@ private Q_SLOTS:
         b.rccm = rccm;
         b.ifu = ifu;
         QCOMPARE(documents::footerFiscalLine(b), line);
+    }
+
+    void wrapText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widest"); // the line width is this text's width
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "admin"
+                              << "admin" << QStringList { "admin" };
+        QTest::newRow("between words") << "Issa Sawadogo Kaboré"
+                                       << "Issa Sawadogo" << QStringList { "Issa Sawadogo", "Kaboré" };
+        QTest::newRow("e-mail before its @") << "boureima.zongo@wendkuuni.bf"
+                                             << "boureima.zongo@wend" << QStringList { "boureima.zongo", "@wendkuuni.bf" };
+        QTest::newRow("after a period when the @ is out of reach")
+            << "jean.baptiste.ouedraogo@bf.bf"
+            << "jean.baptiste.ouedr" << QStringList { "jean.baptiste.", "ouedraogo@bf.bf" };
+        QTest::newRow("after a dash") << "Bobo-Dioulasso"
+                                      << "Bobo-Dioul" << QStringList { "Bobo-", "Dioulasso" };
+        QTest::newRow("a word with nowhere to break") << "Wendkuuniwendkuuni"
+                                                      << "Wendkuuni" << QStringList { "Wendkuuni", "wendkuuni" };
+        QTest::newRow("after other words") << "Email: contact@wendkuuni.bf"
+                                           << "@wendkuuni.bf" << QStringList { "Email:", "contact", "@wendkuuni.bf" };
+        QTest::newRow("line breaks kept") << "Observations :\nLivraison"
+                                          << "Observations :" << QStringList { "Observations :", "Livraison" };
+    }
+    void wrapText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widest);
+        QFETCH(QStringList, lines);
+        const TextStyle style { 10, false };
+        QCOMPARE(documents::wrapText(style, text, textWidth(style, widest) + 0.1), lines);
     }
 
     void loadImage_data()

@@ -183,6 +183,13 @@ private Q_SLOTS:
         QTest::newRow("letters") << "abc" << false << false;
         QTest::newRow("blank inside") << "1 500" << false << false;
         QTest::newRow("empty") << "" << false << false;
+        // Not a finite number: never an amount, a price or a quantity.
+        QTest::newRow("nan") << "nan" << false << false;
+        QTest::newRow("NaN with payload") << "NaN(1)" << false << false;
+        QTest::newRow("inf") << "inf" << false << false;
+        QTest::newRow("minus inf") << "-inf" << false << false;
+        QTest::newRow("plus infinity") << "+Infinity" << false << false;
+        QTest::newRow("beyond a real") << "1e400" << false << false;
     }
     void parsers()
     {

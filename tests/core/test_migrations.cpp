@@ -1,16 +1,21 @@
 #include "auth/auth_service.h"
 #include "auth/startup.h"
+#include "database/client_db.h"
 #include "database/database_error.h"
 #include "database/database_service.h"
+#include "database/produit_db.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "database/user_db.h"
+#include "database/vente_db.h"
 #include "support/test_env.h"
+#include "util/clock.h"
 #include "util/paths.h"
 #include "util/settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
@@ -19,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace velmora;
 using velmora::test::LogCapture;
@@ -129,6 +135,8 @@ private Q_SLOTS:
             "Colonne nomComplet ajoutée",
             "Colonne role ajoutée",
             "Colonne isActive ajoutée",
+            "Colonne createdAt ajoutée",
+            "Colonne updatedAt ajoutée",
             "Colonne lastLoginAt ajoutée",
             "Mise à jour des utilisateurs existants",
             "Utilisateur admin mis à jour",
@@ -144,19 +152,22 @@ private Q_SLOTS:
         };
         QCOMPARE(log.lines(), expected);
         QCOMPARE(version(), 15);
-        QCOMPARE(sql::columnNames(DatabaseService().database(), QStringLiteral("users")),
-            QStringList({ "id", "username", "password", "email", "nomComplet", "role", "isActive", "lastLoginAt" }));
+        QCOMPARE(sql::columnNames(DatabaseService().database(), QStringLiteral("users")), UserDB::expectedColumns());
 
         const auto rows = sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].value("email").toString(), QStringLiteral("admin@boutique.bf"));
         QCOMPARE(rows[0].value("nomComplet").toString(), QStringLiteral("admin"));
-        QCOMPARE(rows[0].value("role").toString(), QStringLiteral("agent")); // the column default, not empty
+        QCOMPARE(rows[0].value("role").toString(), QStringLiteral("admin")); // not the new column's default
         QCOMPARE(rows[0].value("isActive").toInt(), 1);
+        QCOMPARE(rows[0].value("createdAt").toLongLong(), Clock::nowMs());
+        QVERIFY(rows[0].value("updatedAt").isNull());
         QVERIFY(rows[0].value("lastLoginAt").isNull());
         QCOMPARE(rows[0].value("password").toString(), digest("old1"));
         QCOMPARE(rows[1].value("email").toString(), QStringLiteral("awa@boutique.bf"));
         QCOMPARE(rows[1].value("role").toString(), QStringLiteral("agent"));
+        QCOMPARE(rows[1].value("createdAt").toLongLong(), Clock::nowMs());
+        QCOMPARE(UserDB().getAllUsers().size(), 2); // every account reads back
 
         for (const char* table : { "payments", "demandes", "demande_details" })
             QVERIFY(sql::tableExists(DatabaseService().database(), QLatin1String(table)));
@@ -311,12 +322,74 @@ private Q_SLOTS:
         QCOMPARE(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM produits")).toInt(), 1);
     }
 
-    void wrongUsersStructureIsResetAndTheOldFileKept()
+    // A users table without some of its columns is repaired in place: every row stays.
+    void missingUserColumnsAreAddedAndRowsKept_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("firstRole"); // role of the account with id 1 afterwards
+        QTest::newRow("lastLoginAt") << "lastLoginAt"
+                                     << "admin";
+        QTest::newRow("createdAt: filled with now") << "createdAt"
+                                                    << "admin";
+        QTest::newRow("role: the first account stays administrator") << "role"
+                                                                     << "admin";
+        QTest::newRow("email") << "email"
+                               << "admin";
+        QTest::newRow("isActive: default 1") << "isActive"
+                                             << "admin";
+    }
+    void missingUserColumnsAreAddedAndRowsKept()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, firstRole);
+        QStringList inserts;
+        for (const auto& [id, name, role, digestOf] :
+            { std::tuple { 1, "admin", "admin", "old1" }, std::tuple { 2, "awa", "vendeur", "old2" } }) {
+            QVariantMap row { { "id", id }, { "username", QLatin1String(name) }, { "password", digest(digestOf) },
+                { "email", QStringLiteral("%1@shop.bf").arg(QLatin1String(name)) }, { "nomComplet", QLatin1String(name) },
+                { "role", QLatin1String(role) }, { "isActive", 1 }, { "createdAt", 1000 * id } };
+            row.remove(column);
+            QStringList values;
+            for (const QVariant& v : row)
+                values << (v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString()) : v.toString());
+            inserts << QStringLiteral("INSERT INTO users (%1) VALUES (%2)").arg(row.keys().join(','), values.join(','));
+        }
+        buildFile(m_env->databasePath(), 15,
+            QStringList { usersWithout(column), schema::produits(),
+                QStringLiteral("INSERT INTO produits (nom, prix) VALUES "
+                               "('Savon', 500)") }
+                + inserts);
+        LogCapture log;
+        const startup::Outcome outcome = startup::prepareDataStore();
+        QVERIFY(outcome.ready);
+        QVERIFY(!outcome.reset);
+        const int at = log.indexOf(QStringLiteral("🔴 [UserDB] Colonnes manquantes: [%1]").arg(column));
+        QVERIFY(at > 0);
+        QCOMPARE(log.lines().mid(at + 1, 3),
+            QStringList({ "🔵 [UserDB] Réparation de la table users: ajout des colonnes manquantes...",
+                "🔵 [UserDB] Colonne " + column + " ajoutée", "🟢 [UserDB] Table users réparée, aucune donnée perdue" }));
+        QVERIFY(!log.contains(QStringLiteral("Suppression complète")));
+        QCOMPARE(log.lines().last(), QStringLiteral("🟢 [MAIN] Base de données vérifiée et réparée avec succès"));
+        QVERIFY(QDir(Paths::appSupportDir()).entryList({ QStringLiteral("data1.db.bak*") }).isEmpty());
+
+        QCOMPARE(sql::columnNames(DatabaseService().database(), QStringLiteral("users")).size(), 10);
+        const auto users = UserDB().getAllUsers();
+        QCOMPARE(users.size(), 2);
+        QCOMPARE(roleName(users[0].role), firstRole);
+        QCOMPARE(users[1].role, column == QLatin1String("role") ? UserRole::agent : UserRole::vendeur);
+        QCOMPARE(users[1].createdAt.toMSecsSinceEpoch(), column == QLatin1String("createdAt") ? Clock::nowMs() : 2000);
+        QVERIFY(users[1].isActive);
+        QCOMPARE(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM produits")).toInt(), 1);
+        QVERIFY(AuthService::login(QStringLiteral("awa"), QStringLiteral("old2")));
+        verifyNoSecret(log);
+    }
+
+    // A column that cannot be added (a key, a unique name) leaves only the reset, which keeps the old file.
+    void unrepairableUsersTableIsResetAndTheOldFileKept()
     {
         buildFile(m_env->databasePath(), 15,
-            { usersWithout(QStringLiteral("lastLoginAt")), schema::produits(),
-                QStringLiteral("INSERT INTO users (username, password, role, createdAt) VALUES ('admin', '%1', 'admin', 1), "
-                               "('awa', '%2', 'vendeur', 2)")
+            { usersWithout(QStringLiteral("username")), schema::produits(),
+                QStringLiteral("INSERT INTO users (password, role, createdAt) VALUES ('%1', 'admin', 1), ('%2', 'vendeur', 2)")
                     .arg(digest("old1"), digest("old2")),
                 QStringLiteral("INSERT INTO produits (nom, prix) VALUES ('Savon', 500)") });
         // A session of the old database.
@@ -324,11 +397,17 @@ private Q_SLOTS:
         QSettings().setValue(QStringLiteral("is_logged_in"), true);
 
         LogCapture log;
-        startup::prepareDataStore();
+        const startup::Outcome outcome = startup::prepareDataStore();
         const QString copy = Paths::appSupportDir() + kBackup;
+        QVERIFY(outcome.ready);
+        QVERIFY(outcome.reset);
+        QCOMPARE(outcome.keptCopy, copy);
+        QVERIFY(startup::resetNotice(outcome.keptCopy).endsWith(QStringLiteral("L'ancien fichier a été conservé ici : ") + copy));
         const QStringList tail = {
-            "🔵 [UserDB] Colonnes trouvées: [id, username, password, email, nomComplet, role, isActive, createdAt, updatedAt]",
-            "🔴 [UserDB] Colonnes manquantes: [lastLoginAt]",
+            "🔵 [UserDB] Colonnes trouvées: [id, password, email, nomComplet, role, isActive, createdAt, updatedAt, lastLoginAt]",
+            "🔴 [UserDB] Colonnes manquantes: [username]",
+            "🔵 [UserDB] Réparation de la table users: ajout des colonnes manquantes...",
+            "🔴 [UserDB] Réparation impossible: Cannot add a UNIQUE column",
             "🔴 [UserDB] Structure de table incorrecte, suppression et recréation...",
             "🔵 [UserDB] Suppression complète de la base de données...",
             "🔴 [UserDB] Ancienne base de données conservée: " + copy,
@@ -344,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines().mid(log.lines().size() - end.size()), end);
 
         // The old rows survive in the copy next to the new file.
-        QCOMPARE(readFile(copy, QStringLiteral("SELECT username FROM users ORDER BY id")).size(), 2);
+        QCOMPARE(readFile(copy, QStringLiteral("SELECT password FROM users ORDER BY id")).size(), 2);
         QCOMPARE(
             readFile(copy, QStringLiteral("SELECT nom FROM produits")).value(0).value("nom").toString(), QStringLiteral("Savon"));
         // The new database holds only the default administrator.
@@ -369,9 +448,12 @@ private Q_SLOTS:
             f.write(QByteArray(4096, 'x'));
         }
         LogCapture log;
-        startup::prepareDataStore();
-        const int failed
-            = log.lines().indexOf(QRegularExpression(QStringLiteral("^🔴 \\[MAIN\\] Erreur lors de la vérification: .+")));
+        const startup::Outcome outcome = startup::prepareDataStore();
+        QVERIFY(outcome.ready);
+        QVERIFY(outcome.reset);
+        QCOMPARE(outcome.keptCopy, Paths::appSupportDir() + kBackup);
+        const int failed = log.lines().indexOf(
+            QRegularExpression(QStringLiteral("^🔴 \\[MAIN\\] Erreur lors de la vérification: file is not a database$")));
         QVERIFY(failed > 0);
         QCOMPARE(log.lines().value(failed + 1), QStringLiteral("🔴 [MAIN] Tentative de réinitialisation complète..."));
         QCOMPARE(log.lines().value(failed + 2),
@@ -394,13 +476,126 @@ private Q_SLOTS:
             f.write(QByteArray(4096, 'y'));
         }
         DatabaseService::setAssetPath(asset);
-        buildFile(m_env->databasePath(), 15,
-            { usersWithout(QStringLiteral("role")), QStringLiteral("INSERT INTO users (username) VALUES ('awa')") });
+        {
+            QFile f(m_env->databasePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
         LogCapture log;
         startup::prepareDataStore(); // does not throw
         QVERIFY(log.contains(QStringLiteral("🔴 [UserDB] Erreur lors de la suppression/recréation: ")));
         QVERIFY(log.lines().last().startsWith(QStringLiteral("🔴 [MAIN] Erreur lors de la réinitialisation complète: ")));
-        QCOMPARE(readFile(Paths::appSupportDir() + kBackup, QStringLiteral("SELECT username FROM users")).size(), 1);
+        QFile kept(Paths::appSupportDir() + kBackup);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(4096, 'x'));
+    }
+
+    // A shop upgrading from the first version: its data and its administrator survive the
+    // start-up sequence, then a second start.
+    void versionOneShopKeepsItsDataAcrossStarts()
+    {
+        buildFile(m_env->databasePath(), 1,
+            { QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT UNIQUE, password TEXT)"),
+                QStringLiteral("INSERT INTO users (username, password) VALUES ('patron', '%1'), ('awa', '%2')")
+                    .arg(digest("old1"), digest("old2")),
+                schema::clients(),
+                QStringLiteral("INSERT INTO clients (nom, email, telephone, adresse, createdAt) VALUES "
+                               "('Moussa', '', '70000000', '', 5)"),
+                schema::produits(),
+                QStringLiteral("INSERT INTO produits (nom, description, prix, quantiteEnStock, categorieId) VALUES "
+                               "('Savon', '', 500.0, 7, 1)"),
+                schema::ventes(), QStringLiteral("INSERT INTO ventes (clientId, date, total) VALUES (1, 6, 1500.0)") });
+        for (int start = 1; start <= 2; ++start) {
+            m_env->closeDatabase();
+            AuthService::resetForTests();
+            LogCapture log;
+            const startup::Outcome outcome = startup::prepareDataStore();
+            QVERIFY(outcome.ready);
+            QVERIFY2(!outcome.reset, qPrintable(log.joined()));
+            AuthService::initialize();
+            QVERIFY(!log.contains(QStringLiteral("Suppression complète")));
+            QVERIFY(QDir(Paths::appSupportDir()).entryList({ QStringLiteral("data1.db.bak*") }).isEmpty());
+        }
+        QCOMPARE(ClientDB().getAllClients().value(0).nom, QStringLiteral("Moussa"));
+        QCOMPARE(ProduitDB().getAllProduits().value(0).quantiteEnStock, 7);
+        QCOMPARE(VenteDB().getAllVentes().value(0).total, 1500.0);
+        const auto users = UserDB().getAllUsers();
+        QCOMPARE(users.size(), 2); // no default administrator added beside them
+        QCOMPARE(users[0].username, QStringLiteral("patron"));
+        QCOMPARE(users[0].role, UserRole::admin);
+        QVERIFY(users[0].canAccess(QStringLiteral("rododan_utilisateurs")));
+        QVERIFY(users[0].canAccess(QStringLiteral("parametres")));
+        QCOMPARE(users[1].role, UserRole::agent);
+        QVERIFY(AuthService::login(QStringLiteral("patron"), QStringLiteral("old1")));
+        QVERIFY(AuthService::login(QStringLiteral("awa"), QStringLiteral("old2")));
+    }
+
+    // A file that cannot be used right now, or that belongs to a newer program, is left exactly
+    // as it is: no repair, no reset, a French message for the start-up error screen.
+    void unusableFileIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "La base de données est utilisée par un autre programme (database "
+                                                      "is locked). Elle n'a pas été modifiée : fermez ce programme puis "
+                                                      "relancez Velmora.";
+        QTest::newRow("cannot be opened") << "folder"
+                                          << "La base de données ne peut pas être lue pour le moment";
+        QTest::newRow("newer program") << "newer"
+                                       << "Cette base de données provient d'une version plus récente de Velmora.";
+    }
+    void unusableFileIsLeftAsItIs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString path = m_env->databasePath();
+        const QString holder = QStringLiteral("other_program");
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            buildFile(path, kind == QLatin1String("newer") ? 16 : 15,
+                { usersWithout(QStringLiteral("lastLoginAt")),
+                    QStringLiteral("INSERT INTO users (username, password, role, createdAt) VALUES ('admin', '%1', 'admin', 1)")
+                        .arg(digest("old1")) });
+        }
+        QByteArray before;
+        if (QFile f(path); f.open(QIODevice::ReadOnly))
+            before = f.readAll();
+        if (kind == QLatin1String("locked")) {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+
+        LogCapture log;
+        const startup::Outcome outcome = startup::prepareDataStore();
+
+        if (kind == QLatin1String("locked")) {
+            {
+                QSqlDatabase other = QSqlDatabase::database(holder, false);
+                QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(holder);
+        }
+        QVERIFY(!outcome.ready);
+        QVERIFY2(outcome.message.startsWith(message), qPrintable(outcome.message));
+        QVERIFY(!outcome.reset);
+        QVERIFY(!log.contains(QStringLiteral("réinitialisation")));
+        QVERIFY(!log.contains(QStringLiteral("Réparation")));
+        QCOMPARE(log.lines().last(), QStringLiteral("🔴 [MAIN] Base de données laissée telle quelle, démarrage interrompu"));
+        QVERIFY(!DatabaseService::isOpen());
+        QCOMPARE(QDir(Paths::appSupportDir()).entryList({ QStringLiteral("data1.db*") }, QDir::Files | QDir::Dirs),
+            QStringList({ QStringLiteral("data1.db") }));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(path).isDir());
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
     }
 
     void keptCopiesNeverOverwriteEachOther()

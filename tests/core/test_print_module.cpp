@@ -4,6 +4,7 @@
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/vente_db.h"
+#include "documents/document_parts.h"
 #include "documents/document_style.h"
 #include "documents/print_module.h"
 #include "support/pdf_probe.h"
@@ -21,6 +22,49 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 using namespace velmora;
 using test::PdfProbe;
 using namespace velmora::test;
+using Word = PdfProbe::Word;
+
+namespace {
+
+const QStringList userHeaders { "ID", "Nom d'utilisateur", "Date création", "Dernière modification", "Statut" };
+
+// One of the six documents: invoice, quote, proforma, statement, users list, statistics.
+PrintModule::Document documentOf(int which, const Boutique& b)
+{
+    switch (which) {
+    case 0:
+        return PrintModule::buildInvoice(b, vente(42, 10000), client(), exampleLines(), {}, produits());
+    case 1:
+        return PrintModule::buildDevis(b, demande("devis"), client(), demandeLines(), produits());
+    case 2:
+        return PrintModule::buildProforma(b, demande("proforma"), client(), demandeLines(), produits());
+    case 3:
+        return PrintModule::buildState(b, client(), { vente(38, 5000) }, {}, {});
+    case 4:
+        return PrintModule::buildData(b, { { "1", "admin", "02/01/2026", "Non modifié", "Inactif" } }, userHeaders,
+            QStringLiteral("Liste complète des utilisateurs"));
+    default:
+        return PrintModule::buildStatistiques(b, {});
+    }
+}
+
+QStringList words(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+QList<double> topsOf(const QList<Word>& page, const QStringList& texts)
+{
+    QList<double> tops;
+    for (const Word& w : page)
+        if (texts.contains(w.text))
+            tops << w.box.top();
+    return tops;
+}
+
+bool onOneLine(const QList<double>& tops)
+{
+    return !tops.isEmpty() && *std::max_element(tops.begin(), tops.end()) - *std::min_element(tops.begin(), tops.end()) < 1;
+}
+
+} // namespace
 
 class TestPrintModule : public QObject {
     Q_OBJECT
@@ -161,6 +205,65 @@ private Q_SLOTS:
         QCOMPARE(page.pixelColor(300, 90).rgb(), QColor(0x12, 0x34, 0x56).rgb());
     }
 
+    void headerBandKeepsWordsWhole_data()
+    {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<bool>("shortIdentity");
+        QTest::addColumn<bool>("contactOnOneLine");
+        QTest::addColumn<bool>("titleOnOneLine");
+        const char* names[] = { "invoice", "quote", "proforma", "statement", "users list", "statistics" };
+        for (int i = 0; i < 6; ++i) {
+            // the sample shop's identity comes first: the longer titles wrap, and beside the two
+            // longest the contact line breaks at its separator
+            QTest::addRow("%s, sample shop", names[i]) << i << false << (i < 4) << (i < 3);
+            QTest::addRow("%s, short identity, no logo", names[i]) << i << true << true << true;
+        }
+    }
+    void headerBandKeepsWordsWhole()
+    {
+        QFETCH(int, document);
+        QFETCH(bool, shortIdentity);
+        QFETCH(bool, contactOnOneLine);
+        QFETCH(bool, titleOnOneLine);
+        QTemporaryDir dir;
+        Boutique b = sampleShop(dir.path());
+        if (shortIdentity) {
+            b.nom = QStringLiteral("Kaboré");
+            b.adresse = QStringLiteral("Dori");
+            b.telephone = QStringLiteral("70123456");
+            b.email = QStringLiteral("k@kabore.bf");
+            b.siteWeb.reset();
+            b.logoPath.reset();
+        }
+        const PrintModule::Document doc = documentOf(document, b);
+        const qsizetype split = doc.title().contains(QStringLiteral("N° ")) ? doc.title().indexOf(QStringLiteral(" N° "))
+                                                                            : doc.title().lastIndexOf(QLatin1Char(' '));
+        const documents::HeaderInfo info { doc.title().left(split), doc.title().mid(split + 1) };
+        const double bandBottom = documents::page::contentTop
+            + documents::buildHeader(b, info, std::nullopt, documents::loadImage(b.logoPath), Qt::black).height;
+
+        QStringList band;
+        QList<Word> bandWords;
+        const QList<Word> page = PdfProbe(doc.toPdf()).words().first();
+        for (const Word& w : page) {
+            if (w.box.bottom() <= bandBottom) {
+                band << w.text;
+                bandWords << w;
+            }
+        }
+        QStringList expected = words(b.nom) + words(b.adresse)
+            + words(QStringLiteral("Tél: %1 | Email: %2").arg(b.telephone, b.email)) + words(info.title) + words(info.number);
+        if (b.siteWeb)
+            expected += words(QStringLiteral("Site: ") + *b.siteWeb);
+        if (!contactOnOneLine)
+            expected.removeOne(QStringLiteral("|"));
+        band.sort();
+        expected.sort();
+        QCOMPARE(band, expected); // no word cut in two
+        QCOMPARE(onOneLine(topsOf(bandWords, { "Tél:", "Email:" })), contactOnOneLine);
+        QCOMPARE(onOneLine(topsOf(bandWords, words(info.title))), titleOnOneLine);
+    }
+
     void unreadableHeaderImageFallsBackToTheBand()
     {
         QTemporaryDir dir;
@@ -288,8 +391,9 @@ private Q_SLOTS:
         const auto doc = PrintModule::buildState(shop(), client(), ventes, payments, paid);
         QCOMPARE(doc.title(), QStringLiteral("ÉTAT DE COMPTE 15/12/2026"));
         const QString text = PdfProbe(doc.toPdf()).text();
-        VERIFY_MATCH(text, "ÉTAT DE COMPTE$");
-        VERIFY_MATCH(text, "Wendkuuni +15/12/2026$");
+        VERIFY_MATCH(text, "Wendkuuni +ÉTAT DE$"); // the shop name whole, the title wraps
+        VERIFY_MATCH(text, "^ +COMPTE$");
+        VERIFY_MATCH(text, "Email: contact@wendkuuni\\.bf +15/12/2026$");
         VERIFY_MATCH(text, "^INFORMATIONS CLIENT$");
         VERIFY_MATCH(text, "^Nom: Françoise Kaboré +Téléphone: \\+226 76 00 00 02$");
         VERIFY_MATCH(text, "^Email: francoise@exemple\\.bf +Adresse: Quartier Dapoya$");
@@ -318,19 +422,27 @@ private Q_SLOTS:
 
     void usersList()
     {
-        const QStringList headers { "Nom", "Email", "Rôle" };
-        const QList<QStringList> rows { { "Issa Sawadogo", "issa@exemple.bf", "Gérant" },
-            { "Élise Compaoré", "elise@exemple.bf", "Caissier" } };
-        const auto doc = PrintModule::buildData(shop(), rows, headers, QStringLiteral("2 utilisateurs actifs"));
+        // as the users screen prints it; a long user name breaks at its "@" or "."
+        const QList<QStringList> rows { { "1", "admin", "02/01/2026", "10/12/2026", "Récent" },
+            { "7", "elise.compaore@wendkuuni.bf", "09/09/2026", "Non modifié", "Inactif" } };
+        const auto doc = PrintModule::buildData(shop(), rows, userHeaders, QStringLiteral("Liste complète des utilisateurs"));
         QCOMPARE(doc.title(), QStringLiteral("LISTE DES UTILISATEURS 15/12/2026"));
-        const QString text = PdfProbe(doc.toPdf()).text();
-        VERIFY_MATCH(text, "LISTE DES$"); // wrapped in the title box
-        VERIFY_MATCH(text, "UTILISATEURS$");
+        const PdfProbe pdf(doc.toPdf());
+        const QString text = pdf.text();
         VERIFY_MATCH(text, "^RAPPORT DES UTILISATEURS$");
-        VERIFY_MATCH(text, "^2 utilisateurs actifs$");
-        VERIFY_MATCH(text, "^ *Nom +Email +Rôle$");
-        VERIFY_MATCH(text, "^Issa Sawadogo +issa@exemple\\.bf +Gérant$");
-        VERIFY_MATCH(text, "^Élise Compaoré +elise@exemple\\.bf +Caissier$");
+        VERIFY_MATCH(text, "^Liste complète des utilisateurs$");
+        VERIFY_MATCH(text, "^1 +admin +02/01/2026 +10/12/2026 +Récent$");
+        const QList<Word> page = pdf.words().first();
+        QStringList texts;
+        for (const Word& w : page)
+            texts << w.text;
+        for (const QString& word : words(userHeaders.join(QLatin1Char(' '))) + QStringList { "elise.compaore", "@wendkuuni.bf" })
+            QVERIFY2(texts.contains(word), qPrintable(word));
+        // the headings from left to right, in the order given
+        QList<double> lefts;
+        for (const char* first : { "ID", "Nom", "Date", "Dernière", "Statut" })
+            lefts << page.at(texts.indexOf(QString::fromUtf8(first))).box.left();
+        QVERIFY(std::is_sorted(lefts.begin(), lefts.end()));
     }
 
     void statisticsReport()

@@ -388,13 +388,6 @@ private Q_SLOTS:
             << QStringList({ "INSERT INTO stocks (fournisseurId, produitId, quantite, prixUnitaire, dateEntree) "
                              "VALUES (1, 1, 1, 12.5, '2025-03-14T09:26:53.589')" })
             << Check([] { StockDB().getAllStocks(); });
-        QTest::newRow("stocks.dateEntree not a date") << QStringList(
-            { "INSERT INTO stocks (fournisseurId, produitId, quantite, prixUnitaire, dateEntree) "
-              "VALUES (1, 1, 1, 12, 'hier')" }) << Check([] { StockDB().getAllStocks(); });
-        QTest::newRow("stocks.dateEntree impossible day")
-            << QStringList({ "INSERT INTO stocks (fournisseurId, produitId, quantite, prixUnitaire, dateEntree) "
-                             "VALUES (1, 1, 1, 12, '2025-02-30T10:00:00.000')" })
-            << Check([] { StockDB().getStockById(1); });
         QTest::newRow("depenses.date NULL") << QStringList(
             { "INSERT INTO depenses (montant, description, createdAt) VALUES (1, 'a', 1)" })
                                             << Check([] { DepenseDB().getAllDepenses(); });

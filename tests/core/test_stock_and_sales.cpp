@@ -1,11 +1,15 @@
+#include "catalogue/stock_rules.h"
 #include "database/boutique_db.h"
+#include "database/client_db.h"
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/demande_db.h"
+#include "database/depense_db.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
+#include "database/user_db.h"
 #include "database/vente_db.h"
 #include "support/test_env.h"
 #include "util/clock.h"
@@ -13,6 +17,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <functional>
+#include <limits>
 
 using namespace velmora;
 using velmora::test::LogCapture;
@@ -61,7 +68,8 @@ qint64 addPayment(qint64 venteId, double amount)
 QString snapshot()
 {
     QStringList out;
-    for (const char* table : { "produits", "stocks", "ventes", "vente_details", "payments", "demandes", "demande_details" }) {
+    for (const char* table : { "produits", "stocks", "ventes", "vente_details", "payments", "demandes", "demande_details",
+             "clients", "depenses", "boutique", "users" }) {
         QSqlQuery q = sql::exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
         while (q.next()) {
             QStringList cells;
@@ -75,7 +83,14 @@ QString snapshot()
 
 enum class Step { None, Update, Remove };
 
+using Write = std::function<void()>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 } // namespace
+
+Q_DECLARE_METATYPE(Write)
 
 class TestStockAndSales : public QObject {
     Q_OBJECT
@@ -443,6 +458,142 @@ private Q_SLOTS:
         QCOMPARE(log.lines().size(), 3);
         QVERIFY(log.lines().at(0).startsWith(QStringLiteral("  ⚠️  Erreur lors de l'ajout de primaryColorHex: ")));
         QVERIFY2(log.lines().at(1).contains(QStringLiteral("no such table")), qPrintable(log.joined()));
+    }
+    // A value that would not read back as written (NaN is stored as NULL, an infinity is no
+    // amount, an invalid date has no milliseconds) is refused before anything is written.
+    void unreadableValuesAreNotWritten_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("message");
+        const QString number = QStringLiteral("Nombre invalide : ");
+        const QString date = QStringLiteral("Date invalide : une date valide est requise");
+        QTest::newRow("product price NaN") << Write([] {
+            Produit p = ProduitDB().getAllProduits().first();
+            p.id.reset();
+            p.prix = kNaN;
+            ProduitDB().create(p);
+        }) << number + "NaN";
+        QTest::newRow("product price changed to infinity") << Write([] {
+            Produit p = ProduitDB().getAllProduits().first();
+            p.prix = kInf;
+            ProduitDB().update(p);
+        }) << number + "infini";
+        QTest::newRow("sale total infinity") << Write([] { addVente(1, kInf); }) << number + "infini";
+        QTest::newRow("sale line price NaN: stock not lowered") << Write([] {
+            VenteDB().createVenteDetail(VenteDetail { std::nullopt, 1, 1, 2, kNaN, kNaN });
+        }) << number + "NaN";
+        QTest::newRow("payment of minus infinity") << Write([] { addPayment(1, -kInf); }) << number + "infini";
+        QTest::newRow("expense NaN") << Write([] {
+            DepenseDB().create(Depense { std::nullopt, kNaN, QStringLiteral("Loyer"), Clock::now(), Clock::now(), std::nullopt });
+        }) << number + "NaN";
+        QTest::newRow("request line total infinity") << Write([] {
+            DemandeDB().createDemandeDetail(DemandeDetail { std::nullopt, 1, 1, 1, 100, kInf, std::nullopt });
+        }) << number + "infini";
+        QTest::newRow("shop tax NaN") << Write([] {
+            Boutique b = BoutiqueDB().getBoutique();
+            b.taxe = kNaN;
+            BoutiqueDB().upsertBoutique(b);
+        }) << number + "NaN";
+        QTest::newRow("sale without a date") << Write([] {
+            VenteDB().createVente(Vente { std::nullopt, 1, QDateTime(), 100, std::nullopt, std::nullopt });
+        }) << date;
+        QTest::newRow("sale date beyond what reads back") << Write([] {
+            VenteDB().createVente(
+                Vente { std::nullopt, 1, QDateTime(QDate(300000, 1, 1), QTime(0, 0)), 100, std::nullopt, std::nullopt });
+        }) << "Date hors limites";
+        QTest::newRow("expense date changed to invalid") << Write([] {
+            Depense d = DepenseDB().getAllDepenses().first();
+            d.date = QDateTime(QDate(2026, 2, 30), QTime(10, 0));
+            DepenseDB().update(d);
+        }) << date;
+        QTest::newRow("client without creation date") << Write([] {
+            Client c;
+            c.nom = QStringLiteral("Awa");
+            ClientDB().create(c);
+        }) << date;
+        QTest::newRow("stock entry without a date: stock not raised") << Write([] {
+            Stock s = entry(1, 10);
+            s.dateEntree = QDateTime();
+            StockDB().create(s);
+        }) << date;
+        QTest::newRow("stock entry in year 10000") << Write([] {
+            Stock s = entry(1, 10);
+            s.dateEntree = QDateTime(QDate(10000, 1, 1), QTime(0, 0));
+            StockDB().create(s);
+        }) << "Date hors limites : année 10000";
+        QTest::newRow("account without creation date") << Write([] {
+            User u = User::createUser(QStringLiteral("a@b.bf"), QStringLiteral("Awa"), QStringLiteral("secret1"), UserRole::agent,
+                QStringLiteral("awa"));
+            u.createdAt = QDateTime();
+            UserDB().create(u);
+        }) << date;
+    }
+    void unreadableValuesAreNotWritten()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, message);
+        TestEnv env;
+        addProduit("Riz", 10);
+        addLine(addVente(1, 2000), 1, 2);
+        DepenseDB().create(Depense { std::nullopt, 5000, QStringLiteral("Loyer"), Clock::now(), Clock::now(), std::nullopt });
+        DemandeDB().createDemande(Demande { std::nullopt, 1, QStringLiteral("devis"), Clock::now(), 100,
+            QStringLiteral("en_attente"), std::nullopt, std::nullopt, std::nullopt, std::nullopt });
+        BoutiqueDB().getBoutique();
+        const QString before = snapshot();
+        try {
+            write();
+            QFAIL("the write was accepted");
+        } catch (const RecordError& e) {
+            QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        }
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(stockOf(1), 8);
+    }
+
+    // An entry whose stored date cannot be read stays in the list, with "-" as its date, and
+    // can be deleted, its quantity given back.
+    void unreadableStockDateKeepsTheEntryListed_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a word") << "'hier'";
+        QTest::newRow("impossible day") << "'2025-02-30T10:00:00.000'";
+        QTest::newRow("empty text") << "''";
+        QTest::newRow("NULL") << "NULL";
+        QTest::newRow("a number") << "20250314";
+    }
+    void unreadableStockDateKeepsTheEntryListed()
+    {
+        QFETCH(QString, stored);
+        TestEnv env;
+        const qint64 riz = addProduit("Riz", 5);
+        StockDB().create(entry(riz, 10));
+        sql::exec(QStringLiteral("INSERT INTO stocks (fournisseurId, produitId, quantite, prixUnitaire, dateEntree) "
+                                 "VALUES (1, ?, 3, 1200, %1)")
+                      .arg(stored),
+            { riz });
+        StockDB::moveProductStock(riz, 3); // as when the entry was recorded
+        QCOMPARE(stockOf(riz), 18);
+
+        const QList<Stock> stocks = StockDB().getAllStocks();
+        QCOMPARE(stocks.size(), 2);
+        QVERIFY(stocks[0].dateEntree.isValid());
+        QVERIFY(!stocks[1].dateEntree.isValid());
+        QCOMPARE(stocks[1].quantite, 3);
+        QCOMPARE(stocks[1].prixTotal(), 3600);
+        QVERIFY(StockDB().getStockById(*stocks[1].id));
+
+        const auto rows = catalogue::prepareStocks(stocks, catalogue::StockLookups());
+        QCOMPARE(rows[0].date, QStringLiteral("01/12/2026"));
+        QCOMPARE(rows[1].date, QStringLiteral("-"));
+        // Oldest first: the entry without a readable date comes first.
+        QCOMPARE(catalogue::stockOrder(rows, catalogue::StockSort::DateEntree, true), QList<int>({ 1, 0 }));
+        catalogue::StockFilter filter;
+        filter.search = QStringLiteral("3600");
+        QCOMPARE(catalogue::filterStocks(rows, filter), QList<int>({ 1 }));
+
+        QCOMPARE(StockDB().remove(*stocks[1].id), 1);
+        QCOMPARE(stockOf(riz), 15);
+        QCOMPARE(StockDB().getAllStocks().size(), 1);
     }
 };
 

@@ -113,6 +113,40 @@ private Q_SLOTS:
         QCOMPARE(UserDB().update(missing), 0);
     }
 
+    // Every write of a password takes a digest only: a clear password is never stored.
+    void writesRefuseAPasswordThatIsNotADigest_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("password");
+        const QString digest = User::hashPassword(QStringLiteral("nouveau1"));
+        for (const char* write : { "create", "update", "updatePassword" }) {
+            const QString w = QLatin1String(write);
+            QTest::addRow("%s: clear text", write) << w << QStringLiteral("nouveau1");
+            QTest::addRow("%s: upper-case digest", write) << w << digest.toUpper();
+            QTest::addRow("%s: digest cut short", write) << w << digest.left(63);
+            QTest::addRow("%s: empty", write) << w << QString();
+        }
+    }
+    void writesRefuseAPasswordThatIsNotADigest()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, password);
+        const qint64 id = addUser(QStringLiteral("awa"), UserRole::agent);
+        const auto before = sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id"));
+        User u = *UserDB().getUserById(id);
+        u.password = password;
+        if (write == QLatin1String("create")) {
+            u.username = QStringLiteral("ali");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, UserDB().create(u));
+        } else if (write == QLatin1String("update")) {
+            u.nomComplet = QStringLiteral("Awa Deux");
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, UserDB().update(u));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, UserDB().updatePassword(id, password));
+        }
+        QCOMPARE(sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id")), before);
+    }
+
     void mainAdminCannotBeModified_data()
     {
         QTest::addColumn<QString>("username");

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -41,6 +44,39 @@ public:
                 out << t;
         }
         return out;
+    }
+    // A word with its box in points, from the page's top-left corner.
+    struct Word {
+        QString text;
+        QRectF box;
+    };
+    // pdftotext -bbox: the words of each page.
+    QList<QList<Word>> words() const
+    {
+        static const QRegularExpression tag(
+            QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        QList<QList<Word>> result;
+        const QString html
+            = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), m_file.fileName(), QStringLiteral("-") });
+        for (auto it = tag.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+                result.append(QList<Word>());
+                continue;
+            }
+            if (result.isEmpty())
+                continue;
+            QString text = m.captured(5);
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+            result.last().append(Word { text, QRectF(topLeft, bottomRight) });
+        }
+        return result;
     }
     QString info() const { return run(QStringLiteral("pdfinfo"), { m_file.fileName() }); }
     QString fonts() const { return run(QStringLiteral("pdffonts"), { m_file.fileName() }); }

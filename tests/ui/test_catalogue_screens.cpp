@@ -1,12 +1,20 @@
+#include "database/categorie_db.h"
+#include "database/produit_db.h"
 #include "support/test_env.h"
+#include "ui/components/loading_page.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/stock_management.h"
 #include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
+#include "util/clock.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using namespace velmora;
 using namespace velmora::ui;
@@ -42,6 +50,65 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(first->metaObject()->className()), className);
         QCOMPARE(first->parentWidget(), &parent);
         QVERIFY(first != second);
+    }
+
+    // The loading indicator reaches the screen before each read starts: the first one (which
+    // waits for the screen to be shown) and a reload.
+    void loadingIndicatorIsPaintedBeforeTheRead_data() { menuEntries_data(); }
+    void loadingIndicatorIsPaintedBeforeTheRead()
+    {
+        QFETCH(QString, title);
+        test::TestEnv env;
+        std::unique_ptr<ManagementScreen> screen(qobject_cast<ManagementScreen*>(screens::create(title, {})));
+        QVERIFY(screen);
+        int paintsBefore = 0;
+        QList<bool> paintedFirst;
+        connect(screen.get(), &ManagementScreen::loadStarted, screen.get(),
+            [&] { paintedFirst << (screen->loadingPage()->isVisible() && screen->loadingPage()->paintCount() > paintsBefore); });
+        screen->resize(1366, 768);
+        screen->show();
+        QVERIFY(!screen->isLoaded());
+        QTRY_VERIFY(screen->isLoaded());
+        QVERIFY(!screen->loadingPage()->isVisible());
+        paintsBefore = screen->loadingPage()->paintCount();
+        screen->loadData();
+        QCOMPARE(paintedFirst, QList<bool>({ true, true }));
+        QVERIFY(!screen->loadingPage()->isVisible());
+    }
+
+    // In a 1366 x 768 window with the sidebar open, no heading is cut, and a product's stock
+    // badge holds a four-digit quantity with a unit of ten letters.
+    void headingsAndBadgesAreWhole_data() { menuEntries_data(); }
+    void headingsAndBadgesAreWhole()
+    {
+        QFETCH(QString, title);
+        test::TestEnv env;
+        CategorieDB().create({ std::nullopt, QStringLiteral("Boissons"), QStringLiteral("x"), Clock::now(), {} });
+        Produit p;
+        p.nom = QStringLiteral("Eau minérale 1,5 L");
+        p.description = QStringLiteral("-");
+        p.prix = 400;
+        p.quantiteEnStock = -1920;
+        p.categorieId = 1;
+        p.unite = QStringLiteral("bouteilles");
+        ProduitDB().create(p);
+        std::unique_ptr<ManagementScreen> screen(qobject_cast<ManagementScreen*>(screens::create(title, {})));
+        screen->resize(1366 - 250, 768 - 61); // beside the open sidebar, under the header
+        screen->show();
+        QTRY_VERIFY(screen->isLoaded());
+        QTableView* view = screen->table()->view();
+        QHeaderView* header = view->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i)
+            QVERIFY2(header->sectionSize(i) >= header->sectionSizeHint(i),
+                qPrintable(QStringLiteral("%1: %2 < %3")
+                               .arg(screen->table()->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString())
+                               .arg(header->sectionSize(i))
+                               .arg(header->sectionSizeHint(i))));
+        if (title == QLatin1String("Produits")) {
+            const TableCell badge = screen->table()->cell(0, 4);
+            QCOMPARE(badge.text, QStringLiteral("-1920 bouteilles"));
+            QVERIFY(DataTableDelegate::fittingWidth(badge.text, view->font(), true) <= view->columnWidth(4));
+        }
     }
 };
 

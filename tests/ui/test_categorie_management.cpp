@@ -11,6 +11,7 @@
 #include "ui/ui_setup.h"
 #include "util/clock.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -208,6 +209,39 @@ private Q_SLOTS:
         screen.loadCategories();
         QVERIFY(toastText(&screen).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
         QCOMPARE(table->rowCount(), 1); // the previous list stays
+    }
+
+    // The "Trier par" drop-down, driven from the keyboard, and the order button.
+    void sortDropDownOrdersTheList()
+    {
+        test::TestEnv env;
+        CategorieDB db;
+        const QDateTime now = Clock::now();
+        // Created on the day pinned: ids 1, 2, 3 on days -3, -1, -2.
+        for (const auto& [nom, days] : { std::pair { "Zeste", -3 }, std::pair { "Abricot", -1 }, std::pair { "Mangue", -2 } }) {
+            Clock::pin(now.addDays(days));
+            db.create({ std::nullopt, QString::fromLatin1(nom), QStringLiteral("x"), Clock::now(), {} });
+        }
+        Clock::pin(now);
+        CategorieManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1000, 700 }));
+        auto* table = screen.findChild<DataTable*>(QStringLiteral("categorieTable"));
+        auto* sort = screen.findChild<QComboBox*>(QStringLiteral("sortCombo"));
+        QCOMPARE(columnTexts(table, ColNom), (QStringList { "Abricot", "Mangue", "Zeste" }));
+        QCOMPARE(sort->currentText(), QStringLiteral("Trier par Nom"));
+
+        sort->setFocus();
+        QTest::keyClick(sort, Qt::Key_Down);
+        QCOMPARE(sort->currentText(), QStringLiteral("Trier par ID"));
+        QCOMPARE(columnTexts(table, ColNom), (QStringList { "Zeste", "Abricot", "Mangue" }));
+        QTest::keyClick(sort, Qt::Key_Down);
+        QCOMPARE(sort->currentText(), QStringLiteral("Trier par Date"));
+        QCOMPARE(columnTexts(table, ColNom), (QStringList { "Zeste", "Mangue", "Abricot" }));
+        QTest::mouseClick(screen.findChild<QToolButton*>(QStringLiteral("sortOrderButton")), Qt::LeftButton);
+        QCOMPARE(columnTexts(table, ColNom), (QStringList { "Abricot", "Mangue", "Zeste" }));
+        // The search keeps the chosen order.
+        QTest::keyClicks(screen.findChild<SearchableField*>(QStringLiteral("searchField")), QStringLiteral("e"));
+        QCOMPARE(columnTexts(table, ColNom), (QStringList { "Mangue", "Zeste" }));
     }
 };
 

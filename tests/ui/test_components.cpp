@@ -1,21 +1,31 @@
 #include "support/modal_driver.h"
+#include "ui/components/chip.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/components/data_table.h"
+#include "ui/components/date_button.h"
 #include "ui/components/date_range_button.h"
 #include "ui/components/dialogs.h"
+#include "ui/components/elided_label.h"
 #include "ui/components/filter_panel.h"
+#include "ui/components/fit_label.h"
 #include "ui/components/icons.h"
 #include "ui/components/kpi_card.h"
+#include "ui/components/pager.h"
 #include "ui/components/refresh_control.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/toast.h"
 #include "ui/ui_setup.h"
+#include "util/clock.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRawFont>
@@ -397,6 +407,191 @@ private Q_SLOTS:
         QCOMPARE(card.title(), QStringLiteral("Total Produits"));
         card.setValue(QStringLiteral("12"));
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("kpiValue"))->text(), QStringLiteral("12"));
+    }
+
+    // At its narrowest a card still shows its whole value, drawn smaller; a long title is cut
+    // with "…" and shown whole in its tooltip.
+    void kpiCardNeverCutsItsValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("amount without separators") << "125400000 F";
+        QTest::newRow("grouped amount") << "1 254 000 000 F";
+        QTest::newRow("FCFA") << "125400000 FCFA";
+        QTest::newRow("negative") << "-125400000 F";
+    }
+    void kpiCardNeverCutsItsValue()
+    {
+        QFETCH(QString, value);
+        const QString title = QStringLiteral("Valeur totale du stock en magasin");
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new KpiCard(title, QStringLiteral("0"), QStringLiteral("inventory"), style::tealDeep());
+        layout->addWidget(card);
+        row.setFixedWidth(KpiCard::kMinimumWidth);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(card->width(), KpiCard::kMinimumWidth);
+        card->setValue(value);
+        QApplication::processEvents();
+        FitLabel* label = card->valueLabel();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(value) <= label->contentsRect().width(),
+            qPrintable(QStringLiteral("%1 px at %2 px in %3 px")
+                           .arg(QFontMetrics(label->font()).horizontalAdvance(value))
+                           .arg(label->fittedPixelSize())
+                           .arg(label->contentsRect().width())));
+        QVERIFY(label->fittedPixelSize() < label->fullPixelSize());
+        QCOMPARE(label->text(), value);
+        QVERIFY(card->titleLabel()->text().endsWith(QStringLiteral("…")));
+        QCOMPARE(card->titleLabel()->toolTip(), title);
+        QCOMPARE(card->title(), title);
+
+        // Wide again, the value takes its full size back.
+        row.setFixedWidth(800);
+        QApplication::processEvents();
+        QTRY_COMPARE(label->fittedPixelSize(), label->fullPixelSize());
+    }
+
+    void pagerMovesThroughThePages()
+    {
+        Pager pager(QStringLiteral("ventes"));
+        pager.show();
+        QSignalSpy moved(&pager, &Pager::pageChanged);
+        const auto text = [&](const char* name) { return pager.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        const auto button = [&](const char* name) { return pager.findChild<QToolButton*>(QString::fromLatin1(name)); };
+        pager.setCount(23);
+        QCOMPARE(text("pageSummary"), QStringLiteral("Affichage 1 - 10 sur 23 ventes"));
+        QCOMPARE(text("pageLabel"), QStringLiteral("Page 1 / 3"));
+        QVERIFY(!button("firstPageButton")->isEnabled());
+        QVERIFY(!button("previousPageButton")->isEnabled());
+        QTest::mouseClick(button("nextPageButton"), Qt::LeftButton);
+        QCOMPARE(pager.page(), 2);
+        QCOMPARE(text("pageSummary"), QStringLiteral("Affichage 11 - 20 sur 23 ventes"));
+        QTest::mouseClick(button("lastPageButton"), Qt::LeftButton);
+        QCOMPARE(text("pageSummary"), QStringLiteral("Affichage 21 - 23 sur 23 ventes"));
+        QVERIFY(!button("nextPageButton")->isEnabled());
+        QCOMPARE(moved.count(), 2);
+        // The only row of the last page goes: the page stays, empty, and leads back.
+        pager.setCount(20);
+        QCOMPARE(text("pageSummary"), QStringLiteral("Affichage 0 - 20 sur 20 ventes"));
+        QVERIFY(button("previousPageButton")->isEnabled());
+        QTest::mouseClick(button("previousPageButton"), Qt::LeftButton);
+        QCOMPARE(pager.window().first, 10);
+        // A new page size starts again from the first page.
+        auto* sizes = pager.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        sizes->setCurrentIndex(sizes->findData(20));
+        QCOMPARE(pager.page(), 1);
+        QCOMPARE(text("pageLabel"), QStringLiteral("Page 1 / 1"));
+        pager.setCount(0);
+        QCOMPARE(text("pageSummary"), QStringLiteral("Affichage 0 - 0 sur 0 ventes"));
+        QCOMPARE(text("pageLabel"), QStringLiteral("Page 1 / 1"));
+    }
+
+    void sortableHeadingsAskForTheirOrder()
+    {
+        DataTable table({ TableColumn(QStringLiteral("ID"), QStringLiteral("tag")).sortedBy(QStringLiteral("id")),
+            TableColumn(QStringLiteral("Client"), QStringLiteral("person"), 2).sortedBy(QStringLiteral("client")),
+            TableColumn(QStringLiteral("Statut"), QStringLiteral("info")) });
+        table.resize(600, 300);
+        table.setRows(3, [](int row, int) { return TableCell::plain(QString::number(row)); });
+        table.setSortIndicator(QStringLiteral("id"), false);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QSignalSpy asked(&table, &DataTable::sortRequested);
+        QHeaderView* header = table.view()->horizontalHeader();
+        const auto click = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
+        };
+        QCOMPARE(table.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ID ↓"));
+        click(0); // the sorted column reverses
+        click(1); // a new one starts ascending
+        click(1);
+        click(2); // not sortable
+        QCOMPARE(asked.count(), 3);
+        QCOMPARE(asked.at(0), (QVariantList { QStringLiteral("id"), true }));
+        QCOMPARE(asked.at(1), (QVariantList { QStringLiteral("client"), true }));
+        QCOMPARE(asked.at(2), (QVariantList { QStringLiteral("client"), false }));
+        QCOMPARE(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Client ↓"));
+        QCOMPARE(table.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ID"));
+    }
+
+    // The panel reports every change once, reads back what was chosen, and puts it all back.
+    void filterPanelReportsResetsAndChips()
+    {
+        FilterPanel::Spec spec;
+        spec.addText = QStringLiteral("Ajouter");
+        spec.addName = QStringLiteral("addButton");
+        spec.searchHint = QStringLiteral("Rechercher...");
+        FilterPanel panel(spec);
+        panel.addChoice(QStringLiteral("statut"), {},
+            { { QStringLiteral("Tous les statuts"), QStringLiteral("all") },
+                { QStringLiteral("Payées"), QStringLiteral("completed") } },
+            FilterPanel::Place::Row);
+        panel.addDate(QStringLiteral("debut"), QStringLiteral("Date début"), FilterPanel::Place::Row, QDate(2020, 1, 1),
+            QDate(2026, 12, 15));
+        panel.addNumberBox(QStringLiteral("min"), QStringLiteral("Montant min (FCFA)"), FilterPanel::Place::Advanced);
+        panel.resize(900, 300);
+        panel.show();
+        QSignalSpy changed(&panel, &FilterPanel::filtersChanged);
+        QSignalSpy added(&panel, &FilterPanel::addRequested);
+
+        QTest::keyClicks(panel.searchField(), QStringLiteral("ab"));
+        qobject_cast<QComboBox*>(panel.control(QStringLiteral("statut")))->setCurrentIndex(1);
+        qobject_cast<DateButton*>(panel.control(QStringLiteral("debut")))->setDate(QDate(2025, 3, 10));
+        QTest::keyClicks(qobject_cast<QLineEdit*>(panel.control(QStringLiteral("min"))), QStringLiteral("5"));
+        QCOMPARE(changed.count(), 5);
+        QCOMPARE(panel.searchText(), QStringLiteral("ab"));
+        QCOMPARE(panel.value(QStringLiteral("statut")).toString(), QStringLiteral("completed"));
+        QCOMPARE(panel.date(QStringLiteral("debut")), std::optional<QDate>(QDate(2025, 3, 10)));
+        QCOMPARE(qobject_cast<QPushButton*>(panel.control(QStringLiteral("debut")))->text(), QStringLiteral("10/03/2025"));
+        QCOMPARE(panel.text(QStringLiteral("min")), QStringLiteral("5"));
+
+        bool removed = false;
+        panel.setChips({ { QStringLiteral("Statut: Payées"), [&] { removed = true; } } });
+        auto* chip = panel.findChild<Chip*>(QStringLiteral("chip"));
+        QVERIFY(chip && chip->isVisible());
+        QCOMPARE(chip->text(), QStringLiteral("Statut: Payées"));
+        QTest::mouseClick(chip->closeButton(), Qt::LeftButton);
+        QVERIFY(removed);
+
+        panel.setActive(true);
+        auto* active = panel.findChild<Chip*>(QStringLiteral("activeFiltersChip"));
+        QVERIFY(active->isVisible());
+        changed.clear();
+        QTest::mouseClick(active->closeButton(), Qt::LeftButton); // "Filtres actifs": reset
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(panel.searchText(), QString());
+        QCOMPARE(panel.value(QStringLiteral("statut")).toString(), QStringLiteral("all"));
+        QCOMPARE(panel.date(QStringLiteral("debut")), std::optional<QDate>());
+        QCOMPARE(qobject_cast<QPushButton*>(panel.control(QStringLiteral("debut")))->text(), QStringLiteral("Date début"));
+        QCOMPARE(panel.text(QStringLiteral("min")), QString());
+
+        QTest::mouseClick(panel.addButton(), Qt::LeftButton);
+        QCOMPARE(added.count(), 1);
+    }
+
+    void dateButtonChoosesFromTheKeyboard()
+    {
+        Clock::pin(QDateTime(QDate(2026, 12, 15), QTime(10, 15)));
+        DateButton button(QStringLiteral("Date fin"));
+        button.setRange(QDate(2020, 1, 1), QDate(2026, 12, 15));
+        button.show();
+        QApplication::setActiveWindow(&button);
+        QVERIFY(QTest::qWaitForWindowActive(&button));
+        QSignalSpy chosen(&button, &DateButton::dateChanged);
+        QCOMPARE(button.text(), QStringLiteral("Date fin"));
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCalendarWidget* calendar = button.calendar();
+        QVERIFY(calendar);
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 15)); // nothing chosen yet: it opens on today
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Left);
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(button.date(), std::optional<QDate>(QDate(2026, 12, 14)));
+        QCOMPARE(button.text(), QStringLiteral("14/12/2026"));
+        QTRY_VERIFY(!button.calendar());
+        Clock::unpin();
     }
 
     void everyIconNameIsInTheFont()

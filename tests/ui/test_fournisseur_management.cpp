@@ -1,5 +1,6 @@
 #include "catalogue_gui.h"
 #include "database/fournisseur_db.h"
+#include "database/sql.h"
 #include "support/test_env.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/searchable_field.h"
@@ -157,6 +158,51 @@ private Q_SLOTS:
         QCOMPARE(toastText(&screen), QStringLiteral("Fournisseur supprimé avec succès"));
         QVERIFY(table->isShowingEmptyState());
         QCOMPARE(labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucun fournisseur enregistré"));
+    }
+
+    void refusedDeletionChangesNothing()
+    {
+        test::TestEnv env;
+        addFournisseur(QStringLiteral("Sahel"), QStringLiteral("70 00"), 10, std::nullopt);
+        FournisseurManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1300, 800 }));
+        Dialogs::setNextAnswer(false);
+        QVERIFY(chooseMenuEntry(screen.findChild<DataTable*>(QStringLiteral("fournisseurTable")), 0, QStringLiteral("delete")));
+        QCOMPARE(Dialogs::requestCount(), 1);
+        QCOMPARE(FournisseurDB().getAllFournisseurs().size(), 1);
+        QCOMPARE(screen.filteredFournisseurs().size(), 1);
+        QCOMPARE(toastText(&screen), QString());
+    }
+
+    // With the table gone under the screen, every operation fails with its message and
+    // changes nothing on screen.
+    void saveDeleteAndLoadErrorsAreShown()
+    {
+        test::TestEnv env;
+        addFournisseur(QStringLiteral("Sahel"), QStringLiteral("70 00"), 10, std::nullopt);
+        FournisseurManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1300, 800 }));
+        auto* table = screen.findChild<DataTable*>(QStringLiteral("fournisseurTable"));
+        sql::exec(QStringLiteral("DROP TABLE fournisseurs"));
+
+        screen.showFournisseurDialog(screen.filteredFournisseurs().first());
+        auto* form = visibleDialog<FournisseurFormDialog>();
+        QVERIFY(form);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QVERIFY(toastText(form).startsWith(QStringLiteral("Erreur: ")));
+        QVERIFY(visibleDialog<FournisseurFormDialog>());
+        QTest::mouseClick(form->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!visibleDialog<FournisseurFormDialog>());
+
+        Dialogs::setNextAnswer(true);
+        QVERIFY(chooseMenuEntry(table, 0, QStringLiteral("delete")));
+        QVERIFY(toastText(&screen).startsWith(QStringLiteral("Erreur lors de la suppression: ")));
+        QCOMPARE(table->rowCount(), 1);
+
+        screen.loadFournisseurs();
+        QVERIFY(toastText(&screen).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
+        QCOMPARE(table->rowCount(), 1); // the previous list stays
+        QCOMPARE(test::kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("1"));
     }
 };
 

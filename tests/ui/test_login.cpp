@@ -1,5 +1,6 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
+#include "database/sql.h"
 #include "support/modal_driver.h"
 #include "support/shell_driver.h"
 #include "support/test_env.h"
@@ -140,6 +141,33 @@ private Q_SLOTS:
         QCOMPARE(page()->errorText(), QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
         test::submitLogin(page(), QStringLiteral("admin"), QStringLiteral("encore-faux"));
         QCOMPARE(page()->errorText(), QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
+    }
+
+    // Accounts that cannot be read: the error is told as it is, never as a wrong password.
+    void unreadableAccountsShowTheConnectionError_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no users table") << "ALTER TABLE users RENAME TO comptes"
+                                        << "Erreur de connexion: no such table: users";
+        QTest::newRow("unreadable account") << "UPDATE users SET createdAt = NULL"
+                                            << "Erreur de connexion: Valeur invalide pour « createdAt » : Null au lieu de int";
+    }
+    void unreadableAccountsShowTheConnectionError()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        sql::exec(damage);
+        LoginPage* before = page();
+        test::submitLogin(page(), QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QCOMPARE(page(), before);
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
+        QCOMPARE(page()->errorText(), text);
+        QVERIFY(page()->errorBox()->isVisible());
+        QCOMPARE(page()->errorBox()->text(), text);
+        QVERIFY(!page()->isBusy());
+        QVERIFY(!m_app->auth().isLoading());
+        QVERIFY(page()->findChild<QPushButton*>(QStringLiteral("loginButton"))->isEnabled());
     }
 
     void enterInAFieldDoesNotSubmit()

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +105,54 @@ private Q_SLOTS:
         const test::PdfProbe pdf(saved.readAll());
         QCOMPARE(pdf.pages().size(), 2);
         QVERIFY(pdf.text().contains(QStringLiteral("Article 60")));
+    }
+
+    void printingKeepsA4Portrait()
+    {
+        test::TestEnv env;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("imprime.pdf"));
+        QStringList enabledPageChoices;
+        QPageLayout::Orientation shown = QPageLayout::Landscape;
+        bool printed = false;
+
+        onNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->pageCount() > 0);
+            // the preview offers no choice of orientation or page set-up
+            for (QAction* action : dialog->findChildren<QAction*>())
+                for (const char* choice : { "Portrait", "Landscape", "Page setup" })
+                    if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", choice) && action->isEnabled())
+                        enabledPageChoices << action->text();
+            // landscape asked for anyway is painted portrait again
+            preview->setLandscapeOrientation();
+            shown = preview->orientation();
+            // as the printer's own dialog may choose: landscape Letter paper, then print
+            QPrinter* printer = dialog->printer();
+            printer->setPageSize(QPageSize(QPageSize::Letter));
+            printer->setPageOrientation(QPageLayout::Landscape);
+            printer->setOutputFileName(target);
+            preview->print();
+            printed = true;
+            dialog->reject();
+        });
+        ui::PrintService::print(longInvoice());
+
+        QVERIFY(printed);
+        QVERIFY2(enabledPageChoices.isEmpty(), qPrintable(enabledPageChoices.join(QLatin1Char('|'))));
+        QCOMPARE(shown, QPageLayout::Portrait);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const test::PdfProbe pdf(file.readAll());
+        QVERIFY2(pdf.info().contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")),
+            qPrintable(pdf.info()));
+        QVERIFY2(pdf.info().contains(QRegularExpression("Page rot: +0\\n")), qPrintable(pdf.info()));
+        const QStringList pages = pdf.pages();
+        QCOMPARE(pages.size(), 2);
+        for (const QString& page : pages) // nothing cut: each page down to its footer
+            QVERIFY2(page.contains(QStringLiteral("Koudougou - BURKINA FASO")), qPrintable(page));
+        QVERIFY(pages.last().contains(QStringLiteral("Total TTC")));
     }
 
     void closingWithoutSavingWritesNothing()

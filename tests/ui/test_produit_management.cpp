@@ -393,6 +393,60 @@ private Q_SLOTS:
         QVERIFY(toastText(&screen).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
         QCOMPARE(screen.shownCount(), 1); // the previous list stays
     }
+
+    void pictureThatCannotBeCopiedChangesNothing_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("images folder cannot be made") << true << "Erreur: Impossible de créer le dossier ";
+        QTest::newRow("chosen file gone") << false << "Erreur: Fichier introuvable: ";
+    }
+    void pictureThatCannotBeCopiedChangesNothing()
+    {
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, message);
+        test::TestEnv env;
+        addCategorie(QStringLiteral("Alimentation"));
+        const QString source = env.root() + QStringLiteral("/photo.png");
+        if (folderBlocked) {
+            QImage image(20, 20, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QVERIFY(image.save(source));
+            // A file where the pictures' folder should be.
+            QVERIFY(QDir().mkpath(Paths::documentsDir()));
+            QFile blocker(Paths::documentsDir() + QStringLiteral("/images"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ProduitManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
+        ProduitFormDialog* dialog = openCreateForm(screen);
+        QVERIFY(dialog);
+        Dialogs::setNextFileName(source);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pickImageButton")), Qt::LeftButton);
+        QVERIFY2(toastText(dialog).startsWith(message), qPrintable(toastText(dialog)));
+        QVERIFY(dialog->imagePath().isEmpty());
+        QVERIFY(!dialog->findChild<PicturePreview*>(QStringLiteral("imagePreview"))->hasPicture());
+        QVERIFY(!QFileInfo(Paths::documentsDir() + QStringLiteral("/images")).isDir());
+        closeForm(dialog);
+    }
+
+    void refusedDeletionChangesNothing()
+    {
+        test::TestEnv env;
+        const qint64 cat = addCategorie(QStringLiteral("Alimentation"));
+        addProduit(QStringLiteral("Riz"), 1500, 3, cat);
+        ProduitManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
+        screen.showProduitDetails(screen.shownProduit(0));
+        Dialogs::setNextAnswer(false);
+        QTest::mouseClick(
+            visibleDialog<ProduitDetailsDialog>()->findChild<QPushButton*>(QStringLiteral("supprimerButton")), Qt::LeftButton);
+        QTRY_COMPARE(Dialogs::requestCount(), 1);
+        QCOMPARE(Dialogs::lastRequest()->message, QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"));
+        QCOMPARE(ProduitDB().getAllProduits().size(), 1);
+        QCOMPARE(screen.shownCount(), 1);
+        QCOMPARE(toastText(&screen), QString());
+    }
 };
 
 QTEST_MAIN(TestProduitManagement)

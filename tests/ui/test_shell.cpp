@@ -1,6 +1,10 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
+#include "auth/startup.h"
+#include "database/database_service.h"
 #include "database/sql.h"
+#include "support/failing_preferences.h"
+#include "support/modal_driver.h"
 #include "support/shell_driver.h"
 #include "support/test_env.h"
 #include "ui/components/elided_label.h"
@@ -26,9 +30,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace velmora;
@@ -219,6 +225,102 @@ private Q_SLOTS:
         QCOMPARE(again->header()->title(), QStringLiteral("Dashboard"));
     }
 
+    // A logout that cannot remove the stored session is reported, and the next start shows
+    // the login screen.
+    void failedLogoutIsReportedAndNotRestored()
+    {
+        test::FailingPreferences prefs;
+        AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(admin);
+        prefs.setWritesFail(true);
+        QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
+        Toast* toast = Toast::current(m_app.get());
+        QVERIFY(toast);
+        QCOMPARE(toast->kind(), Toast::Kind::Error);
+        QVERIFY2(toast->text().startsWith(QStringLiteral("Erreur lors de la déconnexion: ")), qPrintable(toast->text()));
+
+        m_app.reset(); // the program is closed
+        prefs.restart();
+        prefs.setWritesFail(false);
+        AuthService::resetForTests();
+        startApp();
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
+        QVERIFY(!test::adminModule(*m_app));
+    }
+
+    // The data store is not ready (here: locked by another program): the error screen says
+    // why, and the screen left behind does not reach the file.
+    void unreadyStoreShowsTheStartupError()
+    {
+        m_app.reset();
+        AuthService::resetForTests();
+        m_env->closeDatabase();
+        const QString holder = QStringLiteral("other_program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+            other.setDatabaseName(m_env->databasePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        const startup::Outcome outcome = startup::prepareDataStore();
+        {
+            QSqlDatabase other = QSqlDatabase::database(holder, false);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(holder);
+
+        m_app = std::make_unique<MyApp>();
+        m_app->resize(1366, 768);
+        m_app->start(outcome);
+        m_app->show();
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Error);
+        auto* text = m_app->findChild<QLabel*>(QStringLiteral("startupErrorText"));
+        QVERIFY(text && text->isVisible());
+        QVERIFY2(text->text().startsWith(QStringLiteral("La base de données est utilisée par un autre programme")),
+            qPrintable(text->text()));
+        QVERIFY(m_app->findChild<QPushButton*>(QStringLiteral("quitButton"))->isVisible());
+        QTRY_VERIFY(text->height() >= text->heightForWidth(text->width())); // the whole message, not its first line
+        QTest::qWait(50); // the event loop runs: nothing opens the file behind the error
+        QVERIFY(!DatabaseService::isOpen());
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Error);
+    }
+
+    // After a reset, the first screen tells where the old file was kept.
+    void resetIsToldOnTheFirstScreen()
+    {
+        m_app.reset();
+        AuthService::resetForTests();
+        m_env->closeDatabase();
+        {
+            QFile garbage(m_env->databasePath());
+            QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            garbage.write(QByteArray(4096, 'x'));
+        }
+        const startup::Outcome outcome = startup::prepareDataStore();
+        QVERIFY(outcome.reset);
+        AuthService::initialize();
+
+        m_app = std::make_unique<MyApp>();
+        m_app->resize(1366, 768);
+        m_app->show();
+        QString told;
+        bool loginBehind = false;
+        test::onNextModal([&](QWidget* box) {
+            told = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            loginBehind = m_app->wrapper()->shown() == AuthWrapper::Shown::Login;
+            QVERIFY(test::clickButton(box, QStringLiteral("OK")));
+        });
+        m_app->start(outcome);
+        QCOMPARE(told,
+            QStringLiteral("La base de données était endommagée : une nouvelle base de données a été créée. L'ancien "
+                           "fichier a été conservé ici : ")
+                + QDir::toNativeSeparators(m_env->databasePath() + QStringLiteral(".bak-20261215-101500")));
+        QVERIFY(loginBehind);
+        QVERIFY(m_app->wrapper()->loginPage()->isVisible());
+    }
+
     void userMenuHasItsThreeEntries()
     {
         AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
@@ -227,6 +329,33 @@ private Q_SLOTS:
             if (!a->isSeparator())
                 texts << a->text();
         QCOMPARE(texts, QStringList({ "Rechercher les mises à jour", "Mon Profil", "Se déconnecter" }));
+    }
+
+    // What this version cannot do yet says so, where it is asked for.
+    void unbuiltFunctionsSayTheyAreNotAvailable()
+    {
+        AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(admin);
+        auto* text = admin->currentScreen()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), QStringLiteral("L'écran « Dashboard » n'est pas encore disponible dans cette version."));
+
+        const auto toastAfter = [&](const std::function<void()>& action) {
+            Toast::clearAll(m_app.get());
+            action();
+            Toast* toast = Toast::current(m_app.get());
+            return toast ? toast->text() : QString();
+        };
+        QCOMPARE(toastAfter([&] {
+            QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("quickBackupButton")), Qt::LeftButton);
+        }),
+            QStringLiteral("La sauvegarde rapide n'est pas encore disponible dans cette version."));
+        QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
+            QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
+        QCOMPARE(
+            toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("profileAction"))->trigger(); }),
+            QStringLiteral("« Mon Profil » n'est pas encore disponible dans cette version."));
+        QVERIFY(test::adminModule(*m_app)); // still on the main layout
     }
 
     void storedSessionOpensTheMainModuleWithoutLogin()

@@ -321,6 +321,24 @@ private Q_SLOTS:
         QVERIFY(toastText(&screen).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
         QCOMPARE(screen.shownCount(), 1);
     }
+
+    void refusedDeletionChangesNothing()
+    {
+        test::TestEnv env;
+        const qint64 f = addFournisseur(QStringLiteral("Sahel"));
+        const qint64 p = addProduit(QStringLiteral("Riz"), 3);
+        addEntry(f, p, 10, 500, 1);
+        StockManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1300, 900 }));
+        Dialogs::setNextAnswer(false);
+        QVERIFY(clickTableAction(
+            screen.findChild<DataTable*>(QStringLiteral("stockTable")), 0, ColActions, QStringLiteral("delete")));
+        QCOMPARE(Dialogs::requestCount(), 1);
+        QCOMPARE(StockDB().getAllStocks().size(), 1);
+        QCOMPARE(ProduitDB().getAllProduits().first().quantiteEnStock, 13); // the entry's 10 stay in stock
+        QCOMPARE(screen.shownCount(), 1);
+        QCOMPARE(toastText(&screen), QString());
+    }
 };
 
 QTEST_MAIN(TestStockManagement)

@@ -20,21 +20,28 @@ void AuthProvider::initialize()
 bool AuthProvider::login(const QString& username, const QString& password)
 {
     setLoading(true);
-    const bool ok = AuthService::login(username, password);
+    bool ok = false;
+    try {
+        ok = AuthService::login(username, password);
+    } catch (...) {
+        setLoading(false);
+        throw;
+    }
     if (ok)
         loadSession();
     setLoading(false);
     return ok;
 }
 
-void AuthProvider::logout()
+bool AuthProvider::logout()
 {
     setLoading(true);
-    AuthService::logout();
+    const bool ok = AuthService::logout();
     m_currentUser.reset();
     m_isLoggedIn = false;
     setLoading(false);
     Q_EMIT changed();
+    return ok;
 }
 
 bool AuthProvider::changePassword(const QString& current, const QString& next)

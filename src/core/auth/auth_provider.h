@@ -22,8 +22,10 @@ public:
     // AuthService::initialize, then the stored session. Throws DatabaseError when the
     // initialisation fails; isLoading then stays raised.
     void initialize();
+    // Throws what AuthService::login throws (isLoading is lowered first).
     bool login(const QString& username, const QString& password);
-    void logout();
+    // Ends the session on screen; false when the stored session could not be removed.
+    bool logout();
     bool changePassword(const QString& current, const QString& next);
 
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 #include "auth/auth_service.h"
 
+#include "auth/session_key.h"
+#include "database/database_service.h"
 #include "database/user_db.h"
 #include "models/record_support.h"
 #include "util/clock.h"
@@ -34,13 +36,15 @@ const UserDB& userDb()
 
 const QString kProofKey = QStringLiteral("session");
 
-// Ties a stored session to the account's current digest without storing the digest: the
-// preferences alone cannot name an account into a session, and a new password ends it.
+// Ties a stored session to the account's id, name and current digest under the secret session
+// key: the preferences alone can neither name an account into a session nor test a guessed
+// password, and a new password ends the session.
 QString sessionProof(const User& user)
 {
-    const QString message = QString::number(user.id.value_or(0)) + QLatin1Char('\n') + user.username;
+    const QString message
+        = QString::number(user.id.value_or(0)) + QLatin1Char('\n') + user.username + QLatin1Char('\n') + user.password;
     return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(message.toUtf8(), user.password.toUtf8(), QCryptographicHash::Sha256).toHex());
+        QMessageAuthenticationCode::hash(message.toUtf8(), SessionKey::get(), QCryptographicHash::Sha256).toHex());
 }
 
 // The stored form of an account: its map without the password digest, plus the proof.
@@ -99,8 +103,9 @@ bool AuthService::login(const QString& username, const QString& password)
         acting() = user;
         return true;
     } catch (const std::exception& e) {
+        // Not a refused login: the caller shows the error itself.
         Log::error(kC, QStringLiteral("Erreur lors de la connexion: %1").arg(errorText(e)));
-        return false;
+        throw;
     }
 }
 
@@ -110,7 +115,10 @@ bool AuthService::logout()
     s.remove(QLatin1String(kCurrentUserKey));
     s.setValue(QLatin1String(kIsLoggedInKey), false);
     if (!syncOk(s)) {
-        Log::raw(QStringLiteral("Erreur lors de la déconnexion: préférences non enregistrées"));
+        // The stored session stays in the preferences: without its key it no longer verifies.
+        const bool ended = SessionKey::discard();
+        Log::raw(QStringLiteral("Erreur lors de la déconnexion: préférences non enregistrées%1")
+                     .arg(ended ? QString() : QStringLiteral(", clé de session non supprimée")));
         return false;
     }
     return true;
@@ -141,14 +149,19 @@ std::optional<User> AuthService::getCurrentUser()
         return std::nullopt;
 
     std::optional<User> user;
+    QString proof;
     try {
         user = userDb().getUserById(*id);
+        if (user)
+            proof = sessionProof(*user);
     } catch (const std::exception& e) {
         Log::error(kC, QStringLiteral("Erreur lors de la lecture de la session: %1").arg(errorText(e)));
         return std::nullopt;
     }
-    if (!user || user->username != username.toString() || !user->isActive
-        || obj.value(kProofKey).toString() != sessionProof(*user)) {
+    // A stored role other than the account's is a session written by hand (or of an account
+    // whose role changed since): it ends.
+    if (!user || user->username != username.toString() || !user->isActive || obj.value(kProofKey).toString() != proof
+        || obj.value(QStringLiteral("role")).toString() != roleName(user->role)) {
         Log::error(kC, QStringLiteral("Session enregistrée non valide pour ce compte, fin de la session"));
         clearSession();
         acting().reset();
@@ -179,10 +192,19 @@ bool AuthService::changePassword(const QString& currentPassword, const QString& 
         User updated = *user;
         updated.password = User::hashPassword(newPassword);
         updated.updatedAt = Clock::now();
-        if (userDb().updatePassword(*updated.id, updated.password) != 1)
+        // The new digest and the session that proves it are kept together or not at all: a
+        // session left with the old proof would end at the next start.
+        const bool changed = DatabaseService::transaction([&] {
+            if (userDb().updatePassword(*updated.id, updated.password) != 1)
+                return false;
+            if (!storeSession(updated)) {
+                storeSession(*user);
+                throw std::runtime_error("préférences non enregistrées, mot de passe inchangé");
+            }
+            return true;
+        });
+        if (!changed)
             return false;
-        if (!storeSession(updated))
-            throw std::runtime_error("préférences non enregistrées");
         acting() = updated;
         return true;
     } catch (const std::exception& e) {
@@ -191,15 +213,17 @@ bool AuthService::changePassword(const QString& currentPassword, const QString& 
     }
 }
 
-void AuthService::verifyTableStructure()
+std::optional<QString> AuthService::verifyTableStructure()
 {
     Log::info(kC, QStringLiteral("Vérification de la structure de la table users..."));
-    if (userDb().verifyTableStructure()) {
+    const auto kept = userDb().verifyTableStructure();
+    if (kept) {
         // The database was recreated: the stored session named an account of the old one.
         acting().reset();
         clearSession();
     }
     Log::info(kC, QStringLiteral("Vérification terminée"));
+    return kept;
 }
 
 void AuthService::forceMigration()
@@ -209,13 +233,14 @@ void AuthService::forceMigration()
     Log::info(kC, QStringLiteral("Migration terminée"));
 }
 
-void AuthService::deleteAndRecreateDatabase()
+QString AuthService::deleteAndRecreateDatabase()
 {
     Log::info(kC, QStringLiteral("Suppression et recréation complète de la base de données..."));
-    userDb().deleteAndRecreateDatabase();
+    const QString kept = userDb().deleteAndRecreateDatabase();
     acting().reset();
     clearSession();
     Log::info(kC, QStringLiteral("Base de données recréée"));
+    return kept;
 }
 
 bool AuthService::canDeleteUser(const User& target)
@@ -280,8 +305,9 @@ void AuthService::resetForTests() { acting().reset(); }
 
 bool AuthService::storeSession(const User& user)
 {
+    const QString text = sessionText(user);
     QSettings s;
-    s.setValue(QLatin1String(kCurrentUserKey), sessionText(user));
+    s.setValue(QLatin1String(kCurrentUserKey), text);
     s.setValue(QLatin1String(kIsLoggedInKey), true);
     return syncOk(s);
 }

@@ -11,8 +11,9 @@ namespace velmora {
 
 // Log in and out, the stored session (QSettings keys "current_user" and "is_logged_in"),
 // password change and the permission questions of the users administration.
-// The stored session holds the account's map without its digest, plus a proof keyed by that
-// digest; on loading, the account itself is read again from the database.
+// The stored session holds the account's map without its digest, plus a proof over its id, name
+// and digest keyed by the secret SessionKey; on loading, the account itself is read again from
+// the database.
 class AuthService {
 public:
     static constexpr const char* kCurrentUserKey = "current_user";
@@ -20,17 +21,24 @@ public:
 
     // Migration check, then the default administrator on an empty users table. Throws.
     static void initialize();
+    // True when logged in, false for a refused login (unknown name, wrong password, inactive
+    // account). A failure to read the accounts or to store the session is thrown, so that it is
+    // not taken for a wrong password.
     static bool login(const QString& username, const QString& password);
+    // False when the stored session could not be removed; it then no longer verifies (its key
+    // is discarded), so the next start does not restore it.
     static bool logout();
     static bool isLoggedIn();
     // The account of the stored session, as the database holds it now; none when absent,
     // unreadable or no longer valid (a vanished, renamed or inactive account also ends the session).
     static std::optional<User> getCurrentUser();
+    // False, with the password unchanged, when the new session cannot be stored too.
     static bool changePassword(const QString& currentPassword, const QString& newPassword);
 
-    static void verifyTableStructure();
+    // The path of the kept copy when the database was recreated (see UserDB).
+    static std::optional<QString> verifyTableStructure();
     static void forceMigration();
-    static void deleteAndRecreateDatabase();
+    static QString deleteAndRecreateDatabase();
 
     // Questions about the acting account (currentUser()).
     static bool canDeleteUser(const User& target);

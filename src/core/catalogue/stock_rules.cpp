@@ -6,6 +6,7 @@
 #include <QtNumeric>
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::catalogue {
 
@@ -67,7 +68,8 @@ QList<StockRow> prepareStocks(const QList<Stock>& stocks, const StockLookups& lo
         row.produit = p->name;
         row.unite = p->unite;
         row.date = *d;
-        row.dateMs = s.dateEntree.toMSecsSinceEpoch();
+        // An entry whose stored date could not be read shows "-" and sorts as the oldest.
+        row.dateMs = s.dateEntree.isValid() ? s.dateEntree.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
         row.haystack.reserve(f->lower.size() + p->lower.size() + 64);
         if (s.id)
             row.haystack.add(*s.id);

@@ -38,8 +38,8 @@ struct StockRow {
     QString fournisseur;
     QString produit;
     QString unite;
-    QString date; // dd/MM/yyyy
-    qint64 dateMs = 0; // dateEntree, for sorting
+    QString date; // dd/MM/yyyy, "-" when the stored date could not be read
+    qint64 dateMs = 0; // dateEntree, for sorting (the lowest value when unreadable)
     Haystack haystack; // id, names lower-cased, date, total, quantity, unit price
 };
 

@@ -16,6 +16,7 @@
 #include "database/user_db.h"
 #include "database/vente_db.h"
 #include "models/record_support.h"
+#include "util/clock.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -47,7 +48,56 @@ void execOrThrow(QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw DatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        throw DatabaseError::fromSql(q.lastError());
+}
+
+const char* const kCompanions[] = { "-journal", "-wal", "-shm" };
+
+bool anyExists(const QString& path)
+{
+    if (QFile::exists(path))
+        return true;
+    for (const char* suffix : kCompanions) {
+        if (QFile::exists(path + QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+// Renames the file and its SQLite companions to "<path>.bak-yyyyMMdd-HHmmss[-n]" together (a
+// journal left beside a new file would be played into it); returns the new path.
+QString moveAside(const QString& path)
+{
+    const QString base = path + QStringLiteral(".bak-") + Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; anyExists(target); ++n)
+        target = base + QLatin1Char('-') + QString::number(n);
+    if (QFile::exists(path) && !QFile::rename(path, target))
+        throw DatabaseError(QStringLiteral("Impossible de mettre de côté le fichier %1").arg(path));
+    for (const char* suffix : kCompanions) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFile::exists(companion) && !QFile::rename(companion, target + QLatin1String(suffix)))
+            throw DatabaseError(QStringLiteral("Impossible de mettre de côté le fichier %1").arg(companion));
+    }
+    return target;
+}
+
+// The lookup indexes, on the tables and columns the file has; a failure only costs speed.
+void ensureIndexes(QSqlDatabase& db)
+{
+    for (const schema::IndexDef& index : schema::lookupIndexes()) {
+        const QString table = QLatin1String(index.table);
+        const QString column = QLatin1String(index.column);
+        try {
+            if (!sql::tableExists(db, table) || !sql::columnNames(db, table).contains(column))
+                continue;
+            sql::exec(
+                db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)").arg(QLatin1String(index.name), table, column));
+        } catch (const DatabaseError& e) {
+            Log::warning(QStringLiteral("DatabaseService"),
+                QStringLiteral("Index %1 non créé: %2").arg(QLatin1String(index.name), e.message()));
+        }
+    }
 }
 
 void dropConnection()
@@ -105,21 +155,25 @@ QSqlDatabase DatabaseService::database()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(path);
     if (!db.open()) {
-        const QString message = db.lastError().text();
+        const DatabaseError error = DatabaseError::fromSql(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(kConnection);
-        throw DatabaseError(message);
+        throw error;
     }
     try {
         execOrThrow(db, QStringLiteral("BEGIN"));
         try {
             const int stored = userVersion(db);
+            // A newer program's file: nothing is run on it and its version stays as it is.
+            if (stored > kSchemaVersion)
+                throw NewerDatabaseError(QStringLiteral("Cette base de données provient d'une version plus récente de Velmora."));
             if (stored == 0)
                 create(db, kSchemaVersion);
             else if (stored < kSchemaVersion)
                 upgrade(db, stored, kSchemaVersion);
             if (stored != kSchemaVersion)
                 execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            ensureIndexes(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -137,14 +191,13 @@ QSqlDatabase DatabaseService::database()
     return db;
 }
 
-void DatabaseService::resetDatabase()
+QString DatabaseService::resetDatabase()
 {
     m_connection.clear();
     QMutexLocker lock(&shared().openLock);
     dropConnection();
     const QString path = Paths::appSupportDir() + QStringLiteral("/data1.db");
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw DatabaseError(QStringLiteral("Impossible de supprimer le fichier %1").arg(path));
+    return anyExists(path) ? moveAside(path) : QString();
 }
 
 void DatabaseService::checkEngine()

@@ -19,15 +19,20 @@ class DatabaseService {
 public:
     DatabaseService() = default;
 
+    // The shared connection; the first call of the process opens the file. Throws
+    // NewerDatabaseError, without changing the file, when its version is above kSchemaVersion.
     QSqlDatabase database();
-    // Closes the shared connection and deletes the database file.
-    void resetDatabase();
+    // Closes the shared connection and moves the database file, with its journal companions,
+    // aside to data1.db.bak-<time>; the next database() starts a new file. Returns the path of
+    // the kept copy (empty when there was no file).
+    QString resetDatabase();
 
     // Opens and closes a throw-away in-memory database; throws DatabaseError when the
     // SQLite driver is missing or broken.
     static void checkEngine();
 
-    // The creation hook: all thirteen tables, no index, no row.
+    // The creation hook: all thirteen tables, no index, no row. (The lookup indexes of
+    // schema::lookupIndexes are made sure of after the version handling of every opening.)
     static void create(QSqlDatabase& db, int version);
     // The upgrade hook: the numbered migrations.
     static void upgrade(QSqlDatabase& db, int from, int to);

@@ -4,6 +4,7 @@
 #include "database/schema.h"
 #include "database/sql.h"
 #include "models/user.h"
+#include "util/clock.h"
 #include "util/log.h"
 #include "util/settings.h"
 
@@ -54,6 +55,8 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
         return;
     }
 
+    // The columns a version-1 table lacks, in the order of the table's creation statement.
+    // createdAt is required on reading: the rows it is added to get the time of the upgrade.
     const struct {
         const char* name;
         const char* definition;
@@ -62,13 +65,17 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
         { "nomComplet", "TEXT DEFAULT ''" },
         { "role", "TEXT DEFAULT 'agent'" },
         { "isActive", "INTEGER DEFAULT 1" },
+        { "createdAt", "INTEGER" },
+        { "updatedAt", "INTEGER" },
         { "lastLoginAt", "INTEGER" },
     };
+    bool roleAdded = false;
     for (const auto& column : columns) {
         const QString name = QLatin1String(column.name);
         try {
             sql::exec(db, QStringLiteral("ALTER TABLE users ADD COLUMN %1 %2").arg(name, QLatin1String(column.definition)));
             Log::raw(QStringLiteral("Colonne %1 ajoutée").arg(name));
+            roleAdded = roleAdded || name == QLatin1String("role");
         } catch (const std::exception& e) {
             Log::raw(QStringLiteral("Colonne %1 existe déjà ou erreur: %2").arg(name, errorText(e)));
         }
@@ -87,6 +94,7 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
         }
     }
     const QString domain = Settings::defaultEmailDomain();
+    const qint64 now = Clock::nowMs();
     for (const QVariantMap& row : rows) {
         const QString username = row.value(QStringLiteral("username")).toString();
         QVariantMap changes;
@@ -94,12 +102,17 @@ void MigrationManager::migrateToV2(QSqlDatabase& db)
             changes.insert(QStringLiteral("email"), username + QLatin1Char('@') + domain);
         if (missingOrEmpty(row.value(QStringLiteral("nomComplet"))))
             changes.insert(QStringLiteral("nomComplet"), username);
-        if (missingOrEmpty(row.value(QStringLiteral("role"))))
-            changes.insert(QStringLiteral("role"),
-                row.value(QStringLiteral("id")).toLongLong() == 1 ? QStringLiteral("admin") : QStringLiteral("agent"));
+        // A role column just added holds its default "agent" everywhere: the rule for a missing
+        // role still gives the account with id 1 its administrator role.
+        const bool firstAccount = row.value(QStringLiteral("id")).toLongLong() == 1;
+        if (missingOrEmpty(row.value(QStringLiteral("role"))) || (roleAdded && firstAccount))
+            changes.insert(QStringLiteral("role"), firstAccount ? QStringLiteral("admin") : QStringLiteral("agent"));
         const QVariant active = row.value(QStringLiteral("isActive"));
         if (!active.isValid() || active.isNull())
             changes.insert(QStringLiteral("isActive"), 1);
+        const QVariant created = row.value(QStringLiteral("createdAt"));
+        if (!created.isValid() || created.isNull())
+            changes.insert(QStringLiteral("createdAt"), now);
         if (changes.isEmpty())
             continue;
         QStringList sets;

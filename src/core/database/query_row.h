@@ -34,8 +34,7 @@ private:
 inline void throwIfFailed(const QSqlQuery& query)
 {
     if (query.lastError().isValid())
-        throw DatabaseError(
-            query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+        throw DatabaseError::fromSql(query.lastError());
 }
 
 // Runs the statement and builds one record per row with R::fromRow; a row that breaks the

@@ -1,5 +1,7 @@
 #include "database/schema.h"
 
+#include <QStringList>
+
 namespace velmora::schema {
 
 QString categories()
@@ -65,12 +67,29 @@ QString boutique()
                           "ifu TEXT, rccm TEXT, createdAt INTEGER, updatedAt INTEGER)");
 }
 
+QList<ColumnDef> userColumns()
+{
+    return {
+        { "id", "INTEGER PRIMARY KEY AUTOINCREMENT" },
+        { "username", "TEXT UNIQUE" },
+        { "password", "TEXT" },
+        { "email", "TEXT" },
+        { "nomComplet", "TEXT" },
+        { "role", "TEXT DEFAULT 'agent'" },
+        { "isActive", "INTEGER DEFAULT 1" },
+        { "createdAt", "INTEGER" },
+        { "updatedAt", "INTEGER" },
+        { "lastLoginAt", "INTEGER" },
+    };
+}
+
 QString users(bool ifNotExists)
 {
-    return QStringLiteral(
-        "CREATE TABLE %1users (id INTEGER PRIMARY KEY AUTOINCREMENT, username TEXT UNIQUE, password TEXT, email TEXT, nomComplet "
-        "TEXT, role TEXT DEFAULT 'agent', isActive INTEGER DEFAULT 1, createdAt INTEGER, updatedAt INTEGER, lastLoginAt INTEGER)")
-        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString());
+    QStringList columns;
+    for (const ColumnDef& c : userColumns())
+        columns << QLatin1String(c.name) + QLatin1Char(' ') + QLatin1String(c.definition);
+    return QStringLiteral("CREATE TABLE %1users (%2)")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), columns.join(QStringLiteral(", ")));
 }
 
 QString stocks()
@@ -84,6 +103,17 @@ QString payments()
 {
     return QStringLiteral("CREATE TABLE IF NOT EXISTS payments (id INTEGER PRIMARY KEY AUTOINCREMENT, venteId INTEGER, amount "
                           "REAL, createdAt INTEGER, updatedAt INTEGER, note TEXT)");
+}
+
+QList<IndexDef> lookupIndexes()
+{
+    return {
+        { "ix_vente_details_venteId", "vente_details", "venteId" },
+        { "ix_vente_details_produitId", "vente_details", "produitId" },
+        { "ix_payments_venteId", "payments", "venteId" },
+        { "ix_ventes_clientId", "ventes", "clientId" },
+        { "ix_stocks_produitId", "stocks", "produitId" },
+    };
 }
 
 } // namespace velmora::schema

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Creation statements of the thirteen tables, as a new database has them.
@@ -18,5 +19,20 @@ QString boutique();
 QString users(bool ifNotExists = true);
 QString stocks();
 QString payments();
+
+// The columns of users as created, in order: name and definition (type, constraint, default).
+struct ColumnDef {
+    const char* name;
+    const char* definition;
+};
+QList<ColumnDef> userColumns();
+
+// Lookup indexes on the columns that point to another table, made sure of at every opening.
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* column;
+};
+QList<IndexDef> lookupIndexes();
 
 } // namespace velmora::schema

@@ -6,15 +6,22 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace velmora::sql {
 
 namespace {
-QString errorText(const QSqlError& error)
+// NaN is stored as NULL and an infinity cannot be shown or summed: neither reads back as the
+// number that was meant, so no statement binds one.
+void checkFinite(const QVariant& v)
 {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return text;
+    const int type = v.typeId();
+    if (type != QMetaType::Double && type != QMetaType::Float)
+        return;
+    const double d = v.toDouble();
+    if (!std::isfinite(d))
+        throw RecordError(QStringLiteral("Nombre invalide : %1 (seul un nombre fini peut être enregistré)")
+                              .arg(std::isnan(d) ? QStringLiteral("NaN") : QStringLiteral("infini")));
 }
 } // namespace
 
@@ -32,12 +39,14 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& statement, const QVariantL
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    for (const QVariant& v : binds)
+        checkFinite(v);
     if (!query.prepare(statement))
-        throw DatabaseError(errorText(query.lastError()));
+        throw DatabaseError::fromSql(query.lastError());
     for (const QVariant& v : binds)
         query.addBindValue(v);
     if (!query.exec())
-        throw DatabaseError(errorText(query.lastError()));
+        throw DatabaseError::fromSql(query.lastError());
     return query;
 }
 
@@ -63,7 +72,7 @@ QList<QVariantMap> selectMaps(const QString& statement, const QVariantList& bind
         rows << row;
     }
     if (query.lastError().isValid())
-        throw DatabaseError(errorText(query.lastError()));
+        throw DatabaseError::fromSql(query.lastError());
     return rows;
 }
 

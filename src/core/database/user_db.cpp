@@ -5,12 +5,10 @@
 #include "database/migration_manager.h"
 #include "database/schema.h"
 #include "database/sql.h"
+#include "models/record_support.h"
 #include "util/clock.h"
 #include "util/log.h"
-#include "util/paths.h"
 #include "util/settings.h"
-
-#include <QFile>
 
 namespace velmora {
 
@@ -34,35 +32,6 @@ void requireDigest(const QString& password)
         throw DatabaseError(QStringLiteral("Le mot de passe doit être enregistré sous forme d'empreinte SHA-256"));
 }
 
-const char* const kCompanions[] = { "-journal", "-wal", "-shm" };
-
-bool anyExists(const QString& path)
-{
-    if (QFile::exists(path))
-        return true;
-    for (const char* suffix : kCompanions) {
-        if (QFile::exists(path + QLatin1String(suffix)))
-            return true;
-    }
-    return false;
-}
-
-// Renames the file (and its SQLite companions) to "<path>.bak-yyyyMMdd-HHmmss[-n]"; returns the new path.
-QString moveAside(const QString& path)
-{
-    const QString base = path + QStringLiteral(".bak-") + Clock::now().toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = base;
-    for (int n = 2; anyExists(target); ++n)
-        target = base + QLatin1Char('-') + QString::number(n);
-    if (QFile::exists(path) && !QFile::rename(path, target))
-        throw DatabaseError(QStringLiteral("Impossible de mettre de côté le fichier %1").arg(path));
-    for (const char* suffix : kCompanions) {
-        const QString companion = path + QLatin1String(suffix);
-        if (QFile::exists(companion) && !QFile::rename(companion, target + QLatin1String(suffix)))
-            throw DatabaseError(QStringLiteral("Impossible de mettre de côté le fichier %1").arg(companion));
-    }
-    return target;
-}
 } // namespace
 
 QStringList UserDB::expectedColumns()
@@ -101,7 +70,7 @@ qint64 UserDB::create(const User& user) const
         QStringLiteral(
             "INSERT INTO users (username, password, email, nomComplet, role, isActive, createdAt) VALUES (?,?,?,?,?,?,?)"),
         { user.username, user.password, user.email, user.nomComplet, roleName(user.role), user.isActive ? 1 : 0,
-            user.createdAt.toMSecsSinceEpoch() });
+            rec::toMs(user.createdAt) });
     return q.lastInsertId().toLongLong();
 }
 
@@ -110,6 +79,7 @@ int UserDB::update(const User& user) const
     const QString refusal = QStringLiteral("L'administrateur principal ne peut pas être modifié");
     if (user.isMainAdmin())
         throw DatabaseError(refusal);
+    requireDigest(user.password);
     if (!user.id)
         return 0;
     // The stored account decides too: renaming or demoting the main administrator is a change of it.
@@ -180,7 +150,7 @@ void UserDB::createDefaultUser() const
     Log::success(kC, QStringLiteral("Utilisateur par défaut créé: admin"));
 }
 
-bool UserDB::verifyTableStructure() const
+std::optional<QString> UserDB::verifyTableStructure() const
 {
     Log::info(kC, QStringLiteral("Vérification de la structure de la table users..."));
     try {
@@ -192,7 +162,7 @@ bool UserDB::verifyTableStructure() const
                 Log::error(kC, QStringLiteral("Table users n'existe pas, création..."));
                 createTable(db);
                 Log::success(kC, QStringLiteral("Table users créée"));
-                return false;
+                return std::nullopt;
             }
             const QStringList columns = sql::columnNames(db, tableName);
             Log::info(kC, QStringLiteral("Colonnes trouvées: %1").arg(listText(columns)));
@@ -201,18 +171,46 @@ bool UserDB::verifyTableStructure() const
                     missing << expected;
             }
         }
-        if (!missing.isEmpty()) {
-            Log::error(kC, QStringLiteral("Colonnes manquantes: %1").arg(listText(missing)));
-            Log::error(kC, QStringLiteral("Structure de table incorrecte, suppression et recréation..."));
-            deleteAndRecreateDatabase();
-            return true;
+        if (missing.isEmpty()) {
+            Log::success(kC, QStringLiteral("Structure de table correcte"));
+            return std::nullopt;
         }
-        Log::success(kC, QStringLiteral("Structure de table correcte"));
-        return false;
+        Log::error(kC, QStringLiteral("Colonnes manquantes: %1").arg(listText(missing)));
+        try {
+            addMissingColumns(missing);
+            Log::success(kC, QStringLiteral("Table users réparée, aucune donnée perdue"));
+            return std::nullopt;
+        } catch (const DatabaseError& e) {
+            if (e.isTransient())
+                throw; // busy or unreachable for now: the file stays as it is
+            Log::error(kC, QStringLiteral("Réparation impossible: %1").arg(e.message()));
+        }
+        Log::error(kC, QStringLiteral("Structure de table incorrecte, suppression et recréation..."));
+        return deleteAndRecreateDatabase();
     } catch (const std::exception& e) {
         Log::error(kC, QStringLiteral("Erreur lors de la vérification: %1").arg(errorText(e)));
         throw;
     }
+}
+
+void UserDB::addMissingColumns(const QStringList& missing) const
+{
+    Log::info(kC, QStringLiteral("Réparation de la table users: ajout des colonnes manquantes..."));
+    DatabaseService::transaction([&] {
+        QSqlDatabase db = DatabaseService().database();
+        for (const schema::ColumnDef& column : schema::userColumns()) {
+            const QString name = QLatin1String(column.name);
+            if (!missing.contains(name))
+                continue;
+            sql::exec(db, QStringLiteral("ALTER TABLE users ADD COLUMN %1 %2").arg(name, QLatin1String(column.definition)));
+            Log::info(kC, QStringLiteral("Colonne %1 ajoutée").arg(name));
+        }
+        // Every account must stay readable and the first one keeps its administrator role.
+        if (missing.contains(QStringLiteral("createdAt")))
+            sql::exec(db, QStringLiteral("UPDATE users SET createdAt = ? WHERE createdAt IS NULL"), { Clock::nowMs() });
+        if (missing.contains(QStringLiteral("role")))
+            sql::exec(db, QStringLiteral("UPDATE users SET role = 'admin' WHERE id = 1"));
+    });
 }
 
 void UserDB::forceMigration() const
@@ -239,13 +237,9 @@ QString UserDB::deleteAndRecreateDatabase() const
     Log::info(kC, QStringLiteral("Suppression complète de la base de données..."));
     try {
         // The file is not opened first: a file that cannot be opened is what a reset must get past.
-        const QString path = Paths::appSupportDir() + QStringLiteral("/data1.db");
-        DatabaseService::closeShared();
-        QString kept;
-        if (anyExists(path)) {
-            kept = moveAside(path);
+        const QString kept = DatabaseService().resetDatabase();
+        if (!kept.isEmpty())
             Log::error(kC, QStringLiteral("Ancienne base de données conservée: %1").arg(kept));
-        }
         Log::info(kC, QStringLiteral("Service de base de données réinitialisé"));
         QSqlDatabase db = DatabaseService().database();
         createTable(db);

@@ -25,7 +25,8 @@ public:
     bool hasUsers() const;
     // Inserts the account (its password must already be a digest); returns the new id.
     qint64 create(const User& user) const;
-    // Refused for the main administrator; returns the number of rows changed.
+    // Refused for the main administrator and for a password that is not a digest; returns the
+    // number of rows changed.
     int update(const User& user) const;
     // Refused for the main administrator; returns the number of rows deleted.
     int remove(qint64 id) const;
@@ -37,14 +38,20 @@ public:
     // The default administrator, only when the table is empty.
     void createDefaultUser() const;
 
-    // Checks the columns of users; a wrong structure triggers the full reset.
-    // Returns true when the database was recreated.
-    bool verifyTableStructure() const;
+    // Checks the columns of users. Missing columns are added with the definitions of the
+    // creation statement, keeping every row; only when that repair fails (for a reason other
+    // than a busy or unreachable file) is the database recreated. Returns the path of the kept
+    // copy when it was recreated (empty when there was no file), nothing otherwise.
+    std::optional<QString> verifyTableStructure() const;
     void forceMigration() const;
     // Moves the database file aside (it is kept as data1.db.bak-<time>), then creates a new
     // database holding only the default administrator. Returns the path of the kept copy
     // (empty when there was no file).
     QString deleteAndRecreateDatabase() const;
+
+private:
+    // ALTER TABLE users ADD COLUMN for each missing column, in one transaction.
+    void addMissingColumns(const QStringList& missing) const;
 };
 
 } // namespace velmora

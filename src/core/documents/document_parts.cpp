@@ -45,28 +45,66 @@ Block imageHeader(const HeaderInfo& info, const QImage& image, const QColor& pri
     return block;
 }
 
+double widestWord(const TextStyle& style, const QString& text)
+{
+    double widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, textWidth(style, word));
+    return widest;
+}
+
 Block bandHeader(const Boutique& boutique, const HeaderInfo& info, const std::optional<QImage>& logo, const QColor& primary)
 {
+    constexpr double columnGap = 16; // between the identity and the title box
+    constexpr double boxPadding = 20; // the title box's side padding, which shrinks before the title wraps
+    constexpr double leastBoxPadding = 8;
+    constexpr double leastBoxWidth = 120;
+    const QColor white = rgb(color::white);
     const TextStyle titleStyle { 16, true, primary };
     const TextStyle numberStyle { 12, true, primary };
-    // the title box takes what it needs up to 40 % of the band; a longer title wraps inside it
-    const double maxBoxWidth = 0.4 * (page::contentWidth - 2 * bandPadding);
-    const double boxWidth
-        = std::min(maxBoxWidth, std::max(textWidth(titleStyle, info.title), textWidth(numberStyle, info.number)) + 40);
-    TextStack box(boxWidth - 40, Qt::AlignHCenter);
+    const TextStyle nameStyle { 24, true, white };
+    const TextStyle addressStyle { 11, false, white };
+    const TextStyle contactStyle { 10, false, white };
+    const QString telephone = QStringLiteral("Tél: ") + boutique.telephone;
+    const QString email = QStringLiteral("Email: ") + boutique.email;
+    const QString contact = telephone + QStringLiteral(" | ") + email;
+    const QString site = boutique.siteWeb ? QStringLiteral("Site: ") + *boutique.siteWeb : QString();
+
+    const double logoSpace = logo ? logoSize + 12 : 0;
+    const double available = page::contentWidth - 2 * bandPadding - logoSpace - columnGap;
+
+    // the title box at its natural width, or down to its longest word with tighter padding
+    const double numberWidth = textWidth(numberStyle, info.number);
+    const double titleWidth = std::max(textWidth(titleStyle, info.title), numberWidth);
+    const double naturalBox = titleWidth + 2 * boxPadding;
+    const double leastBox = std::min(
+        naturalBox, std::max(leastBoxWidth, std::max(widestWord(titleStyle, info.title), numberWidth) + 2 * leastBoxPadding));
+
+    // the shop identity takes the width it needs first: each line whole, the shop name broken
+    // between its words when it cannot be
+    const double nameWidth = textWidth(nameStyle, boutique.nom);
+    const double needed = std::max({ nameWidth <= available - leastBox ? nameWidth : widestWord(nameStyle, boutique.nom),
+        textWidth(addressStyle, boutique.adresse), textWidth(contactStyle, contact), textWidth(contactStyle, site) });
+    const double boxWidth = std::clamp(available - needed, leastBox, naturalBox);
+    const double padding = std::clamp((boxWidth - titleWidth) / 2, leastBoxPadding, boxPadding);
+    const double columnWidth = available - boxWidth;
+
+    TextStack box(boxWidth - 2 * padding, Qt::AlignHCenter);
     box.addParagraph(info.title, titleStyle);
     box.addParagraph(info.number, numberStyle, 4);
     const double boxHeight = box.height() + 24;
 
-    const double logoSpace = logo ? logoSize + 12 : 0;
-    const double columnWidth = page::contentWidth - 2 * bandPadding - logoSpace - boxWidth - 16;
-    const QColor white = rgb(color::white);
     TextStack identity(columnWidth);
-    identity.addParagraph(boutique.nom, { 24, true, white });
-    identity.addParagraph(boutique.adresse, { 11, false, white }, 4);
-    identity.addParagraph(QStringLiteral("Tél: %1 | Email: %2").arg(boutique.telephone, boutique.email), { 10, false, white }, 3);
+    identity.addParagraph(boutique.nom, nameStyle);
+    identity.addParagraph(boutique.adresse, addressStyle, 4);
+    if (textWidth(contactStyle, contact) <= columnWidth) {
+        identity.addParagraph(contact, contactStyle, 3);
+    } else { // broken at its separator rather than inside a word
+        identity.addParagraph(telephone, contactStyle, 3);
+        identity.addParagraph(email, contactStyle);
+    }
     if (boutique.siteWeb)
-        identity.addParagraph(QStringLiteral("Site: ") + *boutique.siteWeb, { 10, false, white }, 3);
+        identity.addParagraph(site, contactStyle, 3);
 
     const double inner = std::max({ logo ? logoSize : 0.0, identity.height(), boxHeight });
     Block block;
@@ -89,7 +127,7 @@ Block bandHeader(const Boutique& boutique, const HeaderInfo& info, const std::op
 
         const QRectF boxRect(rect.right() - bandPadding - boxWidth, middle - boxHeight / 2, boxWidth, boxHeight);
         drawBox(painter, boxRect, 6, white);
-        box.paint(painter, QPointF(boxRect.left() + 20, boxRect.top() + 12));
+        box.paint(painter, QPointF(boxRect.left() + padding, boxRect.top() + 12));
     };
     return block;
 }

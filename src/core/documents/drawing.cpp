@@ -4,7 +4,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainterPath>
-#include <QTextLayout>
+
+#include <array>
 
 namespace velmora::documents {
 
@@ -30,6 +31,46 @@ const QFontMetricsF& metrics(const TextStyle& style)
     return it.value();
 }
 
+// Whether a word too long for its line may break before position i: before "@", after ".",
+// "-", "_" or "/".
+int breakPriority(const QString& word, qsizetype i)
+{
+    if (word.at(i).isLowSurrogate())
+        return -1;
+    if (word.at(i) == QLatin1Char('@'))
+        return 2;
+    const QChar before = word.at(i - 1);
+    return before == QLatin1Char('.') || before == QLatin1Char('-') || before == QLatin1Char('_') || before == QLatin1Char('/')
+        ? 1
+        : 0;
+}
+
+// Pieces of a word, each no wider than width: cut at "@" where it can, else after a period or
+// a dash, else between any two letters.
+QStringList breakWord(const TextStyle& style, QString word, double width)
+{
+    QStringList pieces;
+    while (word.size() > 1 && textWidth(style, word) > width) {
+        std::array<qsizetype, 3> cut { 0, 0, 0 }; // the longest fitting piece ending at each priority
+        for (qsizetype i = 1; i < word.size(); ++i) {
+            const int priority = breakPriority(word, i);
+            if (priority < 0)
+                continue;
+            if (textWidth(style, word.left(i)) > width)
+                break;
+            for (int p = 0; p <= priority; ++p)
+                cut[p] = i;
+        }
+        qsizetype at = cut[2] ? cut[2] : cut[1] ? cut[1] : cut[0];
+        if (at == 0)
+            at = word.at(1).isLowSurrogate() && word.size() > 2 ? 2 : 1; // not even a letter fits
+        pieces << word.left(at);
+        word = word.mid(at);
+    }
+    pieces << word;
+    return pieces;
+}
+
 } // namespace
 
 double lineHeight(const TextStyle& style) { return metrics(style).height(); }
@@ -39,23 +80,26 @@ double textWidth(const TextStyle& style, const QString& text) { return metrics(s
 QStringList wrapText(const TextStyle& style, const QString& text, double width)
 {
     QStringList lines;
-    const QFont font = documentFont(style.size, style.bold);
     const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
         if (paragraph.isEmpty() || textWidth(style, paragraph) <= width) {
             lines << paragraph;
             continue;
         }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (textWidth(style, longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            const QStringList pieces = breakWord(style, word, width);
+            lines << pieces.first(pieces.size() - 1);
+            line = pieces.last();
         }
-        layout.endLayout();
+        lines << line;
     }
     if (lines.isEmpty())
         lines << QString();

@@ -25,7 +25,8 @@ struct Run {
 
 double lineHeight(const TextStyle& style);
 double textWidth(const TextStyle& style, const QString& text);
-// Breaks text into lines no wider than width (at word boundaries, inside a word when needed);
+// Breaks text into lines no wider than width: between words, and a word too long for a line
+// at "@", after a period or a dash, or else between letters;
 // a line break in the text starts a new line. Never returns an empty list.
 QStringList wrapText(const TextStyle& style, const QString& text, double width);
 QString elideText(const TextStyle& style, const QString& text, double width);

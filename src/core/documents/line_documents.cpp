@@ -154,9 +154,10 @@ Document buildLineDocument(
     composer.space(24);
     composer.closingBlock(totalsBox(kind, doc, boutique.taxe, primary));
     if (!kind.invoice) {
-        composer.space(32);
+        // the gap above the observations gives way before the box leaves the totals' page
+        composer.shrinkableSpace(32, 12);
         if (doc.observations && !doc.observations->isEmpty()) {
-            composer.block(observationsBox(*doc.observations, primary));
+            composer.closingBlock(observationsBox(*doc.observations, primary));
             composer.space(16);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <numeric>
 
 namespace velmora::documents {
@@ -9,9 +10,12 @@ namespace velmora::documents {
 namespace {
 
 constexpr double cellPadding = 8;
-constexpr double compactPadding = 1.5;
-constexpr double compactHeaderPadding = 3;
+// tight rows, for a table that saves a page with them
+constexpr double tightRowPadding = 1.5;
+constexpr double tightHeaderPadding = 3;
 constexpr double tableRadius = 6;
+// Rows kept together on each side of a page break in a table.
+constexpr qsizetype leastRows = 3;
 const TextStyle headerStyle { 11, true, QColor::fromRgba(color::white) };
 
 } // namespace
@@ -35,11 +39,14 @@ PageComposer::PageComposer(Block firstHeader, Block nextHeader, Footer footer)
 {
 }
 
-void PageComposer::space(double height)
+void PageComposer::space(double height) { shrinkableSpace(height, height); }
+
+void PageComposer::shrinkableSpace(double height, double minimum)
 {
     Item item;
     item.kind = Item::Space;
     item.block.height = height;
+    item.minimum = std::min(minimum, height);
     m_items << item;
 }
 
@@ -61,19 +68,12 @@ void PageComposer::closingBlock(Block block)
     m_items << item;
 }
 
-double PageComposer::minimumHeight(const Item& item)
-{
-    if (item.kind == Item::Rows)
-        return item.table->headerHeight + (item.table->rowHeights.size() > 1 ? item.table->rowHeights.at(1) : 0);
-    return item.block.height;
-}
-
 void PageComposer::table(const Table& table)
 {
     Item item;
     item.kind = Item::Rows;
     item.table = layoutTable(table, cellPadding, cellPadding);
-    item.compactTable = layoutTable(table, compactPadding, compactHeaderPadding);
+    item.tightTable = layoutTable(table, tightRowPadding, tightHeaderPadding);
     m_items << item;
 }
 
@@ -119,23 +119,6 @@ std::shared_ptr<const PageComposer::TableLayout> PageComposer::layoutTable(
         measure(row, verticalPadding);
     }
     return layout;
-}
-
-double PageComposer::closingHeight(qsizetype tableIndex) const
-{
-    double spaces = 0;
-    for (qsizetype next = tableIndex + 1; next < m_items.size(); ++next) {
-        const Item& item = m_items.at(next);
-        if (item.kind != Item::Space)
-            return item.keepWithPrevious ? spaces + item.block.height : 0;
-        spaces += item.block.height;
-    }
-    return 0;
-}
-
-double PageComposer::fullHeight(const TableLayout& table)
-{
-    return std::accumulate(table.rowHeights.begin(), table.rowHeights.end(), 0.0);
 }
 
 void PageComposer::paintTable(QPainter& painter, const TableLayout& table, const QRectF& rect, qsizetype first, qsizetype last)
@@ -188,88 +171,263 @@ void PageComposer::paintTable(QPainter& painter, const TableLayout& table, const
     }
 }
 
-Document PageComposer::finish(const QString& title, const QString& fileName) const
-{
-    struct Placed {
-        QRectF rect;
-        std::function<void(QPainter&, const QRectF&)> paint;
-    };
-    QList<QList<Placed>> pages;
-    const double limit = page::contentTop + page::contentHeight - m_footer.height;
-    double y = 0;
-    double bodyTop = 0;
-    const auto place = [&](double height, std::function<void(QPainter&, const QRectF&)> paint) {
-        pages.last() << Placed { QRectF(page::contentLeft, y, page::contentWidth, height), std::move(paint) };
-        y += height;
-    };
-    const auto startPage = [&] {
-        const Block& header = pages.isEmpty() ? m_firstHeader : m_nextHeader;
-        pages.append(QList<Placed>());
-        y = page::contentTop;
+// Lays the items out on pages for one choice of row density.
+class PageComposer::Pagination {
+public:
+    Pagination(const PageComposer& composer, const QList<bool>& tight)
+        : m_items(composer.m_items)
+        , m_firstHeader(composer.m_firstHeader)
+        , m_nextHeader(composer.m_nextHeader)
+        , m_limit(page::contentTop + page::contentHeight - composer.m_footer.height)
+    {
+        qsizetype table = 0;
+        for (const Item& item : m_items)
+            m_tight << (item.kind == Item::Rows && tight.value(table++, false));
+    }
+
+    Pages run()
+    {
+        startPage();
+        for (qsizetype index = 0; index < m_items.size(); ++index) {
+            switch (m_items.at(index).kind) {
+            case Item::Space:
+                placeSpace(index);
+                break;
+            case Item::Fixed:
+                placeBlock(index);
+                break;
+            case Item::Rows:
+                placeTable(index);
+                break;
+            }
+        }
+        return m_pages;
+    }
+
+private:
+    const TableLayout& layout(qsizetype index) const
+    {
+        const Item& item = m_items.at(index);
+        return m_tight.at(index) ? *item.tightTable : *item.table;
+    }
+
+    // What must stay on the page under the item before from: the closing blocks that follow
+    // it with the spaces between them (at their smallest), and the spaces that end the document.
+    double chainAfter(qsizetype from) const
+    {
+        double height = 0;
+        double spaces = 0;
+        for (qsizetype i = from; i < m_items.size(); ++i) {
+            const Item& item = m_items.at(i);
+            if (item.kind == Item::Space) {
+                spaces += item.minimum;
+            } else if (item.kind == Item::Fixed && item.keepWithPrevious) {
+                height += spaces + item.block.height;
+                spaces = 0;
+            } else {
+                return height;
+            }
+        }
+        return height + spaces;
+    }
+
+    // Height of the smallest piece that can start the item at index on a page.
+    double startHeight(qsizetype index) const
+    {
+        const Item& item = m_items.at(index);
+        if (item.kind == Item::Space)
+            return item.minimum;
+        if (item.kind == Item::Fixed)
+            return item.block.height + chainAfter(index + 1);
+        const TableLayout& table = layout(index);
+        const qsizetype count = table.rowHeights.size() - 1;
+        double height = table.headerHeight;
+        for (qsizetype r = 1; r <= std::min(leastRows, count); ++r)
+            height += table.rowHeights.at(r);
+        return count <= leastRows ? height + chainAfter(index + 1) : height;
+    }
+
+    // Height a block needs on its page: itself, what closes it and what it keeps with it.
+    double neededFor(qsizetype index) const
+    {
+        const Item& item = m_items.at(index);
+        double needed = item.block.height + chainAfter(index + 1);
+        if (!item.keepWithNext)
+            return needed;
+        double spaces = 0;
+        for (qsizetype next = index + 1; next < m_items.size(); ++next) {
+            if (m_items.at(next).kind != Item::Space)
+                return needed + spaces + startHeight(next);
+            spaces += m_items.at(next).block.height;
+        }
+        return needed;
+    }
+
+    void place(double height, std::function<void(QPainter&, const QRectF&)> paint)
+    {
+        m_pages.last() << Placed { QRectF(page::contentLeft, m_y, page::contentWidth, height), std::move(paint) };
+        m_y += height;
+    }
+
+    void startPage()
+    {
+        const Block& header = m_pages.isEmpty() ? m_firstHeader : m_nextHeader;
+        m_pages.append(QList<Placed>());
+        m_y = page::contentTop;
         place(header.height, header.paint);
-        bodyTop = y;
+        m_bodyTop = m_y;
+        m_slack.clear();
+    }
+
+    bool pageHasBody() const { return m_y > m_bodyTop; }
+
+    void placeSpace(qsizetype index)
+    {
+        if (m_pages.size() > 1 && !pageHasBody())
+            return; // no space at the top of a continuation page
+        const Item& item = m_items.at(index);
+        m_y += item.block.height;
+        if (item.minimum < item.block.height)
+            m_slack << Slack { m_pages.last().size(), item.block.height - item.minimum };
+    }
+
+    // Shrinks the shrinkable spaces of this page, each in proportion to what it can give, so
+    // that height fits under what is placed; false (nothing changed) when they cannot give enough.
+    bool makeRoom(double height)
+    {
+        const double missing = m_y + height - m_limit;
+        if (missing <= 0)
+            return true;
+        double available = 0;
+        for (const Slack& s : std::as_const(m_slack))
+            available += s.slack;
+        if (available < missing)
+            return false;
+        QList<Placed>& placed = m_pages.last();
+        double shift = 0;
+        qsizetype next = 0;
+        for (qsizetype k = 0; k <= placed.size(); ++k) {
+            for (; next < m_slack.size() && m_slack.at(next).placedBefore <= k; ++next) {
+                const double cut = missing * m_slack.at(next).slack / available;
+                m_slack[next].slack -= cut;
+                shift += cut;
+            }
+            if (k < placed.size())
+                placed[k].rect.translate(0, -shift);
+        }
+        m_y -= missing;
+        return true;
+    }
+
+    void placeBlock(qsizetype index)
+    {
+        if (pageHasBody() && !makeRoom(neededFor(index)))
+            startPage();
+        const Block& block = m_items.at(index).block;
+        place(block.height, block.paint);
+    }
+
+    void placeRows(qsizetype index, qsizetype first, qsizetype last)
+    {
+        const Item& item = m_items.at(index);
+        const auto table = m_tight.at(index) ? item.tightTable : item.table;
+        double height = table->headerHeight;
+        for (qsizetype r = first; r < last; ++r)
+            height += table->rowHeights.at(r + 1);
+        place(height, [table, first, last](QPainter& p, const QRectF& r) { paintTable(p, *table, r, first, last); });
+    }
+
+    void placeTable(qsizetype index)
+    {
+        const TableLayout& table = layout(index);
+        const qsizetype count = table.rowHeights.size() - 1;
+        const qsizetype least = std::min(leastRows, count);
+        const double closing = chainAfter(index + 1);
+        if (count == 0) {
+            if (m_y + table.headerHeight + closing > m_limit && pageHasBody())
+                startPage();
+            placeRows(index, 0, 0);
+            return;
+        }
+        qsizetype first = 0;
+        while (first < count) {
+            qsizetype fit = 0;
+            double height = table.headerHeight;
+            while (first + fit < count && m_y + height + table.rowHeights.at(first + fit + 1) <= m_limit)
+                height += table.rowHeights.at(first + fit++ + 1);
+            const qsizetype remaining = count - first;
+            qsizetype take = fit;
+            // the last page of the table keeps at least `least` rows, with what closes the table
+            if (fit == remaining && m_y + height + closing > m_limit)
+                take = remaining - least;
+            else if (fit < remaining && remaining - fit < least)
+                take = remaining - least;
+            if (take < least && take < remaining) {
+                if (pageHasBody()) { // too few rows fit here: the table starts on the next page
+                    startPage();
+                    continue;
+                }
+                take = take >= 1 ? take : std::max<qsizetype>(fit, 1); // a row or a closing taller than a page
+            }
+            placeRows(index, first, first + take);
+            first += take;
+            if (first < count)
+                startPage();
+        }
+    }
+
+    struct Slack {
+        qsizetype placedBefore; // the space lies above the placed items from this one on
+        double slack; // how much it can still shrink
     };
 
-    startPage();
-    for (qsizetype index = 0; index < m_items.size(); ++index) {
-        const Item& item = m_items.at(index);
-        switch (item.kind) {
-        case Item::Space:
-            if (y > bodyTop || pages.size() == 1)
-                y += item.block.height;
-            break;
-        case Item::Fixed: {
-            double needed = item.block.height;
-            for (qsizetype next = index + 1; item.keepWithNext && next < m_items.size(); ++next) {
-                needed += minimumHeight(m_items.at(next));
-                if (m_items.at(next).kind != Item::Space)
-                    break;
-            }
-            if (y + needed > limit && y > bodyTop)
-                startPage();
-            place(item.block.height, item.block.paint);
-            break;
+    const QList<Item>& m_items;
+    const Block& m_firstHeader;
+    const Block& m_nextHeader;
+    const double m_limit;
+    QList<bool> m_tight; // per item
+    Pages m_pages;
+    QList<Slack> m_slack; // shrinkable spaces of the last page
+    double m_y = 0;
+    double m_bodyTop = 0;
+};
+
+PageComposer::Pages PageComposer::paginate(const QList<bool>& tight) const { return Pagination(*this, tight).run(); }
+
+Document PageComposer::finish(const QString& title, const QString& fileName) const
+{
+    // Normal rows unless tight rows save a page: every mix of densities for a few tables,
+    // all normal or all tight beyond.
+    qsizetype tables = 0;
+    for (const Item& item : m_items)
+        tables += item.kind == Item::Rows ? 1 : 0;
+    QList<QList<bool>> choices;
+    if (tables <= 3) {
+        for (int mask = 0; mask < (1 << tables); ++mask) {
+            QList<bool> tight;
+            for (qsizetype t = 0; t < tables; ++t)
+                tight << ((mask >> t) & 1);
+            choices << tight;
         }
-        case Item::Rows: {
-            // a table longer than a whole page is set with tighter rows
-            const double closing = closingHeight(index);
-            const double freshPage = limit - (page::contentTop + m_nextHeader.height);
-            const double needed = fullHeight(*item.table) + closing;
-            const bool fits = y + needed <= limit || needed <= freshPage;
-            const auto table = fits ? item.table : item.compactTable;
-            const qsizetype count = table->rowHeights.size() - 1;
-            qsizetype first = 0;
-            if (count == 0 && y + table->headerHeight > limit && y > bodyTop)
-                startPage();
-            do {
-                qsizetype last = first;
-                double height = table->headerHeight;
-                while (last < count && y + height + table->rowHeights.at(last + 1) <= limit)
-                    height += table->rowHeights.at(++last);
-                // what must follow the table on its last page (the totals) takes the last row along
-                if (last == count && last - first > 1 && closing > 0 && y + height + closing > limit)
-                    height -= table->rowHeights.at(last--);
-                if (last == first && count > 0) {
-                    if (y > bodyTop) { // not even one row fits here: start again on a new page
-                        startPage();
-                        continue;
-                    }
-                    height += table->rowHeights.at(++last); // a row taller than a page
-                }
-                place(height, [table, first, last](QPainter& p, const QRectF& r) { paintTable(p, *table, r, first, last); });
-                first = last;
-                if (first < count)
-                    startPage();
-            } while (first < count);
+    } else {
+        choices << QList<bool>(tables, false) << QList<bool>(tables, true);
+    }
+    std::stable_sort(
+        choices.begin(), choices.end(), [](const QList<bool>& a, const QList<bool>& b) { return a.count(true) < b.count(true); });
+    Pages pages;
+    for (const QList<bool>& tight : choices) {
+        Pages candidate = paginate(tight);
+        if (pages.isEmpty() || candidate.size() < pages.size())
+            pages = std::move(candidate);
+        if (pages.size() == 1)
             break;
-        }
-        }
     }
 
     Document document;
     document.setTitle(title);
     document.setFileName(fileName);
     const int pageCount = static_cast<int>(pages.size());
+    const double limit = page::contentTop + page::contentHeight - m_footer.height;
     const QRectF frame(
         page::margin, page::margin, Document::pageWidth - 2 * page::margin, Document::pageHeight - 2 * page::margin);
     const QRectF footerRect(page::contentLeft, limit, page::contentWidth, m_footer.height);

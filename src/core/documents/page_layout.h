@@ -36,8 +36,7 @@ struct Cell {
 };
 
 // A table in a rounded box: a coloured header row, then rows, with light inner lines. A table
-// may continue on the next pages, each with the header row repeated; one longer than a whole
-// page is set with tighter rows.
+// may continue on the next pages, each with the header row repeated.
 struct Table {
     QList<double> weights; // relative column widths
     QStringList headers;
@@ -52,16 +51,21 @@ struct Footer {
 };
 
 // Builds a document from its header, body and footer: the body flows down the pages, a block
-// that does not fit moves to the next page and a table is split between its rows.
+// that does not fit moves to the next page and a table is split between its rows, never
+// leaving fewer than three rows (or the whole table when it has fewer) on either side of a
+// break. Tables are set with tight rows only when that saves a page.
 class PageComposer {
 public:
     PageComposer(Block firstHeader, Block nextHeader, Footer footer);
 
+    // Spaces after the last block are kept above the footer too.
     void space(double height);
+    // A space that shrinks, down to minimum, so that the block after it stays on the page.
+    void shrinkableSpace(double height, double minimum);
     // keepWithNext: moves to the next page unless the start of what follows fits under it.
     void block(Block block, bool keepWithNext = false);
-    // A block that closes the table just before it: never alone at the top of a page without
-    // at least the table's last row.
+    // A block that closes the table before it (with the spaces and closing blocks between
+    // them): it never starts a page without at least the table's last rows.
     void closingBlock(Block block);
     void table(const Table& table);
 
@@ -72,19 +76,24 @@ private:
     struct Item {
         enum Kind { Space, Fixed, Rows } kind = Fixed;
         Block block;
+        double minimum = 0; // a space's smallest height
         bool keepWithNext = false;
         bool keepWithPrevious = false;
         std::shared_ptr<const TableLayout> table;
-        std::shared_ptr<const TableLayout> compactTable; // tighter rows for a table that runs over pages
+        std::shared_ptr<const TableLayout> tightTable;
     };
-    // Height of the smallest piece that can start an item on a page.
-    static double minimumHeight(const Item& item);
+    struct Placed {
+        QRectF rect;
+        std::function<void(QPainter&, const QRectF&)> paint;
+    };
+    using Pages = QList<QList<Placed>>;
+    class Pagination;
 
     static std::shared_ptr<const TableLayout> layoutTable(const Table& table, double verticalPadding, double headerPadding);
-    static double fullHeight(const TableLayout& table);
-    // Height of the closing block after the table at tableIndex, with the space before it; 0 when none.
-    double closingHeight(qsizetype tableIndex) const;
     static void paintTable(QPainter& painter, const TableLayout& table, const QRectF& rect, qsizetype first, qsizetype last);
+
+    // The pages with the given tables (in order) set with tight rows.
+    Pages paginate(const QList<bool>& tight) const;
 
     Block m_firstHeader;
     Block m_nextHeader;

@@ -214,7 +214,7 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     composer.space(24);
     for (qsizetype i = 0; i < panels.size(); ++i) {
         if (i > 0)
-            composer.space(16);
+            composer.shrinkableSpace(16, 8); // closer panels rather than one alone on a page
         composer.block(panels.at(i));
     }
     composer.space(24);

@@ -1,8 +1,10 @@
 #include "documents/samples.h"
 
+#include "catalogue/fournisseur_rules.h"
 #include "documents/document_style.h"
 #include "documents/print_module.h"
 #include "util/clock.h"
+#include "util/format.h"
 #include "util/log.h"
 
 #include <QDir>
@@ -169,20 +171,26 @@ QList<PrintModule::Document> sampleDocuments(const Boutique& boutique)
         }
     }
 
-    const QStringList headers { QStringLiteral("Nom"), QStringLiteral("Email"), QStringLiteral("Rôle"), QStringLiteral("Statut"),
-        QStringLiteral("Créé le") };
-    const QList<QStringList> users {
-        { QStringLiteral("Administrateur"), QStringLiteral("admin@wendkuuni.bf"), QStringLiteral("Administrateur"),
-            QStringLiteral("Actif"), QStringLiteral("02/01/2026") },
-        { QStringLiteral("Issa Sawadogo"), QStringLiteral("issa.sawadogo@wendkuuni.bf"), QStringLiteral("Gérant"),
-            QStringLiteral("Actif"), QStringLiteral("15/01/2026") },
-        { QStringLiteral("Fatimata Kaboré"), QStringLiteral("fatimata.kabore@wendkuuni.bf"), QStringLiteral("Caissier"),
-            QStringLiteral("Actif"), QStringLiteral("03/03/2026") },
-        { QStringLiteral("Boureima Zongo"), QStringLiteral("boureima.zongo@wendkuuni.bf"), QStringLiteral("Magasinier"),
-            QStringLiteral("Inactif"), QStringLiteral("21/06/2026") },
-        { QStringLiteral("Élise Compaoré"), QStringLiteral("elise.compaore@wendkuuni.bf"), QStringLiteral("Comptable"),
-            QStringLiteral("Actif"), QStringLiteral("09/09/2026") },
+    // the users list as the users screen prints it
+    const QStringList headers { QStringLiteral("ID"), QStringLiteral("Nom d'utilisateur"), QStringLiteral("Date création"),
+        QStringLiteral("Dernière modification"), QStringLiteral("Statut") };
+    struct SampleUser {
+        const char* username;
+        int createdDaysAgo;
+        int updatedDaysAgo; // -1: never modified
     };
+    const SampleUser sampleUsers[] = { { "admin", 347, 5 }, { "issa.sawadogo", 334, 78 }, { "fatimata.kabore", 287, 13 },
+        { "boureima.zongo", 177, -1 }, { "elise.compaore", 97, 86 }, { "moussa.traore.caisse.principale", 40, 40 } };
+    QList<QStringList> users;
+    qint64 userId = 0;
+    for (const SampleUser& u : sampleUsers) {
+        std::optional<QDateTime> updatedAt;
+        if (u.updatedDaysAgo >= 0)
+            updatedAt = now.addDays(-u.updatedDaysAgo);
+        users << QStringList { QString::number(++userId), QString::fromUtf8(u.username),
+            format::date(now.addDays(-u.createdDaysAgo)), updatedAt ? format::date(*updatedAt) : QStringLiteral("Non modifié"),
+            catalogue::activityStatusText(catalogue::activityStatus(updatedAt, now)) };
+    }
 
     StatistiquesData s;
     s.ventesJour = 412750;
@@ -214,7 +222,7 @@ QList<PrintModule::Document> sampleDocuments(const Boutique& boutique)
         PrintModule::buildDevis(boutique, demande, client, demandeDetails, produits),
         PrintModule::buildProforma(boutique, demande, client, demandeDetails, produits),
         PrintModule::buildState(boutique, client, ventes, payments, paid),
-        PrintModule::buildData(boutique, users, headers, QStringLiteral("5 utilisateurs — tous les rôles")),
+        PrintModule::buildData(boutique, users, headers, QStringLiteral("Liste complète des utilisateurs")),
         PrintModule::buildStatistiques(boutique, s),
     };
 }
@@ -231,16 +239,20 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QStringList writeSamples(const QString& dir)
+QStringList writeSamples(const QString& dir, QStringList* failed)
 {
     QDir().mkpath(dir);
     QStringList written;
+    const auto record = [&](const QString& path, bool ok) {
+        if (ok)
+            written << path;
+        else if (failed)
+            *failed << path;
+    };
     Boutique boutique = sampleBoutique(dir);
-    if (sampleLogo().save(*boutique.logoPath))
-        written << *boutique.logoPath;
+    record(*boutique.logoPath, sampleLogo().save(*boutique.logoPath));
     const QString headerPath = dir + QStringLiteral("/sample-entete.png");
-    if (sampleHeaderImage().save(headerPath))
-        written << headerPath;
+    record(headerPath, sampleHeaderImage().save(headerPath));
 
     const QStringList names { QStringLiteral("facture"), QStringLiteral("devis"), QStringLiteral("proforma"),
         QStringLiteral("etat-de-compte"), QStringLiteral("utilisateurs"), QStringLiteral("statistiques") };
@@ -250,13 +262,11 @@ QStringList writeSamples(const QString& dir)
         const QList<PrintModule::Document> documents = sampleDocuments(boutique);
         for (qsizetype i = 0; i < documents.size(); ++i) {
             const QString base = dir + QLatin1Char('/') + names.at(i) + variant;
-            if (writeFile(base + QStringLiteral(".pdf"), documents.at(i).toPdf()))
-                written << base + QStringLiteral(".pdf");
+            record(base + QStringLiteral(".pdf"), writeFile(base + QStringLiteral(".pdf"), documents.at(i).toPdf()));
             const QList<QImage> pages = documents.at(i).renderPages(2.0);
             for (qsizetype p = 0; p < pages.size(); ++p) {
                 const QString png = QStringLiteral("%1-%2.png").arg(base).arg(p + 1);
-                if (pages.at(p).save(png))
-                    written << png;
+                record(png, pages.at(p).save(png));
             }
         }
     }

@@ -48,7 +48,15 @@ bool isInteger(const QVariant& v)
 
 bool isReal(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
 
-qint64 toMs(const QDateTime& dt) { return dt.toMSecsSinceEpoch(); }
+qint64 toMs(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        throw RecordError(QStringLiteral("Date invalide : une date valide est requise"));
+    const qint64 ms = dt.toMSecsSinceEpoch();
+    if (ms > kMaxMs || ms < -kMaxMs)
+        throw RecordError(QStringLiteral("Date hors limites : %1").arg(dt.toString(Qt::ISODate)));
+    return ms;
+}
 
 QDateTime fromMs(qint64 ms)
 {
@@ -69,7 +77,11 @@ void pinLocalZoneLookup()
 
 QString toIsoLocal(const QDateTime& dt)
 {
+    if (!dt.isValid())
+        throw RecordError(QStringLiteral("Date invalide : une date valide est requise"));
     const QDateTime local = dt.toLocalTime();
+    if (local.date().year() < 1 || local.date().year() > 9999)
+        throw RecordError(QStringLiteral("Date hors limites : année %1").arg(local.date().year()));
     return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
 }
 

@@ -9,7 +9,8 @@
 
 namespace velmora::rec {
 
-// Date-time <-> stored milliseconds (local time on reading).
+// Date-time <-> stored milliseconds (local time on reading). toMs throws RecordError for an
+// invalid date-time or one that fromMs could not read back.
 qint64 toMs(const QDateTime& dt);
 QDateTime fromMs(qint64 ms); // throws RecordError outside the representable range
 
@@ -19,6 +20,7 @@ QDateTime fromMs(qint64 ms); // throws RecordError outside the representable ran
 void pinLocalZoneLookup();
 
 // Stock entry dates: ISO-8601 local text with milliseconds (and microseconds when not zero).
+// toIsoLocal throws RecordError for an invalid date-time or a year outside 1 to 9999.
 QString toIsoLocal(const QDateTime& dt);
 QDateTime fromIso(const QString& text); // throws RecordError when unreadable
 

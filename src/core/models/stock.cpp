@@ -1,5 +1,6 @@
 #include "models/stock.h"
 
+#include "database/database_error.h"
 #include "models/record_support.h"
 
 namespace velmora {
@@ -29,7 +30,15 @@ Stock Stock::fromRow(const rec::Row& m)
     s.produitId = rec::reqInt(m, "produitId");
     s.quantite = rec::reqInt(m, "quantite");
     s.prixUnitaire = rec::reqInt(m, "prixUnitaire");
-    s.dateEntree = rec::fromIso(rec::reqText(m, "dateEntree"));
+    // An unreadable date leaves dateEntree invalid (shown as "-"): the entry stays listed, so
+    // that it can still be deleted and its quantity given back.
+    const QVariant date = m.value("dateEntree");
+    if (date.typeId() == QMetaType::QString) {
+        try {
+            s.dateEntree = rec::fromIso(date.toString());
+        } catch (const RecordError&) {
+        }
+    }
     s.createdAt = rec::optInt(m, "createdAt");
     s.updatedAt = rec::optInt(m, "updatedAt");
     return s;

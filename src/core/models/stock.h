@@ -18,7 +18,7 @@ struct Stock {
     qint64 produitId = 0;
     qint64 quantite = 0;
     qint64 prixUnitaire = 0;
-    QDateTime dateEntree;
+    QDateTime dateEntree; // invalid when the stored text could not be read
     std::optional<qint64> createdAt; // ms
     std::optional<qint64> updatedAt; // ms
 

@@ -164,6 +164,9 @@ bool parseReal(const QString& text, double* out)
             return false;
         v = d;
     }
+    // "nan", "inf", "infinity" and numbers too large for a real are no amount.
+    if (!std::isfinite(v))
+        return false;
     if (out)
         *out = v;
     return true;

@@ -40,7 +40,7 @@ QString realWithDecimal(double value);
 QString padded(qint64 id, int width);
 
 // Strict parsers of typed text (already trimmed by the caller when the rule says so).
-bool parseReal(const QString& text, double* out); // sign, point, exponent
+bool parseReal(const QString& text, double* out); // sign, point, exponent; finite values only
 bool parseInteger(const QString& text, qint64* out); // optional sign, decimal digits
 
 } // namespace velmora::format

@@ -241,6 +241,7 @@ void DataTable::setRows(int count, CellProvider provider)
     const int previous = currentRow();
     const bool focused = m_view->hasFocus();
     m_model->setRows(count, std::move(provider));
+    updateColumnWidths(); // a reset gives the header its default sizes back
     updatePage();
     // The keyboard keeps its place: the same row number, or the last row when fewer remain.
     if (focused && previous >= 0 && count > 0)

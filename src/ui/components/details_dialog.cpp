@@ -66,8 +66,7 @@ QPushButton* DetailsDialog::addCloseButton()
     QPushButton* b = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
     m_footer->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    if (!m_first)
-        m_first = b;
+    m_first = b; // Enter on opening closes, rather than acting
     return b;
 }
 

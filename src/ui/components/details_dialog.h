@@ -15,7 +15,7 @@ namespace velmora::ui {
 
 // The read-only card of one record: a header with icon, title, subtitle and close button, a
 // scrolling column of titled cards of label/value rows, and a footer of buttons. A click
-// beside it or Escape closes it; the first footer button takes the focus.
+// beside it or Escape closes it; "Fermer" (else the first footer button) takes the focus.
 class DetailsDialog : public OverlayDialog {
     Q_OBJECT
 public:

@@ -94,8 +94,10 @@ void DropDown::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (isSearchable() && event->key() == Qt::Key_Escape && lineEdit()->text() != currentText()) {
-        lineEdit()->setText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+    // Escape on typed text puts the choice back; on the choice itself it goes to the form.
+    const QString chosen = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+    if (isSearchable() && event->key() == Qt::Key_Escape && lineEdit()->text() != chosen) {
+        lineEdit()->setText(chosen);
         event->accept();
         return;
     }

@@ -73,7 +73,7 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     m_title->setShrinkable(style::font(18), 14);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setFullText(title);
-    m_value = new FitLabel(value, style::font(24, QFont::Bold));
+    m_value = new FitLabel(value, style::font(24, QFont::Bold), 10);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
     column->addStretch();

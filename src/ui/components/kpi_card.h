@@ -22,7 +22,7 @@ struct KpiColors {
 class KpiCard : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int kMinimumWidth = 200;
+    static constexpr int kMinimumWidth = 210;
 
     KpiCard(const QString& title, const QString& value, const QString& iconName, const QColor& color,
         const KpiColors& extra = KpiColors(), QWidget* parent = nullptr);

@@ -30,8 +30,11 @@ LoadingPage::LoadingPage(const QColor& color, QWidget* parent)
 
 bool LoadingPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_bar && event->type() == QEvent::Paint)
+    if (watched == m_bar && event->type() == QEvent::Paint) {
         ++m_paints;
+        // After the paint is on screen: the window is flushed once the paint events are done.
+        QMetaObject::invokeMethod(this, &LoadingPage::painted, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -15,6 +15,10 @@ public:
 
     int paintCount() const { return m_paints; }
 
+Q_SIGNALS:
+    // The indicator was painted (reported after each paint).
+    void painted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -185,6 +185,8 @@ void ManagementScreen::loadData()
     setLoading(false);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
+    else if (!m_loaded && isVisible() && m_filters && m_filters->searchField())
+        m_filters->searchField()->setFocus(Qt::OtherFocusReason); // a screen just opened: type to search
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
         Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));
@@ -264,9 +266,14 @@ void ManagementScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     updateTableHeight();
     if (!m_started) {
-        m_started = true;
-        // The first read waits for the screen to be shown, so its indicator can be painted.
-        QTimer::singleShot(0, this, &ManagementScreen::loadData);
+        // The first read waits until its indicator has been painted (a window is painted some
+        // time after it is shown), or a moment when the window is not painted at all.
+        const auto start = [this] {
+            if (!m_started)
+                loadData();
+        };
+        connect(m_loadingPage, &LoadingPage::painted, this, start, Qt::SingleShotConnection);
+        QTimer::singleShot(500, this, start);
     }
 }
 

@@ -131,8 +131,10 @@ LoginPage::LoginPage(AuthProvider& auth, QWidget* parent)
     startEntrance();
 
     // The service is prepared again in the background of the screen; its own log
-    // reports failures.
-    QTimer::singleShot(0, this, [] {
+    // reports failures. A screen already put away (start-up error) leaves the file alone.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
         try {
             AuthService::initialize();
         } catch (const std::exception&) {

@@ -36,6 +36,13 @@ bool savePdf(QWidget* parent, const QString& suggestedName, const QByteArray& by
     return true;
 }
 
+void imposeA4Portrait(QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+}
+
 } // namespace
 
 void PrintService::install()
@@ -46,9 +53,7 @@ void PrintService::install()
 void PrintService::print(const documents::Document& document, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    printer.setFullPage(true);
+    imposeA4Portrait(printer);
     printer.setDocName(document.title());
     printer.setCreator(QStringLiteral("Velmora"));
 
@@ -56,10 +61,17 @@ void PrintService::print(const documents::Document& document, QWidget* parent)
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(document.title()));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* target) {
-        // the page is always A4 portrait, whatever format the dialog proposes
-        target->setFullPage(true);
+        // the page is always A4 portrait, whatever format or orientation was chosen since
+        imposeA4Portrait(*target);
         document.paint(*target);
     });
+    // nothing to choose about the page in the preview
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        const QString text = action->text();
+        for (const char* locked : { "Portrait", "Landscape", "Page setup" })
+            if (text == QCoreApplication::translate("QPrintPreviewDialog", locked))
+                action->setEnabled(false);
+    }
 
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         auto* save = new QAction(QStringLiteral("Enregistrer en PDF"), &dialog);

@@ -97,6 +97,9 @@ void AdminModule::showSelected()
     screen->setProperty("menuTitle", entry.title);
     m_right->addWidget(screen, 1);
     m_screen = screen;
+    // The keyboard starts on the selected entry (a list screen then takes it into its search box).
+    if (m_selected >= 0 && m_selected < m_sidebar->items().size())
+        m_sidebar->items().at(m_selected)->setFocus(Qt::OtherFocusReason);
 }
 
 void AdminModule::onAuthChanged()

@@ -7,6 +7,7 @@
 #include "ui/shell/loading_screen.h"
 #include "ui/shell/main_module.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -90,7 +91,12 @@ void AuthWrapper::showError(const QString& message)
         text->setFont(style::font(15));
         text->setMaximumWidth(640);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(text, 0, Qt::AlignHCenter);
+        // Centred by stretches rather than by alignment, so that the wrapped text gets its full height.
+        auto* textRow = new QHBoxLayout;
+        textRow->addStretch();
+        textRow->addWidget(text, 1);
+        textRow->addStretch();
+        layout->addLayout(textRow);
         layout->addSpacing(16);
         auto* quit = new QPushButton(QStringLiteral("Quitter"));
         quit->setObjectName(QStringLiteral("quitButton"));

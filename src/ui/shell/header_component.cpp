@@ -76,6 +76,7 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
                                                "border: none;"
                                                " border-radius: 22px; padding: 4px 14px 4px 5px; }"
                                                "QToolButton:hover { background: rgba(255, 255, 255, 55); }"
+                                               "QToolButton:focus { border: 2px solid white; }"
                                                "QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu = new QMenu(m_userButton);
     m_menu->setObjectName(QStringLiteral("userMenu"));
@@ -117,11 +118,13 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
     m_logout->setIcon(icons::icon(QStringLiteral("logout"), Qt::white, 20));
     m_logout->setCursor(Qt::PointingHandCursor);
     m_logout->setAutoDefault(false);
-    m_logout->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px "
-                                           "solid white; border-radius: 10px;"
-                                           " padding: 8px 16px; font-size: 15px; font-weight: 600; }"
-                                           "QPushButton:hover { background: %2; }")
-                                .arg(style::css(style::red()), style::css(style::red().darker(112))));
+    m_logout->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: 2px "
+                       "solid white; border-radius: 10px;"
+                       " padding: 8px 16px; font-size: 15px; font-weight: 600; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:focus { border-color: %3; }")
+            .arg(style::css(style::red()), style::css(style::red().darker(112)), style::css(style::focusRing())));
     row->addWidget(m_logout);
 
     connect(update, &QAction::triggered, this, [this] {
@@ -161,11 +164,17 @@ void HeaderComponent::refreshUser(const QString& fallbackName)
 void HeaderComponent::logout()
 {
     QPointer<QWidget> window = this->window();
-    m_auth.logout();
+    const bool ok = m_auth.logout();
     if (!window)
         return;
     Toast::clearAll(window);
-    Toast::success(window, QStringLiteral("Déconnexion réussie"), 4000);
+    if (ok)
+        Toast::success(window, QStringLiteral("Déconnexion réussie"), 4000);
+    else
+        Toast::error(window,
+            QStringLiteral("Erreur lors de la déconnexion: la session enregistrée n'a pas pu être effacée, elle ne "
+                           "sera pas rouverte au prochain démarrage"),
+            6000);
 }
 
 } // namespace velmora::ui

@@ -1,12 +1,14 @@
 #include "ui/shell/my_app.h"
 
 #include "auth/auth_provider.h"
+#include "auth/startup.h"
 #include "database/database_error.h"
 #include "ui/components/style.h"
 #include "ui/shell/auth_wrapper.h"
 #include "util/log.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -41,6 +43,23 @@ void MyApp::initializeSession()
     } catch (const std::exception& e) {
         m_wrapper->showError(QString::fromUtf8(e.what()));
     }
+}
+
+void MyApp::start(const startup::Outcome& outcome)
+{
+    if (!outcome.ready) {
+        m_wrapper->showError(outcome.message);
+        return;
+    }
+    initializeSession();
+    if (!outcome.reset)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Base de données réinitialisée"), startup::resetNotice(outcome.keptCopy),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("resetNotice"));
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void MyApp::applyTheme(QApplication& app)

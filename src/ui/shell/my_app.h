@@ -10,6 +10,10 @@ namespace velmora {
 class AuthProvider;
 }
 
+namespace velmora::startup {
+struct Outcome;
+}
+
 namespace velmora::ui {
 
 class AuthWrapper;
@@ -28,6 +32,11 @@ public:
     // Runs the session state's own initialisation (restoring a stored session); a
     // failure is shown with its message and the "Quitter" button.
     void initializeSession();
+
+    // The first screen after the data store's preparation: its error screen when the store
+    // is not ready, otherwise the session; after a reset, a message box then tells where the
+    // old file was kept.
+    void start(const startup::Outcome& outcome);
 
     // The light theme generated from teal 0xFF00BFA5 (palette and style sheet),
     // French locale.

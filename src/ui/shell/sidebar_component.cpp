@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -79,6 +80,40 @@ void SidebarItem::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void SidebarItem::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason r = event->reason();
+    m_keyboardFocus = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SidebarItem::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void SidebarItem::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The entries are siblings in their column, in order.
+        const auto items = parentWidget()->findChildren<SidebarItem*>(Qt::FindDirectChildrenOnly);
+        const int at = int(items.indexOf(this)) + (event->key() == Qt::Key_Down ? 1 : -1);
+        if (at >= 0 && at < items.size())
+            items[at]->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
 void SidebarItem::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -89,6 +124,11 @@ void SidebarItem::paintEvent(QPaintEvent*)
         p.setBrush(QColor(255, 255, 255,
             m_selected ? 61 : 25)); // 24 % white when selected
         p.drawRoundedRect(box, 10, 10);
+    }
+    if (hasFocus() && m_keyboardFocus) { // the keyboard's entry: a ring in the focus colour
+        p.setPen(QPen(style::focusRing(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
     }
     p.setPen(Qt::white);
     p.setFont(icons::font(26));
@@ -138,9 +178,11 @@ SidebarComponent::SidebarComponent(
     m_toggle->setAutoRaise(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setIconSize(QSize(26, 26));
+    m_toggle->setFocusPolicy(Qt::TabFocus); // a click does not leave a focus ring on it
     m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
                                            "QToolButton:hover { background: rgba(255, 255, 255, 40); "
-                                           "border-radius: 6px; }"));
+                                           "border-radius: 6px; }"
+                                           "QToolButton:focus { border: 2px solid white; border-radius: 6px; }"));
     barRow->addWidget(m_toggle, 0, Qt::AlignRight);
     column->addWidget(bar);
 

@@ -37,6 +37,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Enter opens the entry; the up and down arrows move to the entry above or below.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Onglet m_onglet;
@@ -44,6 +48,7 @@ private:
     bool m_selected = false;
     bool m_collapsed = false;
     bool m_hover = false;
+    bool m_keyboardFocus = false; // reached from the keyboard: the focus ring shows
 };
 
 // The collapsible menu on the left: the product name with the toggle, the

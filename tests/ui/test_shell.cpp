@@ -336,9 +336,10 @@ private Q_SLOTS:
     {
         AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
         QVERIFY(admin);
+        QVERIFY(test::selectEntry(admin, QStringLiteral("Demandes")));
         auto* text = admin->currentScreen()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("L'écran « Dashboard » n'est pas encore disponible dans cette version."));
+        QCOMPARE(text->text(), QStringLiteral("L'écran « Demandes » n'est pas encore disponible dans cette version."));
 
         const auto toastAfter = [&](const std::function<void()>& action) {
             Toast::clearAll(m_app.get());

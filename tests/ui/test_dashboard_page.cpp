@@ -6,20 +6,32 @@
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
+#include "services/backup_config.h"
+#include "services/backup_service.h"
+#include "support/async_wait.h"
+#include "support/server_process.h"
 #include "support/test_env.h"
+#include "ui/components/section_title.h"
+#include "ui/pages/backup_stats_card.h"
 #include "ui/pages/dashboard_page.h"
 #include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
+#include "util/settings.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace velmora;
 using namespace velmora::ui;
 using velmora::test::kpiValue;
+using velmora::test::labelText;
 using velmora::test::toastText;
 
 namespace {
+
+// No backup server answers here unless a test starts one.
+const QString kNoServer = QStringLiteral("http://127.0.0.1:1/api");
 
 const char* const kAmountCards[] = { "kpiVentesJour", "kpiDepensesJour", "kpiVentesMois", "kpiDepensesMois" };
 const char* const kCountCards[] = { "kpiStockFaible", "kpiProduitsJour", "kpiNouveauxClients", "kpiProduitsMois", "kpiCategories",
@@ -118,6 +130,55 @@ private Q_SLOTS:
         page.loadData();
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiProduits")), QStringLiteral("1"));
         QVERIFY(toastText(&page).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
+    }
+
+    // The "SYSTÈME" section closes the page with the backup card across its width; the card
+    // shows the server's statistics, or says it could not read them.
+    void systemSectionHoldsTheBackupCard()
+    {
+        test::TestEnv env;
+        test::ServerProcess server;
+        QVERIFY(server.start());
+        QCOMPARE(server.addUser(QStringLiteral("alice"), QStringLiteral("alice-pass-1")), 0);
+        Settings::setValue(QLatin1String(Settings::kServerBaseUrl), server.baseUrl());
+        BackupConfig::clearToken();
+        QVERIFY(test::waitFor<std::optional<QJsonObject>>([](QObject* c, auto done) {
+            BackupService::authenticateUser(QStringLiteral("alice"), QStringLiteral("alice-pass-1"), c, std::move(done));
+        }).value_or(std::nullopt));
+        QVERIFY(test::waitFor<BackupResult>([](QObject* c, auto done) {
+            BackupService::createBackup(QStringLiteral("Avant inventaire"), std::nullopt, c, std::move(done));
+        })
+                    .value_or(BackupResult {})
+                    .success);
+
+        {
+            DashboardPage page;
+            QVERIFY(test::showLoaded(page, { 1100, 760 }));
+            QStringList sections;
+            for (const SectionTitle* t : page.findChildren<SectionTitle*>())
+                sections << t->title();
+            QCOMPARE(
+                sections, (QStringList { "CHIFFRES DE LA JOURNEE", "CHIFFRES DU MOIS", "INFORMATIONS GENERALES", "SYSTÈME" }));
+            BackupStatsCard* card = page.backupCard();
+            QVERIFY(card);
+            const QWidget* last = page.findChild<QWidget*>(QStringLiteral("kpiFournisseurs"));
+            const QWidget* first = page.findChild<QWidget*>(QStringLiteral("kpiCategories"));
+            QVERIFY(card->mapTo(&page, QPoint()).y() > last->mapTo(&page, QPoint(0, last->height())).y());
+            QCOMPARE(card->mapTo(&page, QPoint()).x(), first->mapTo(&page, QPoint()).x());
+            QCOMPARE(card->mapTo(&page, QPoint(card->width(), 0)).x(), last->mapTo(&page, QPoint(last->width(), 0)).x());
+            QVERIFY(QTest::qWaitFor([card] { return !card->isLoading(); }, 20000));
+            QCOMPARE(labelText(card, QStringLiteral("statTotal")), QStringLiteral("1"));
+            QCOMPARE(labelText(card, QStringLiteral("statEnregistrements")), QString::number(card->stats()->totalRecords));
+        }
+
+        Settings::setValue(QLatin1String(Settings::kServerBaseUrl), kNoServer);
+        DashboardPage page;
+        QVERIFY(test::showLoaded(page, { 1100, 760 }));
+        QVERIFY(QTest::qWaitFor([&page] { return !page.backupCard()->isLoading(); }, 20000));
+        QCOMPARE(page.backupCard()->errorText(), QStringLiteral("Erreur de chargement"));
+        QVERIFY(page.backupCard()->findChild<QLabel*>(QStringLiteral("backupStatsError"))->isVisible());
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesJour")), QStringLiteral("0 F"));
+        BackupConfig::clearToken();
     }
 
     void menuEntriesOpenTheScreens_data()

@@ -1,6 +1,7 @@
 #include "ui/pages/dashboard_page.h"
 
 #include "ui/components/style.h"
+#include "ui/pages/backup_stats_card.h"
 #include "util/clock.h"
 #include "util/format.h"
 
@@ -26,6 +27,10 @@ DashboardPage::DashboardPage(QWidget* parent)
             { QStringLiteral("Produits"), QStringLiteral("Produits"), QStringLiteral("shopping_bag"), card },
             { QStringLiteral("Clients"), QStringLiteral("Clients"), QStringLiteral("people_alt"), card },
             { QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), card } });
+    addSection(QStringLiteral("SYSTÈME"), QStringLiteral("settings"));
+    // It reads the backup server's statistics once, when created (a refresh reads the figures).
+    m_backups = new BackupStatsCard;
+    addWidget(m_backups);
     showData();
     // The figures stay at the top when the window is taller than them.
     addWidget(new QWidget, 1);

@@ -5,14 +5,17 @@
 
 namespace velmora::ui {
 
+class BackupStatsCard;
+
 // The administrator's first screen: the day's and the month's sales and expenses, counts over
-// the whole shop, and the backup statistics. It only reads.
+// the whole shop, and the backup statistics card. It only reads.
 class DashboardPage : public ManagementScreen {
     Q_OBJECT
 public:
     explicit DashboardPage(QWidget* parent = nullptr);
 
     const reporting::DashboardFigures& figures() const { return m_figures; }
+    BackupStatsCard* backupCard() const { return m_backups; }
 
 protected:
     void readData() override;
@@ -23,6 +26,7 @@ private:
     FigureRow* m_day = nullptr;
     FigureRow* m_month = nullptr;
     FigureRow* m_general = nullptr;
+    BackupStatsCard* m_backups = nullptr;
     reporting::DashboardFigures m_figures;
 };
 

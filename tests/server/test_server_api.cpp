@@ -235,8 +235,10 @@ private slots:
         const QString output = server.output();
         const QStringList requests = output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral(" /api/")));
         QCOMPARE(requests.size(), 5); // login, create, list, 404, status probe
-        QVERIFY(requests.at(1).contains(QStringLiteral("POST /api/backups/create/ 201")));
-        QVERIFY(requests.at(1).contains(QStringLiteral("compte=eve")));
+        // A line is written once its answer has gone out, so the next request may be logged first.
+        const QStringList created = requests.filter(QStringLiteral("POST /api/backups/create/ 201"));
+        QCOMPARE(created.size(), 1);
+        QVERIFY(created.first().contains(QStringLiteral("compte=eve")));
         for (const char* secret : { "very-secret-77", "BODY-MARK", "ROW-MARK" })
             QVERIFY2(!output.contains(QLatin1String(secret)), secret);
         QVERIFY(!output.contains(QString::fromLatin1(token)));

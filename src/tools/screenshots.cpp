@@ -14,17 +14,23 @@
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "database/user_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
 #include "reporting/statistiques.h"
+#include "sales/vente_recording.h"
 #include "services/backup_config.h"
 #include "services/backup_service.h"
 #include "services/export_service.h"
 #include "settings/boutique_images.h"
+#include "ui/components/autocomplete_field.h"
 #include "ui/components/custom_dialog.h"
+#include "ui/pages/client_management.h"
 #include "ui/pages/settings_export_tab.h"
 #include "ui/pages/settings_page.h"
+#include "ui/pages/users_page.h"
+#include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -43,6 +49,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -51,6 +58,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -286,6 +294,41 @@ struct Shot {
     std::function<bool(Session&, const QString& path)> capture = {};
 };
 
+// Three lines typed into the counter's cart, one of them with a discount.
+void fillCart(ui::VenteComptoirePage* page)
+{
+    if (!page)
+        return;
+    auto* produit = page->findChild<ui::AutocompleteField*>(QStringLiteral("produitField"));
+    auto* quantite = page->findChild<QLineEdit*>(QStringLiteral("quantiteField"));
+    auto* reduction = page->findChild<QLineEdit*>(QStringLiteral("reductionField"));
+    const struct {
+        int produit;
+        const char* quantite;
+        const char* reduction;
+    } lines[] = { { 2, "2", "0" }, { 0, "12", "5" }, { 4, "3", "0" } };
+    for (const auto& line : lines) {
+        produit->select(line.produit);
+        quantite->setText(QString::fromLatin1(line.quantite));
+        reduction->setText(QString::fromLatin1(line.reduction));
+        page->addToCart();
+    }
+    Session::wait(100);
+}
+
+// The profile of the first client of the register, in its dialog.
+void openFirstProfile(Session& s)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Clients"));
+    if (auto* screen = s.app().findChild<ui::ClientManagement*>()) {
+        const QList<Client> clients = screen->shownClients();
+        if (!clients.isEmpty())
+            screen->showProfile(clients.first());
+    }
+    Session::wait(300);
+}
+
 // The settings screen on the given tab.
 ui::SettingsPage* openSettings(Session& s, int tab)
 {
@@ -450,8 +493,112 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Rentabilité"));
                 s.scrollToEnd();
             } },
+        { QStringLiteral("utilisateurs.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+            } },
+        { QStringLiteral("utilisateur_formulaire.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDialog(UserDB().getUserByUsername(QStringLiteral("fatim")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("utilisateur_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDetails(*UserDB().getUserByUsername(QStringLiteral("issa")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_mot_de_passe.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (auto* banner = s.app().findChild<QWidget*>(QStringLiteral("initialPasswordButton")))
+                    static_cast<QAbstractButton*>(banner)->click();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+                if (auto* area = s.app().findChild<QScrollArea*>(QStringLiteral("profileScroll")))
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                Session::wait(100);
+            } },
+        { QStringLiteral("vente_comptoir.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Vente comptoir"));
+            } },
+        { QStringLiteral("vente_comptoir_panier.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Vente comptoir"));
+                fillCart(s.app().findChild<ui::VenteComptoirePage*>());
+            } },
+        { QStringLiteral("clients.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Clients"));
+            } },
+        { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
+        { QStringLiteral("client_profil_ventes.png"),
+            [](Session& s) {
+                openFirstProfile(s);
+                if (auto* tabs = QApplication::activeModalWidget()
+                        ? QApplication::activeModalWidget()->findChild<QTabWidget*>(QStringLiteral("profileTabs"))
+                        : nullptr)
+                    tabs->setCurrentIndex(1);
+            } },
     };
     return all;
+}
+
+// A few counter sales with their payments, some still open, and a client without contact.
+void seedCounterSales()
+{
+    Client issa;
+    issa.nom = QStringLiteral("Issa Kaboré");
+    issa.email = QString();
+    issa.telephone = QString();
+    issa.adresse = QStringLiteral("Bobo-Dioulasso");
+    issa.createdAt = Clock::now().addDays(-3);
+    ClientDB().create(issa);
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const QList<Client> clients = ClientDB().getAllClients();
+    const struct {
+        int client;
+        int produit;
+        qint64 quantite;
+        double paid;
+        int daysAgo;
+        const char* note;
+    } sales[] = { { 0, 2, 2, 35000, 40, "Paiement Espèces" }, { 0, 0, 24, 5000, 6, "Paiement Mobile Money" },
+        { 0, 4, 10, 0, 2, "" }, { 1, 5, 48, 16800, 1, "Paiement Virement" }, { 0, 1, 2, 1000, 0, "Paiement Espèces • livré" } };
+    for (const auto& x : sales) {
+        const Produit& p = produits.at(x.produit);
+        sales::NewVente v;
+        const QDateTime date = Clock::now().addDays(-x.daysAgo);
+        const double total = double(x.quantite) * p.prix;
+        v.vente = Vente { std::nullopt, *clients.at(x.client).id, date, total, date.toMSecsSinceEpoch(), std::nullopt };
+        v.details << VenteDetail { std::nullopt, 0, *p.id, x.quantite, p.prix, total };
+        if (x.paid > 0)
+            v.payment = Payment { std::nullopt, 0, x.paid, date.toMSecsSinceEpoch(), std::nullopt, QString::fromUtf8(x.note) };
+        sales::recordVente(v);
+    }
 }
 
 void seedDemo()
@@ -526,6 +673,31 @@ void seedDemo()
         if (x.updatedDaysAgo >= 0)
             f.updatedAt = now.addDays(-x.updatedDaysAgo);
         fourIds << FournisseurDB().create(f);
+    }
+    struct Compte {
+        const char* username;
+        const char* nomComplet;
+        UserRole role;
+        bool active;
+        int createdDaysAgo;
+        int updatedDaysAgo; // -1: never modified
+    };
+    const Compte comptes[] = { { "fatim", "Fatimata Kaboré", UserRole::manager, true, 400, 12 },
+        { "issa", "Issa Sawadogo", UserRole::caissier, true, 45, 60 },
+        { "mariam", "Mariam Zongo", UserRole::comptable, true, 20, 3 }, { "boureima", "", UserRole::stockiste, false, 200, -1 },
+        { "elise", "Élise Compaoré", UserRole::vendeur, true, 5, -1 } };
+    for (const auto& c : comptes) {
+        const QString username = QString::fromLatin1(c.username);
+        User u = User::createUser(username + QStringLiteral("@boutique.bf"), QString::fromUtf8(c.nomComplet),
+            QStringLiteral("motdepasse"), c.role, username);
+        u.isActive = c.active;
+        u.createdAt = now.addDays(-c.createdDaysAgo);
+        const qint64 id = UserDB().create(u);
+        if (c.updatedDaysAgo >= 0) {
+            Clock::pin(now.addDays(-c.updatedDaysAgo));
+            UserDB().updatePassword(id, u.password);
+            Clock::pin(now);
+        }
     }
     // Purchases: the data layer adds them to the products' stock.
     const QList<Produit> produits = ProduitDB().getAllProduits();
@@ -709,6 +881,7 @@ int main(int argc, char** argv)
         seedDemo();
         seedSales();
         seedExpenses();
+        seedCounterSales();
         seedProfile();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +71,22 @@ inline QString shownMessage(QWidget* root, const QString& name)
 {
     auto* l = root->findChild<QLabel*>(name);
     return l && l->isVisibleTo(root) ? l->text() : QString();
+}
+
+// Types the four fields of a client or supplier form ("nomField", "emailField",
+// "telephoneField", "adresseField").
+inline void fillContactForm(
+    QWidget* dialog, const QString& nom, const QString& email, const QString& telephone, const QString& adresse)
+{
+    const auto type = [dialog](const char* name, const QString& text) {
+        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    type("nomField", nom);
+    type("emailField", email);
+    type("telephoneField", telephone);
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("adresseField"))->setPlainText(adresse);
 }
 
 // Whether the search box shows its clear button on screen.

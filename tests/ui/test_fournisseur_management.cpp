@@ -58,18 +58,6 @@ bool chooseMenuEntry(DataTable* table, int row, const QString& entry)
     return true;
 }
 
-void fill(QWidget* dialog, const QString& nom, const QString& email, const QString& telephone, const QString& adresse)
-{
-    const auto type = [dialog](const char* name, const QString& text) {
-        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    };
-    type("nomField", nom);
-    type("emailField", email);
-    type("telephoneField", telephone);
-    dialog->findChild<QPlainTextEdit*>(QStringLiteral("adresseField"))->setPlainText(adresse);
-}
 } // namespace
 
 class TestFournisseurManagement : public QObject {
@@ -92,16 +80,16 @@ private Q_SLOTS:
         auto* dialog = visibleDialog<FournisseurFormDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Créer"));
-        fill(dialog, QStringLiteral("Sahel Distribution"), QStringLiteral("ventes@sahel.b"), QStringLiteral("  "),
-            QStringLiteral("Zone du bois"));
+        test::fillContactForm(dialog, QStringLiteral("Sahel Distribution"), QStringLiteral("ventes@sahel.b"),
+            QStringLiteral("  "), QStringLiteral("Zone du bois"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QCOMPARE(shownMessage(dialog, QStringLiteral("emailError")), QStringLiteral("Format d'email invalide"));
         QCOMPARE(shownMessage(dialog, QStringLiteral("telephoneError")), QStringLiteral("Le téléphone est requis"));
         QCOMPARE(shownMessage(dialog, QStringLiteral("nomError")), QString());
         QCOMPARE(FournisseurDB().getAllFournisseurs().size(), 1);
 
-        fill(dialog, QStringLiteral(" Sahel Distribution "), QStringLiteral("ventes@sahel.bf"), QStringLiteral("70 12 34 56"),
-            QStringLiteral("Zone du bois"));
+        test::fillContactForm(dialog, QStringLiteral(" Sahel Distribution "), QStringLiteral("ventes@sahel.bf"),
+            QStringLiteral("70 12 34 56"), QStringLiteral("Zone du bois"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!visibleDialog<FournisseurFormDialog>());
         QCOMPARE(toastText(&screen), QStringLiteral("Fournisseur créé avec succès"));
@@ -141,7 +129,8 @@ private Q_SLOTS:
         auto* form = visibleDialog<FournisseurFormDialog>();
         QCOMPARE(form->saveButton()->text(), QStringLiteral("Modifier"));
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("nomField"))->text(), QStringLiteral("Sahel"));
-        fill(form, QStringLiteral("Sahel SA"), QStringLiteral("a@b.cd"), QStringLiteral("71"), QStringLiteral("Bobo"));
+        test::fillContactForm(
+            form, QStringLiteral("Sahel SA"), QStringLiteral("a@b.cd"), QStringLiteral("71"), QStringLiteral("Bobo"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!visibleDialog<FournisseurFormDialog>());
         QCOMPARE(toastText(&screen), QStringLiteral("Fournisseur modifié avec succès"));

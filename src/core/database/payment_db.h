@@ -13,13 +13,18 @@ public:
     const QString tableName = QStringLiteral("payments");
 
     void createTable(QSqlDatabase& db) const;
+    // In id order, the order in which a sale's paid amount is added up.
     QList<Payment> getPaymentsByVenteId(qint64 venteId) const;
+    // The payments of all the sales of one client, in one query, ordered by venteId then id.
+    QList<Payment> getPaymentsByClientId(qint64 clientId) const;
     QList<Payment> getAllPayments() const;
     qint64 create(const Payment& payment) const;
     int update(const Payment& payment) const;
     int remove(qint64 id) const;
 
-    // The paid amount of every sale that has payments, in one query (sale id -> sum).
+    // The paid amount of every sale that has payments (sale id -> paid), from one query ordered
+    // by venteId, id: each sale's amounts are added from 0.0 in payment id order, exactly as
+    // sales::paidAmounts and Vente::totalPaye do (see sales/balance.h).
     QHash<qint64, double> getPaidAmountsByVente() const;
 };
 

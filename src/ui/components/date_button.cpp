@@ -34,6 +34,8 @@ void DateButton::setDate(const std::optional<QDate>& date)
     Q_EMIT dateChanged(m_date);
 }
 
+QCalendarWidget* DateButton::calendar() const { return m_calendar.data(); }
+
 void DateButton::setRange(const QDate& minimum, const QDate& maximum)
 {
     m_minimum = minimum;
@@ -44,8 +46,10 @@ void DateButton::updateText() { setText(m_date ? format::date(m_date->startOfDay
 
 void DateButton::openCalendar()
 {
-    m_calendar
-        = openDatePopup(this, m_date.value_or(Clock::now().date()), m_minimum, m_maximum, [this](const QDate& d) { setDate(d); });
+    m_calendar = openDatePopup(this, m_date.value_or(Clock::now().date()), m_minimum, m_maximum, [this](const QDate& d) {
+        setDate(d);
+        Q_EMIT datePicked(d);
+    });
     connect(m_calendar, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
 }
 

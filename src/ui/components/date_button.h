@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPointer>
 #include <QPushButton>
 
 #include <optional>
@@ -21,11 +22,13 @@ public:
     void setDate(const std::optional<QDate>& date); // reports dateChanged when it differs
     void setRange(const QDate& minimum, const QDate& maximum);
     // The calendar, while it is open (for tests).
-    QCalendarWidget* calendar() const { return m_calendar; }
+    QCalendarWidget* calendar() const;
     void openCalendar();
 
 Q_SIGNALS:
     void dateChanged(const std::optional<QDate>& date);
+    // A day was chosen in the calendar, even the one already shown (after dateChanged, if any).
+    void datePicked(const QDate& date);
 
 private:
     void updateText();
@@ -34,7 +37,7 @@ private:
     std::optional<QDate> m_date;
     QDate m_minimum = QDate(2000, 1, 1);
     QDate m_maximum = QDate(2100, 1, 1);
-    QCalendarWidget* m_calendar = nullptr;
+    QPointer<QCalendarWidget> m_calendar; // null once the popup is gone
 };
 
 } // namespace velmora::ui

@@ -16,14 +16,7 @@
 namespace velmora::ui {
 
 namespace {
-QString fieldStyle()
-{
-    return QStringLiteral("QLineEdit, QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 8px;"
-                          " padding: 6px 10px; font-size: 14px; color: #212121; }"
-                          "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %2; }")
-               .arg(style::css(style::border()), style::css(style::focusRing()))
-        + DropDown::boxCss();
-}
+QString fieldStyle() { return style::fieldCss() + DropDown::boxCss(); }
 } // namespace
 
 FormBody::FormBody(QWidget* parent)

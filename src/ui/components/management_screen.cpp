@@ -205,7 +205,7 @@ void ManagementScreen::completeLoad(QWidget* focus, const QString& error)
         m_filters->searchField()->setFocus(Qt::OtherFocusReason); // a screen just opened: type to search
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));
+        Toast::error(this, m_loadErrorFormat.arg(error));
     m_loaded = true;
     Q_EMIT loaded();
 }
@@ -266,7 +266,8 @@ bool ManagementScreen::deleteConfirmed(const Deletion& deletion)
         return false;
     }
     loadData();
-    Toast::success(this, deletion.success, 4000);
+    if (!deletion.success.isEmpty())
+        Toast::success(this, deletion.success, 4000);
     return true;
 }
 

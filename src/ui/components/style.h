@@ -36,6 +36,9 @@ QString css(const QColor& color);
 // keyboard focus (a widget's own style sheet hides the platform's focus frame).
 QString focusCss(const QString& selector, int radius = 8);
 
+// The look of the text fields of forms (QLineEdit, QPlainTextEdit), focus ring included.
+QString fieldCss();
+
 // A font of the given pixel size and weight in the application's family.
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 

@@ -1,6 +1,9 @@
 #include "ui/print/print_service.h"
 
+#include "database/database_error.h"
 #include "documents/print_module.h"
+#include "ui/components/toast.h"
+#include "util/log.h"
 #include "util/paths.h"
 
 #include <QAction>
@@ -83,6 +86,22 @@ void PrintService::print(const documents::Document& document, QWidget* parent)
     }
     dialog.resize(900, 1000);
     dialog.exec();
+}
+
+bool PrintService::run(QWidget* anchor, const std::function<void()>& print)
+{
+    QString error;
+    try {
+        print();
+        return true;
+    } catch (const DatabaseError& e) {
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    Log::error(QStringLiteral("PrintService"), QStringLiteral("Erreur lors de l'impression: %1").arg(error));
+    Toast::error(anchor, QStringLiteral("Erreur lors de l'impression: %1").arg(error));
+    return false;
 }
 
 } // namespace velmora::ui

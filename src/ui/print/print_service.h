@@ -2,6 +2,8 @@
 
 #include "documents/document.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace velmora::ui {
@@ -15,6 +17,10 @@ public:
 
     // Shows the document in the preview dialog; returns once the dialog is closed.
     static void print(const documents::Document& document, QWidget* parent = nullptr);
+
+    // Runs a PrintModule call for a screen: any error is logged and shown over anchor as
+    // "Erreur lors de l'impression: {error}". False after an error.
+    static bool run(QWidget* anchor, const std::function<void()>& print);
 };
 
 } // namespace velmora::ui

@@ -5,15 +5,19 @@
 #include "ui/components/toast.h"
 #include "ui/pages/backup_management_page.h"
 #include "ui/pages/categorie_management.h"
+#include "ui/pages/client_management.h"
 #include "ui/pages/dashboard_page.h"
 #include "ui/pages/depense_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/profile_page.h"
 #include "ui/pages/quick_backup_button.h"
 #include "ui/pages/rentabilite_page.h"
 #include "ui/pages/settings_page.h"
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
+#include "ui/pages/users_page.h"
+#include "ui/pages/vente_comptoire_page.h"
 
 #include <QHash>
 #include <QLabel>
@@ -55,7 +59,7 @@ const QHash<QString, ScreenFactory>& factories()
 {
     static const QHash<QString, ScreenFactory> table {
         { QStringLiteral("Dashboard"), [](const ScreenContext& c) -> QWidget* { return new DashboardPage(c.parent); } },
-        { QStringLiteral("Vente comptoir"), {} },
+        { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), {} },
         { QStringLiteral("Demandes"), {} },
         { QStringLiteral("Paiements"), {} },
@@ -63,12 +67,12 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },
         { QStringLiteral("Catégories"), [](const ScreenContext& c) -> QWidget* { return new CategorieManagement(c.parent); } },
-        { QStringLiteral("Clients"), {} },
+        { QStringLiteral("Clients"), [](const ScreenContext& c) -> QWidget* { return new ClientManagement(c.parent); } },
         { QStringLiteral("Fournisseurs"),
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
         { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },
         { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
-        { QStringLiteral("Utilisateurs"), {} },
+        { QStringLiteral("Utilisateurs"), [](const ScreenContext& c) -> QWidget* { return new UsersPage(c.auth, c.parent); } },
         { QStringLiteral("Backups"), [](const ScreenContext& c) -> QWidget* { return new BackupManagementPage(c.parent); } },
         { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
@@ -98,10 +102,9 @@ QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackup
 
 void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
 
-QWidget* createProfilePage(const ScreenContext& context)
+ProfilePage* createProfilePage(const ScreenContext& context)
 {
-    notAvailableYet(context.parent, QStringLiteral("« Mon Profil »"));
-    return nullptr;
+    return context.auth ? new ProfilePage(*context.auth, context.parent) : nullptr;
 }
 
 } // namespace velmora::ui::screens

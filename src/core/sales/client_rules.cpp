@@ -1,0 +1,103 @@
+#include "sales/client_rules.h"
+
+#include "models/user.h"
+#include "util/format.h"
+
+#include <algorithm>
+
+namespace velmora::sales {
+
+QList<ClientRow> prepareClients(const QList<Client>& clients, ClientSort sort, bool ascending)
+{
+    QList<ClientRow> rows;
+    rows.reserve(clients.size());
+    for (const Client& c : clients) {
+        ClientRow row;
+        row.client = c;
+        row.haystack.reserve(c.nom.size() + c.email.size() + c.telephone.size() + c.adresse.size() + 24);
+        row.haystack.add(c.nom.toLower());
+        row.haystack.add(c.email.toLower());
+        row.haystack.add(c.telephone.toLower());
+        row.haystack.add(c.adresse.toLower());
+        if (c.id)
+            row.haystack.add(*c.id);
+        rows.append(std::move(row));
+    }
+    const auto text = [sort](const Client& c) -> const QString& {
+        switch (sort) {
+        case ClientSort::Email:
+            return c.email;
+        case ClientSort::Telephone:
+            return c.telephone;
+        case ClientSort::Adresse:
+            return c.adresse;
+        case ClientSort::Nom:
+        case ClientSort::Id:
+            break;
+        }
+        return c.nom;
+    };
+    const auto less = [&](const Client& a, const Client& b) {
+        if (sort == ClientSort::Id)
+            return a.id.value_or(0) < b.id.value_or(0);
+        return catalogue::codeUnitLess(text(a), text(b));
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+        [&](const ClientRow& a, const ClientRow& b) { return ascending ? less(a.client, b.client) : less(b.client, a.client); });
+    return rows;
+}
+
+QList<int> filterClients(const QList<ClientRow>& rows, const QString& search) { return catalogue::matchingRows(rows, search); }
+
+QString clientCountText(int count) { return QStringLiteral("%1 client(s)").arg(count); }
+
+ClientFormErrors validateClientForm(const ClientForm& form)
+{
+    ClientFormErrors e;
+    if (form.nom.trimmed().isEmpty())
+        e.nom = QStringLiteral("Le nom est requis");
+    if (form.email.trimmed().isEmpty())
+        e.email = QStringLiteral("L'email est requis");
+    else if (!User::isValidEmail(form.email))
+        e.email = QStringLiteral("Veuillez saisir un email valide");
+    if (form.telephone.trimmed().isEmpty())
+        e.telephone = QStringLiteral("Le téléphone est requis");
+    if (form.adresse.trimmed().isEmpty())
+        e.adresse = QStringLiteral("L'adresse est requise");
+    return e;
+}
+
+Client buildClient(const ClientForm& form, const std::optional<Client>& existing, const QDateTime& now)
+{
+    Client c;
+    c.nom = form.nom.trimmed();
+    c.email = form.email.trimmed();
+    c.telephone = form.telephone.trimmed();
+    c.adresse = form.adresse.trimmed();
+    if (existing) {
+        c.id = existing->id;
+        c.createdAt = existing->createdAt;
+        c.updatedAt = now;
+    } else {
+        c.createdAt = now;
+    }
+    return c;
+}
+
+QString longDateText(const QDateTime& date) { return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
+
+QList<Vente> clientInvoices(const QList<Vente>& ventes, qint64 clientId, const QString& search)
+{
+    const QString lowered = search.toLower();
+    QList<Vente> out;
+    for (const Vente& v : ventes) {
+        if (v.clientId != clientId)
+            continue;
+        if (search.isEmpty() || longDateText(v.date).toLower().contains(lowered)
+            || format::shortestReal(v.total).contains(search))
+            out.append(v);
+    }
+    return out;
+}
+
+} // namespace velmora::sales

@@ -1,0 +1,31 @@
+#include "sales/vente_recording.h"
+
+#include "database/database_service.h"
+#include "database/payment_db.h"
+#include "database/vente_db.h"
+
+namespace velmora::sales {
+
+qint64 recordVente(const NewVente& sale)
+{
+    return DatabaseService::transaction([&] {
+        const VenteDB ventes;
+        Vente vente = sale.vente;
+        vente.id.reset();
+        const qint64 id = ventes.createVente(vente);
+        for (VenteDetail line : sale.details) {
+            line.id.reset();
+            line.venteId = id;
+            ventes.createVenteDetail(line);
+        }
+        if (sale.payment) {
+            Payment payment = *sale.payment;
+            payment.id.reset();
+            payment.venteId = id;
+            PaymentDB().create(payment);
+        }
+        return id;
+    });
+}
+
+} // namespace velmora::sales

@@ -7,11 +7,14 @@
 
 #include "database/database_service.h"
 #include "database/demande_db.h"
+#include "database/depense_db.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
+#include "depenses/depense_rules.h"
+#include "reporting/dashboard_figures.h"
 #include "util/clock.h"
 #include "util/log.h"
 
@@ -169,6 +172,42 @@ void BM_DeleteVente(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
+
+// The dashboard's twelve figures from one aggregate statement.
+void BM_DashboardFigures(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reporting::readDashboardFigures(Clock::now()));
+}
+BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond);
+
+// The expense screen's load: every expense read, its texts prepared, sorted, filtered, figures.
+void BM_DepensesLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QList<depenses::DepenseRow> rows = depenses::prepareDepenses(DepenseDB().getAllDepenses());
+        const QList<int> order = depenses::depenseOrder(rows, depenses::DepenseSort::CreatedAt, false);
+        const QList<int> shown = depenses::filterDepenses(rows, {}, order);
+        benchmark::DoNotOptimize(depenses::depenseFigures(rows, shown));
+        state.counters["expenses"] = double(rows.size());
+    }
+}
+BENCHMARK(BM_DepensesLoad)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the expense search box: filter along the kept order and the figures.
+void BM_DepensesKeystroke(benchmark::State& state)
+{
+    const QList<depenses::DepenseRow> rows = depenses::prepareDepenses(DepenseDB().getAllDepenses());
+    const QList<int> order = depenses::depenseOrder(rows, depenses::DepenseSort::CreatedAt, false);
+    depenses::DepenseFilter filter;
+    filter.search = QStringLiteral("loy");
+    filter.minAmount = QStringLiteral("1000");
+    for (auto _ : state) {
+        const QList<int> shown = depenses::filterDepenses(rows, filter, order);
+        benchmark::DoNotOptimize(depenses::depenseFigures(rows, shown));
+    }
+}
+BENCHMARK(BM_DepensesKeystroke)->Unit(benchmark::kMillisecond);
 
 Stock benchEntry(qint64 produitId, qint64 quantite)
 {

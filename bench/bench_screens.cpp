@@ -1,10 +1,13 @@
-// The report screens over the reference shop of 100 000 sales: opening a screen until its
-// figures are shown (the loading indicator is painted first), and a period change of the
-// profitability screen repainted. Run in a Release build (offscreen by default).
+// Screens over the reference shop of 100 000 sales: opening a screen until its figures are
+// shown (the loading indicator is painted first), a period change of the profitability screen
+// and a keystroke in the expense search box, each repainted. Run in a Release build (offscreen by default).
 #include "reference_shop.h"
 
 #include "database/database_service.h"
 #include "ui/components/drop_down.h"
+#include "ui/components/searchable_field.h"
+#include "ui/pages/dashboard_page.h"
+#include "ui/pages/depense_management.h"
 #include "ui/pages/rentabilite_page.h"
 #include "ui/pages/statistiques_page.h"
 #include "ui/ui_setup.h"
@@ -46,6 +49,30 @@ BENCHMARK(BM_OpenStatistiques)->Unit(benchmark::kMillisecond)->Iterations(5)->Us
 
 void BM_OpenRentabilite(benchmark::State& state) { openScreen<ui::RentabilitePage>(state); }
 BENCHMARK(BM_OpenRentabilite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_OpenDashboard(benchmark::State& state) { openScreen<ui::DashboardPage>(state); }
+BENCHMARK(BM_OpenDashboard)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_OpenDepenses(benchmark::State& state) { openScreen<ui::DepenseManagement>(state); }
+BENCHMARK(BM_OpenDepenses)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// One character typed in or erased from the expense search box: filter, figures, rows, repaint.
+void BM_DepensesKeystroke(benchmark::State& state)
+{
+    ui::DepenseManagement screen;
+    screen.resize(1116, 708);
+    screen.show();
+    while (!screen.isLoaded())
+        QApplication::processEvents();
+    auto* search = screen.findChild<ui::SearchableField*>(QStringLiteral("searchField"));
+    const QString typed = QStringLiteral("loyer");
+    int k = 0;
+    for (auto _ : state) {
+        search->setText(typed.left(k++ % (typed.size() + 1)));
+        screen.repaint();
+    }
+}
+BENCHMARK(BM_DepensesKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One period chosen in the selector, the screen repainted.
 void BM_ChangerPeriodeEcran(benchmark::State& state)

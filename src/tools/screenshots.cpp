@@ -122,6 +122,14 @@ public:
         wait(300);
     }
 
+    // Clicks the button of the window with that object name.
+    void click(const QString& name)
+    {
+        if (auto* button = m_app->findChild<QAbstractButton*>(name))
+            button->click();
+        wait(300);
+    }
+
     // Scrolls the shown screen's page to the end (the lower sections of a long page).
     void scrollToEnd()
     {
@@ -357,6 +365,24 @@ const QList<Shot>& shots()
     static const QList<Shot> all {
         { QStringLiteral("login.png"), [](Session&) { Session::wait(2200); } },
         { QStringLiteral("main_layout.png"), [](Session& s) { s.loginAsAdmin(); } },
+        { QStringLiteral("depenses.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+            } },
+        { QStringLiteral("depenses_filtres.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+                s.click(QStringLiteral("advancedFiltersButton"));
+                Session::wait(400);
+            } },
+        { QStringLiteral("depense_form.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dépenses"));
+                s.click(QStringLiteral("addDepenseButton"));
+            } },
         { QStringLiteral("produits.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -391,6 +417,22 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Backups"));
                 Session::wait(1500);
+            } },
+        // The dashboard with the backup card reading the demo server's statistics.
+        { QStringLiteral("dashboard.png"),
+            [](Session& s) {
+                backupServer().signIn();
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+                Session::wait(1000);
+            } },
+        { QStringLiteral("dashboard_fin.png"),
+            [](Session& s) {
+                backupServer().signIn();
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+                Session::wait(1000);
+                s.scrollToEnd();
             } },
         { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
         { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
@@ -813,6 +855,30 @@ void seedSales()
     }
 }
 
+// The shop's usual expenses of this month and the last, one of them today.
+void seedExpenses()
+{
+    const QDateTime now = Clock::now();
+    struct Expense {
+        double montant;
+        const char* description;
+        int daysAgo;
+        int hour;
+    };
+    const Expense expenses[] = { { 2500, "Transport des marchandises", 0, 8 }, { 75000, "Loyer de la boutique", 14, 9 },
+        { 18500, "Facture d'électricité SONABEL", 10, 15 }, { 6000, "Facture d'eau ONEA", 9, 10 },
+        { 1500, "Sachets et emballages", 3, 17 }, { 75000, "Loyer de la boutique", 44, 9 },
+        { 12000, "Réparation du congélateur", 30, 11 } };
+    for (const Expense& e : expenses) {
+        Depense d;
+        d.montant = e.montant;
+        d.description = QString::fromUtf8(e.description);
+        d.date = QDateTime(now.date().addDays(-e.daysAgo), QTime(e.hour, 0));
+        d.createdAt = d.date;
+        DepenseDB().create(d);
+    }
+}
+
 // The statistics report of the demo shop, as printed.
 bool writeStatisticsPdf(const QString& path)
 {
@@ -856,6 +922,7 @@ int main(int argc, char** argv)
         AuthService::initialize();
         seedDemo();
         seedSales();
+        seedExpenses();
         seedCounterSales();
         seedProfile();
     } catch (const std::exception& e) {

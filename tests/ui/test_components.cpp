@@ -4,6 +4,7 @@
 #include "ui/components/custom_dialog.h"
 #include "ui/components/data_table.h"
 #include "ui/components/date_button.h"
+#include "ui/components/date_range_button.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/filter_panel.h"
@@ -350,6 +351,54 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         wheelUp();
         QCOMPARE(spy.count(), 3);
+    }
+
+    // The range picker from the keyboard: Enter on the first calendar moves to the second,
+    // Enter there chooses; the end never precedes the start; Escape and "Annuler" change
+    // nothing; the panel's reset clears the range.
+    void dateRangeButtonChoosesFromTheKeyboard()
+    {
+        FilterPanel panel(FilterPanel::Spec {});
+        DateRangeButton* button = panel.addDateRange(QStringLiteral("dates"), QStringLiteral("Sélectionner dates"),
+            FilterPanel::Place::Row, QDate(2020, 1, 1), QDate(2026, 12, 15));
+        panel.show();
+        QSignalSpy changes(&panel, &FilterPanel::filtersChanged);
+
+        button->openPicker();
+        QCOMPARE(button->startCalendar()->minimumDate(), QDate(2020, 1, 1));
+        QCOMPARE(button->endCalendar()->maximumDate(), QDate(2026, 12, 15));
+        button->startCalendar()->setSelectedDate(QDate(2026, 11, 10));
+        QCOMPARE(button->endCalendar()->minimumDate(), QDate(2026, 11, 10));
+        QTest::keyClick(button->startCalendar()->focusProxy() ? button->startCalendar()->focusProxy() : button->startCalendar(),
+            Qt::Key_Return);
+        QVERIFY(button->picker());
+        QCOMPARE(button->picker()->focusWidget(), button->endCalendar()->focusProxy());
+        button->endCalendar()->setSelectedDate(QDate(2026, 11, 15));
+        QTest::keyClick(
+            button->endCalendar()->focusProxy() ? button->endCalendar()->focusProxy() : button->endCalendar(), Qt::Key_Return);
+        QTRY_VERIFY(!button->picker());
+        QCOMPARE(panel.dateRange(QStringLiteral("dates")), (DateRange { QDate(2026, 11, 10), QDate(2026, 11, 15) }));
+        QCOMPARE(button->text(), QStringLiteral("10/11/2026 - 15/11/2026"));
+        QCOMPARE(changes.count(), 1);
+
+        // The picker starts on the chosen range; leaving it changes nothing.
+        button->openPicker();
+        QCOMPARE(button->startCalendar()->selectedDate(), QDate(2026, 11, 10));
+        QCOMPARE(button->endCalendar()->selectedDate(), QDate(2026, 11, 15));
+        button->startCalendar()->setSelectedDate(QDate(2026, 1, 1));
+        QTest::keyClick(button->picker(), Qt::Key_Escape);
+        QTRY_VERIFY(!button->picker());
+        button->openPicker();
+        button->startCalendar()->setSelectedDate(QDate(2026, 1, 1));
+        QTest::mouseClick(button->picker()->findChild<QPushButton*>(QStringLiteral("rangeCancelButton")), Qt::LeftButton);
+        QTRY_VERIFY(!button->picker());
+        QCOMPARE(button->range()->start, QDate(2026, 11, 10));
+        QCOMPARE(changes.count(), 1);
+
+        panel.reset();
+        QVERIFY(!panel.dateRange(QStringLiteral("dates")));
+        QCOMPARE(button->text(), QStringLiteral("Sélectionner dates"));
+        QCOMPARE(changes.count(), 2);
     }
 
     void kpiCardShowsTitleAndValue()

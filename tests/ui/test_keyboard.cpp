@@ -1,5 +1,6 @@
 #include "catalogue_gui.h"
 #include "database/categorie_db.h"
+#include "database/depense_db.h"
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
@@ -34,7 +35,7 @@ using velmora::test::visibleDialog;
 
 namespace {
 
-// Two of everything the catalogue screens list.
+// Two of everything the list screens show.
 void seedCatalogue()
 {
     CategorieDB categories;
@@ -73,6 +74,14 @@ void seedCatalogue()
         s.dateEntree = Clock::now().addDays(-i);
         s.createdAt = s.dateEntree.toMSecsSinceEpoch();
         StockDB().create(s);
+    }
+    for (const QString& description : { QStringLiteral("Loyer"), QStringLiteral("Transport") }) {
+        Depense d;
+        d.montant = 2500;
+        d.description = description;
+        d.date = Clock::now();
+        d.createdAt = Clock::now();
+        DepenseDB().create(d);
     }
 }
 
@@ -149,6 +158,9 @@ private Q_SLOTS:
         QTest::newRow("Stock") << "Stock"
                                << "stockFormDialog"
                                << "Voulez-vous vraiment supprimer cette entrée de stock ?" << QStringList { "edit", "delete" };
+        QTest::newRow("Dépenses") << "Dépenses"
+                                  << "depenseFormDialog"
+                                  << "Voulez-vous vraiment supprimer cette dépense ?" << QStringList { "edit", "delete" };
     }
     void tableKeysRunTheRowActions()
     {
@@ -259,6 +271,9 @@ private Q_SLOTS:
         QTest::newRow("Stock") << "Stock"
                                << "stockFormDialog"
                                << "fournisseurCombo";
+        QTest::newRow("Dépenses") << "Dépenses"
+                                  << "depenseFormDialog"
+                                  << "montantField";
     }
     void ctrlNOpensTheFormInItsFirstField()
     {

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/toast.h"
+#include "ui/pages/dashboard_page.h"
 #include "ui/pages/login_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
         QCOMPARE(admin->header()->title(), QStringLiteral("Dashboard"));
         QVERIFY(admin->header()->isVisible());
         QCOMPARE(admin->currentScreen()->property("menuTitle").toString(), QStringLiteral("Dashboard"));
+        QVERIFY(qobject_cast<DashboardPage*>(admin->currentScreen()));
         // User block and header name.
         QCOMPARE(admin->sidebar()->findChild<ElidedLabel*>(QStringLiteral("sidebarUserName"))->fullText(),
             QStringLiteral("Administrateur Principal"));
@@ -334,9 +336,10 @@ private Q_SLOTS:
     {
         AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
         QVERIFY(admin);
+        QVERIFY(test::selectEntry(admin, QStringLiteral("Demandes")));
         auto* text = admin->currentScreen()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
         QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("L'écran « Dashboard » n'est pas encore disponible dans cette version."));
+        QCOMPARE(text->text(), QStringLiteral("L'écran « Demandes » n'est pas encore disponible dans cette version."));
 
         const auto toastAfter = [&](const std::function<void()>& action) {
             Toast::clearAll(m_app.get());

@@ -76,7 +76,11 @@ void send(const QByteArray& verb, const QString& path, const QByteArray* body, Q
     request.setTransferTimeout(BackupConfig::requestTimeoutMs());
     QNetworkReply* reply
         = body ? manager()->sendCustomRequest(request, verb, *body) : manager()->sendCustomRequest(request, verb);
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    // Aborting emits finished() at once: the answer must not reach an object that is going away.
+    QObject::connect(context, &QObject::destroyed, reply, [reply, context] {
+        QObject::disconnect(reply, nullptr, context, nullptr);
+        reply->abort();
+    });
     if (progress) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, context, [progress](qint64 sent, qint64 total) {
             if (total > 0)

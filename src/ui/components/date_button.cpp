@@ -1,12 +1,12 @@
 #include "ui/components/date_button.h"
 
+#include "ui/components/calendar_popup.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
 
 #include <QCalendarWidget>
-#include <QVBoxLayout>
 
 namespace velmora::ui {
 
@@ -46,29 +46,11 @@ void DateButton::updateText() { setText(m_date ? format::date(m_date->startOfDay
 
 void DateButton::openCalendar()
 {
-    auto* popup = new QWidget(this, Qt::Popup);
-    popup->setObjectName(QStringLiteral("datePopup"));
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(4, 4, 4, 4);
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
-    m_calendar->setGridVisible(false);
-    m_calendar->setDateRange(m_minimum, m_maximum);
-    m_calendar->setSelectedDate(m_date.value_or(Clock::now().date()));
-    layout->addWidget(m_calendar);
-    const auto pick = [this, popup](const QDate& d) {
-        popup->close();
+    m_calendar = openDatePopup(this, m_date.value_or(Clock::now().date()), m_minimum, m_maximum, [this](const QDate& d) {
         setDate(d);
         Q_EMIT datePicked(d);
-    };
-    connect(m_calendar, &QCalendarWidget::activated, this, pick);
-    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
-    popup->show();
-    m_calendar->setFocus();
+    });
+    connect(m_calendar, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
 }
 
 } // namespace velmora::ui

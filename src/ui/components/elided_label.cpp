@@ -24,9 +24,25 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
     elide();
 }
 
+void ElidedLabel::setShrinkable(const QFont& font, int minimumPixelSize)
+{
+    m_fullFont = font;
+    m_minimumPixelSize = minimumPixelSize;
+    setFont(font);
+    setMinimumHeight(QFontMetrics(font).height());
+    elide();
+}
+
 void ElidedLabel::elide()
 {
     const int w = contentsRect().width();
+    if (m_minimumPixelSize > 0 && w > 0) {
+        QFont f = m_fullFont;
+        while (f.pixelSize() > m_minimumPixelSize && QFontMetrics(f).horizontalAdvance(m_full) > w)
+            f.setPixelSize(f.pixelSize() - 1);
+        if (f != font())
+            setFont(f);
+    }
     setText(w > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, w) : m_full);
 }
 

@@ -22,7 +22,9 @@ FigureRow::FigureRow(const QString& title, const QList<FigureSpec>& figures, QWi
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     for (const FigureSpec& f : figures) {
-        auto* card = new KpiCard(f.title, QStringLiteral("0"), f.icon, f.color);
+        KpiColors extra;
+        extra.valueColor = f.valueColor;
+        auto* card = new KpiCard(f.title, QStringLiteral("0"), f.icon, f.color, extra);
         card->setObjectName(QStringLiteral("kpi") + f.name);
         cards->addWidget(card, 1);
         m_cards << card;

@@ -17,6 +17,7 @@ struct FigureSpec {
     QString title;
     QString icon;
     QColor color;
+    QColor valueColor = Qt::white; // the value's text
 };
 
 // The figures of a screen: an optional title bar over a row of cards of equal width.

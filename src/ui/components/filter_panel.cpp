@@ -2,6 +2,7 @@
 
 #include "ui/components/chip.h"
 #include "ui/components/date_button.h"
+#include "ui/components/date_range_button.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
 #include "ui/components/searchable_field.h"
@@ -296,6 +297,18 @@ DateButton* FilterPanel::addDate(
     return button;
 }
 
+DateRangeButton* FilterPanel::addDateRange(
+    const QString& name, const QString& placeholder, Place where, const QDate& minimum, const QDate& maximum)
+{
+    auto* button = new DateRangeButton(placeholder);
+    button->setObjectName(name);
+    button->setBounds(minimum, maximum);
+    m_controls.insert(name, button);
+    connect(button, &DateRangeButton::rangeChanged, this, &FilterPanel::changed);
+    addControl(button, {}, where);
+    return button;
+}
+
 void FilterPanel::addSort(
     const QList<Choice>& keys, const QString& key, bool ascending, Place dropDownPlace, const QString& label)
 {
@@ -406,6 +419,12 @@ std::optional<QDate> FilterPanel::date(const QString& name) const
     return button ? button->date() : std::nullopt;
 }
 
+std::optional<DateRange> FilterPanel::dateRange(const QString& name) const
+{
+    auto* button = qobject_cast<DateRangeButton*>(m_controls.value(name));
+    return button ? button->range() : std::nullopt;
+}
+
 void FilterPanel::reset()
 {
     m_quiet = true;
@@ -418,6 +437,8 @@ void FilterPanel::reset()
             combo->setCurrentIndex(combo->count() > 0 && combo->placeholderText().isEmpty() ? 0 : -1);
         else if (auto* date = qobject_cast<DateButton*>(w))
             date->setDate(std::nullopt);
+        else if (auto* range = qobject_cast<DateRangeButton*>(w))
+            range->setRange(std::nullopt);
     }
     m_quiet = false;
     Q_EMIT filtersChanged();

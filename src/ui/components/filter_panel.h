@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/date_range_button.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -83,6 +85,9 @@ public:
     QLineEdit* addNumberBox(const QString& name, const QString& label, Place place);
     // A date chooser showing placeholder while empty, between two dates.
     DateButton* addDate(const QString& name, const QString& placeholder, Place place, const QDate& minimum, const QDate& maximum);
+    // A date-range chooser ("Sélectionner dates") between two dates.
+    DateRangeButton* addDateRange(
+        const QString& name, const QString& placeholder, Place place, const QDate& minimum, const QDate& maximum);
     // Any other control, under its optional label.
     void addControl(QWidget* control, const QString& label, Place place);
     // Starts a new line in the "Filtres avancés" box.
@@ -107,12 +112,13 @@ public:
     QVariant value(const QString& name) const; // a drop-down's value
     QString text(const QString& name) const; // a box's text
     std::optional<QDate> date(const QString& name) const;
+    std::optional<DateRange> dateRange(const QString& name) const;
     QWidget* control(const QString& name) const;
 
     bool advancedShown() const { return m_advancedShown; }
     void toggleAdvanced();
-    // Empties the search box, the boxes and the dates, puts every drop-down on its first entry
-    // (one with a placeholder text on none, showing the placeholder), then reports
+    // Empties the search box, the boxes, the dates and the ranges, puts every drop-down on its
+    // first entry (one with a placeholder text on none, showing the placeholder), then reports
     // filtersChanged() once.
     void reset();
     // Ctrl+F: the search box takes the focus, its text selected.

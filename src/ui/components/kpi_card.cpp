@@ -70,7 +70,7 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     column->setSpacing(2);
     m_title = new ElidedLabel;
     m_title->setObjectName(QStringLiteral("kpiTitle"));
-    m_title->setFont(style::font(18));
+    m_title->setShrinkable(style::font(18), 14);
     m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     m_title->setFullText(title);
     m_value = new FitLabel(value, style::font(24, QFont::Bold), 10);

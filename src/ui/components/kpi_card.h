@@ -17,8 +17,8 @@ struct KpiColors {
 };
 
 // A figure on a coloured card: a round badge with the icon, the title over the value. A value
-// wider than the card is drawn smaller, never cut; a title wider than the card is cut with "…"
-// and shown whole in its tooltip.
+// wider than the card is drawn smaller, never cut; a title wider than the card is drawn smaller
+// too, and only below 14 px cut with "…" and shown whole in its tooltip.
 class KpiCard : public QFrame {
     Q_OBJECT
 public:

@@ -5,6 +5,8 @@
 #include "ui/pages/backup_management_page.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/dashboard_page.h"
+#include "ui/pages/depense_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/profile_page.h"
@@ -49,12 +51,12 @@ QWidget* notAvailablePage(const QString& title, QWidget* parent)
 const QHash<QString, ScreenFactory>& factories()
 {
     static const QHash<QString, ScreenFactory> table {
-        { QStringLiteral("Dashboard"), {} },
+        { QStringLiteral("Dashboard"), [](const ScreenContext& c) -> QWidget* { return new DashboardPage(c.parent); } },
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), {} },
         { QStringLiteral("Demandes"), {} },
         { QStringLiteral("Paiements"), {} },
-        { QStringLiteral("Dépenses"), {} },
+        { QStringLiteral("Dépenses"), [](const ScreenContext& c) -> QWidget* { return new DepenseManagement(c.parent); } },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },
         { QStringLiteral("Catégories"), [](const ScreenContext& c) -> QWidget* { return new CategorieManagement(c.parent); } },

@@ -1,0 +1,220 @@
+#include "depenses/depense_rules.h"
+
+#include "reporting/period.h"
+#include "util/format.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace velmora::depenses {
+
+QList<DepenseRow> prepareDepenses(const QList<Depense>& depenses)
+{
+    // Many expenses share a day: its text is built once.
+    QHash<QDate, QString> days;
+    const auto dayText = [&days](const QDateTime& dt) {
+        const QDate day = dt.date();
+        auto it = days.constFind(day);
+        if (it == days.constEnd())
+            it = days.insert(day, format::date(dt));
+        return *it;
+    };
+
+    QList<DepenseRow> rows;
+    rows.reserve(depenses.size());
+    for (const Depense& d : depenses) {
+        DepenseRow row;
+        row.depense = d;
+        row.date = dayText(d.date);
+        row.createdAt = dayText(d.createdAt);
+        row.montant = format::amountF(d.montant);
+        row.dateMs = d.date.toMSecsSinceEpoch();
+        row.createdMs = d.createdAt.toMSecsSinceEpoch();
+        const QString description = d.description.toLower();
+        row.haystack.reserve(description.size() + 48);
+        if (d.id)
+            row.haystack.add(*d.id);
+        else
+            row.haystack.add(QStringView());
+        row.haystack.add(format::shortestReal(d.montant));
+        row.haystack.add(description);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool DepenseFilter::isActive() const
+{
+    return !search.isEmpty() || !minAmount.isEmpty() || !maxAmount.isEmpty() || start.isValid() || end.isValid();
+}
+
+QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& filter, const QList<int>& order)
+{
+    const QString needle = filter.search.toLower();
+
+    std::optional<double> minimum;
+    if (!filter.minAmount.isEmpty()) {
+        double v = 0;
+        minimum = format::parseReal(filter.minAmount.trimmed(), &v) ? v : 0.0;
+    }
+    std::optional<double> maximum;
+    if (!filter.maxAmount.isEmpty()) {
+        double v = 0;
+        if (format::parseReal(filter.maxAmount.trimmed(), &v))
+            maximum = v;
+    }
+    // Each end of the range widens by the reporting margin; an end not chosen leaves that side open.
+    const qint64 margin = reporting::PeriodWindow::kMarginMs;
+    const qint64 after
+        = filter.start.isValid() ? filter.start.startOfDay().toMSecsSinceEpoch() - margin : std::numeric_limits<qint64>::min();
+    const qint64 before
+        = filter.end.isValid() ? filter.end.startOfDay().toMSecsSinceEpoch() + margin : std::numeric_limits<qint64>::max();
+
+    const bool inRowOrder = order.isEmpty();
+    const qsizetype n = inRowOrder ? rows.size() : order.size();
+    QList<int> shown;
+    shown.reserve(n);
+    for (qsizetype k = 0; k < n; ++k) {
+        const int i = inRowOrder ? int(k) : order.at(k);
+        const DepenseRow& row = rows.at(i);
+        const double montant = row.depense.montant;
+        if (!row.haystack.contains(needle))
+            continue;
+        if (minimum && !(montant >= *minimum))
+            continue;
+        if (maximum && !(montant <= *maximum))
+            continue;
+        if (!(row.dateMs > after && row.dateMs < before))
+            continue;
+        shown.append(i);
+    }
+    return shown;
+}
+
+namespace {
+struct SortKeyName {
+    DepenseSort sort;
+    const char* key;
+};
+constexpr SortKeyName kSortKeys[] = {
+    { DepenseSort::CreatedAt, "createdAt" },
+    { DepenseSort::Date, "date" },
+    { DepenseSort::Id, "id" },
+    { DepenseSort::Montant, "montant" },
+    { DepenseSort::Description, "description" },
+};
+} // namespace
+
+DepenseSort depenseSortFromKey(const QString& key)
+{
+    for (const auto& k : kSortKeys)
+        if (key == QLatin1String(k.key))
+            return k.sort;
+    return DepenseSort::CreatedAt;
+}
+
+QString depenseSortKey(DepenseSort sort)
+{
+    for (const auto& k : kSortKeys)
+        if (k.sort == sort)
+            return QString::fromLatin1(k.key);
+    return QStringLiteral("createdAt");
+}
+
+void sortDepenses(const QList<DepenseRow>& rows, QList<int>& shown, DepenseSort sort, bool ascending)
+{
+    const auto less = [&rows, sort](int ia, int ib) {
+        const DepenseRow& a = rows.at(ia);
+        const DepenseRow& b = rows.at(ib);
+        switch (sort) {
+        case DepenseSort::CreatedAt:
+            return a.createdMs < b.createdMs;
+        case DepenseSort::Date:
+            return a.dateMs < b.dateMs;
+        case DepenseSort::Id:
+            return a.depense.id.value_or(0) < b.depense.id.value_or(0);
+        case DepenseSort::Montant:
+            return a.depense.montant < b.depense.montant;
+        case DepenseSort::Description:
+            break;
+        }
+        return catalogue::codeUnitLess(a.depense.description, b.depense.description);
+    };
+    if (ascending)
+        std::stable_sort(shown.begin(), shown.end(), less);
+    else
+        std::stable_sort(shown.begin(), shown.end(), [&less](int a, int b) { return less(b, a); });
+}
+
+QList<int> depenseOrder(const QList<DepenseRow>& rows, DepenseSort sort, bool ascending)
+{
+    QList<int> order(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        order[i] = i;
+    sortDepenses(rows, order, sort, ascending);
+    return order;
+}
+
+DepenseFigures depenseFigures(const QList<DepenseRow>& rows, const QList<int>& shown)
+{
+    DepenseFigures f;
+    for (int i : shown) {
+        const double montant = rows.at(i).depense.montant;
+        if (f.count == 0 || montant > f.plusElevee)
+            f.plusElevee = montant;
+        f.total += montant;
+        ++f.count;
+    }
+    if (f.count > 0)
+        f.moyenne = f.total / f.count;
+    return f;
+}
+
+std::optional<double> readMontant(const QString& text)
+{
+    double v = 0;
+    // A non-finite amount would be stored as NULL or infinity and break every later read.
+    if (!format::parseReal(text.trimmed(), &v) || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString montantError(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("Le montant est requis");
+    if (!readMontant(text))
+        return QStringLiteral("Montant invalide");
+    return {};
+}
+
+QString descriptionError(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("La description est requise");
+    return {};
+}
+
+std::optional<Depense> buildDepense(const DepenseForm& form, const std::optional<Depense>& existing, const QDateTime& now)
+{
+    const std::optional<double> montant = readMontant(form.montant);
+    if (!montant)
+        return std::nullopt;
+    Depense d;
+    d.montant = *montant;
+    d.description = form.description.trimmed();
+    d.date = form.date;
+    if (existing) {
+        d.id = existing->id;
+        d.createdAt = existing->createdAt;
+        d.updatedAt = now;
+    } else {
+        d.createdAt = now;
+    }
+    return d;
+}
+
+} // namespace velmora::depenses

@@ -1,0 +1,132 @@
+#include "ui/components/date_range_button.h"
+
+#include "ui/components/calendar_popup.h"
+#include "ui/components/icons.h"
+#include "ui/components/style.h"
+#include "util/clock.h"
+#include "util/format.h"
+
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace velmora::ui {
+
+DateRangeButton::DateRangeButton(const QString& placeholder, QWidget* parent)
+    : QPushButton(parent)
+    , m_placeholder(placeholder)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);
+    setIcon(icons::icon(QStringLiteral("date_range"), style::tealDeep(), 18));
+    setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+                                 " padding: 7px 12px; font-size: 14px; color: #212121; text-align: left; }")
+                      .arg(style::css(style::border()))
+        + style::focusCss(QStringLiteral("QPushButton")));
+    connect(this, &QPushButton::clicked, this, &DateRangeButton::openPicker);
+    updateText();
+}
+
+void DateRangeButton::setRange(const std::optional<DateRange>& range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    updateText();
+    Q_EMIT rangeChanged(m_range);
+}
+
+void DateRangeButton::setBounds(const QDate& minimum, const QDate& maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+void DateRangeButton::updateText()
+{
+    setText(m_range
+            ? QStringLiteral("%1 - %2").arg(format::date(m_range->start.startOfDay()), format::date(m_range->end.startOfDay()))
+            : m_placeholder);
+}
+
+void DateRangeButton::openPicker()
+{
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setObjectName(QStringLiteral("dateRangePicker"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::StyledPanel);
+    m_picker = popup;
+
+    const QDate today = std::clamp(Clock::now().date(), m_minimum, m_maximum);
+    m_start = frenchCalendar(m_range ? m_range->start : today, m_minimum, m_maximum);
+    m_start->setObjectName(QStringLiteral("startCalendar"));
+    m_end = frenchCalendar(m_range ? m_range->end : today, m_start->selectedDate(), m_maximum);
+    m_end->setObjectName(QStringLiteral("endCalendar"));
+
+    auto* grid = new QGridLayout(popup);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(14);
+    const auto heading = [](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text);
+        l->setFont(style::font(14, QFont::DemiBold));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(heading(QStringLiteral("Du"), m_start), 0, 0);
+    grid->addWidget(heading(QStringLiteral("Au"), m_end), 0, 1);
+    grid->addWidget(m_start, 1, 0);
+    grid->addWidget(m_end, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"));
+    cancel->setObjectName(QStringLiteral("rangeCancelButton"));
+    auto* validate = new QPushButton(QStringLiteral("Valider"));
+    validate->setObjectName(QStringLiteral("rangeValidateButton"));
+    for (QPushButton* b : { cancel, validate }) {
+        b->setAutoDefault(false);
+        b->setCursor(Qt::PointingHandCursor);
+        buttons->addWidget(b);
+    }
+    validate->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 7px 16px;"
+                       " font-weight: 600; }")
+            .arg(style::css(style::tealDeep()))
+        + style::focusCss(QStringLiteral("QPushButton")));
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+                                         " padding: 7px 16px; }")
+                              .arg(style::css(style::border()))
+        + style::focusCss(QStringLiteral("QPushButton")));
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    // The end never comes before the start.
+    connect(m_start, &QCalendarWidget::selectionChanged, popup, [this] { m_end->setMinimumDate(m_start->selectedDate()); });
+    const auto accept = [this, popup] {
+        const DateRange chosen { m_start->selectedDate(), m_end->selectedDate() };
+        popup->close();
+        setRange(chosen);
+    };
+    connect(validate, &QPushButton::clicked, popup, accept);
+    connect(cancel, &QPushButton::clicked, popup, &QWidget::close);
+    connect(m_start, &QCalendarWidget::activated, popup, [this] { m_end->setFocus(); });
+    connect(m_end, &QCalendarWidget::activated, popup, accept);
+    connect(popup, &QObject::destroyed, this, [this] {
+        m_picker = nullptr;
+        m_start = nullptr;
+        m_end = nullptr;
+    });
+    setTabOrder(m_start, m_end);
+    setTabOrder(m_end, cancel);
+    setTabOrder(cancel, validate);
+
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    m_start->setFocus();
+}
+
+} // namespace velmora::ui

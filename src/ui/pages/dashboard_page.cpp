@@ -1,0 +1,59 @@
+#include "ui/pages/dashboard_page.h"
+
+#include "ui/components/style.h"
+#include "ui/pages/backup_stats_card.h"
+#include "util/clock.h"
+#include "util/format.h"
+
+namespace velmora::ui {
+
+DashboardPage::DashboardPage(QWidget* parent)
+    : ManagementScreen(QStringLiteral("dashboardPage"), QStringLiteral("DashboardPage"), Layout::Scrolling, parent)
+{
+    const QColor card = style::darkTeal();
+    const QColor alert(0xFF, 0x8A, 0x80); // red that reads on the dark card
+    m_day = addFigures(QStringLiteral("CHIFFRES DE LA JOURNEE"),
+        { { QStringLiteral("VentesJour"), QStringLiteral("Ventes"), QStringLiteral("point_of_sale"), card },
+            { QStringLiteral("DepensesJour"), QStringLiteral("Dépenses"), QStringLiteral("money_off"), card },
+            { QStringLiteral("StockFaible"), QStringLiteral("Stock Faible"), QStringLiteral("warning"), card, alert },
+            { QStringLiteral("ProduitsJour"), QStringLiteral("Produits en Stock"), QStringLiteral("inventory"), card } });
+    m_month = addFigures(QStringLiteral("CHIFFRES DU MOIS"),
+        { { QStringLiteral("VentesMois"), QStringLiteral("Total Ventes"), QStringLiteral("trending_up"), card },
+            { QStringLiteral("DepensesMois"), QStringLiteral("Total Dépenses"), QStringLiteral("trending_down"), card },
+            { QStringLiteral("NouveauxClients"), QStringLiteral("Nouveaux Clients"), QStringLiteral("people"), card },
+            { QStringLiteral("ProduitsMois"), QStringLiteral("Produits en Stock"), QStringLiteral("inventory"), card } });
+    m_general = addFigures(QStringLiteral("INFORMATIONS GENERALES"),
+        { { QStringLiteral("Categories"), QStringLiteral("Catégories"), QStringLiteral("category"), card },
+            { QStringLiteral("Produits"), QStringLiteral("Produits"), QStringLiteral("shopping_bag"), card },
+            { QStringLiteral("Clients"), QStringLiteral("Clients"), QStringLiteral("people_alt"), card },
+            { QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), card } });
+    addSection(QStringLiteral("SYSTÈME"), QStringLiteral("settings"));
+    // It reads the backup server's statistics once, when created (a refresh reads the figures).
+    m_backups = new BackupStatsCard;
+    addWidget(m_backups);
+    showData();
+    // The figures stay at the top when the window is taller than them.
+    addWidget(new QWidget, 1);
+}
+
+void DashboardPage::readData() { m_figures = reporting::readDashboardFigures(Clock::now()); }
+
+void DashboardPage::showData()
+{
+    const reporting::DashboardFigures& f = m_figures;
+    const QString produits = QString::number(f.produits);
+    m_day->setValue(QStringLiteral("VentesJour"), format::amountF(f.ventesJour));
+    m_day->setValue(QStringLiteral("DepensesJour"), format::amountF(f.depensesJour));
+    m_day->setValue(QStringLiteral("StockFaible"), QString::number(f.stockFaible));
+    m_day->setValue(QStringLiteral("ProduitsJour"), produits);
+    m_month->setValue(QStringLiteral("VentesMois"), format::amountF(f.ventesMois));
+    m_month->setValue(QStringLiteral("DepensesMois"), format::amountF(f.depensesMois));
+    m_month->setValue(QStringLiteral("NouveauxClients"), QString::number(f.nouveauxClients));
+    m_month->setValue(QStringLiteral("ProduitsMois"), produits);
+    m_general->setValue(QStringLiteral("Categories"), QString::number(f.categories));
+    m_general->setValue(QStringLiteral("Produits"), produits);
+    m_general->setValue(QStringLiteral("Clients"), QString::number(f.clients));
+    m_general->setValue(QStringLiteral("Fournisseurs"), QString::number(f.fournisseurs));
+}
+
+} // namespace velmora::ui

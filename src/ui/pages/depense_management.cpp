@@ -1,0 +1,141 @@
+#include "ui/pages/depense_management.h"
+
+#include "ui/components/style.h"
+#include "ui/pages/depense_form_dialog.h"
+#include "util/clock.h"
+#include "util/format.h"
+
+namespace velmora::ui {
+
+namespace {
+enum Column { ColId, ColDate, ColDescription, ColMontant, ColCreatedAt };
+
+const QString kDates = QStringLiteral("dateRangeButton");
+const QString kMinAmount = QStringLiteral("minAmountField");
+const QString kMaxAmount = QStringLiteral("maxAmountField");
+} // namespace
+
+DepenseManagement::DepenseManagement(QWidget* parent)
+    : ManagementScreen(QStringLiteral("depenseManagement"), QStringLiteral("DepenseManagement"), Layout::Scrolling, parent)
+{
+    const QColor dark = style::darkTeal();
+    addFigures(QStringLiteral("STATISTIQUES DES DÉPENSES"),
+        { { QStringLiteral("Total"), QStringLiteral("Total Dépenses"), QStringLiteral("account_balance_wallet"), dark },
+            { QStringLiteral("Nombre"), QStringLiteral("Nombre"), QStringLiteral("receipt"), dark },
+            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), dark },
+            { QStringLiteral("PlusElevee"), QStringLiteral("Plus élevée"), QStringLiteral("trending_up"), style::orange() } });
+
+    FilterPanel::Spec spec;
+    spec.addText = QStringLiteral("Ajouter une dépense");
+    spec.addName = QStringLiteral("addDepenseButton");
+    spec.searchHint = QStringLiteral("Rechercher une dépense, description, montant...");
+    FilterPanel* filters = addFilterPanel(spec);
+    const auto advanced = FilterPanel::Place::Advanced;
+    filters->addSort({ { QStringLiteral("Date de création"), QStringLiteral("createdAt") },
+                         { QStringLiteral("Date de dépense"), QStringLiteral("date") },
+                         { QStringLiteral("ID"), QStringLiteral("id") }, { QStringLiteral("Montant"), QStringLiteral("montant") },
+                         { QStringLiteral("Description"), QStringLiteral("description") } },
+        QStringLiteral("createdAt"), false, advanced);
+    filters->addDateRange(kDates, QStringLiteral("Sélectionner dates"), advanced, QDate(2020, 1, 1), Clock::now().date());
+    filters->newAdvancedLine();
+    filters->addNumberBox(kMinAmount, QStringLiteral("Montant min (FCFA)"), advanced);
+    filters->addNumberBox(kMaxAmount, QStringLiteral("Montant max (FCFA)"), advanced);
+    connect(filters, &FilterPanel::sortChanged, this, &DepenseManagement::applyOrder);
+
+    addTable(QStringLiteral("depenseTable"),
+        { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Date"), QStringLiteral("event"), 2 },
+            { QStringLiteral("Description"), QStringLiteral("description"), 3 },
+            TableColumn(QStringLiteral("Montant"), QStringLiteral("attach_money"), 2).fitting(QStringLiteral("99999999 F")),
+            { QStringLiteral("Créé le"), QStringLiteral("schedule"), 2 } },
+        RowActions::editAndDelete());
+    setEmptyStates({ QStringLiteral("receipt_long"), QStringLiteral("Aucune dépense enregistrée"),
+                       QStringLiteral("Ajoutez votre première dépense") },
+        { QStringLiteral("receipt_long"), QStringLiteral("Aucune dépense trouvée"), {} });
+}
+
+void DepenseManagement::readData()
+{
+    m_rows = depenses::prepareDepenses(m_db.getAllDepenses());
+    m_order
+        = depenses::depenseOrder(m_rows, depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+}
+
+void DepenseManagement::applyOrder()
+{
+    m_order
+        = depenses::depenseOrder(m_rows, depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+    showData();
+}
+
+depenses::DepenseFilter DepenseManagement::currentFilter() const
+{
+    const FilterPanel* f = filterPanel();
+    depenses::DepenseFilter filter;
+    filter.search = f->searchText();
+    filter.minAmount = f->text(kMinAmount);
+    filter.maxAmount = f->text(kMaxAmount);
+    if (const std::optional<DateRange> range = f->dateRange(kDates)) {
+        filter.start = range->start;
+        filter.end = range->end;
+    }
+    return filter;
+}
+
+void DepenseManagement::calculateStats()
+{
+    m_figures = depenses::depenseFigures(m_rows, m_shown);
+    figureRow()->setValue(QStringLiteral("Total"), format::amountF(m_figures.total));
+    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(m_figures.count));
+    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(m_figures.moyenne));
+    figureRow()->setValue(QStringLiteral("PlusElevee"), format::amountF(m_figures.plusElevee));
+}
+
+void DepenseManagement::showData()
+{
+    const depenses::DepenseFilter filter = currentFilter();
+    m_shown = depenses::filterDepenses(m_rows, filter, m_order);
+    calculateStats();
+    const bool active = filter.isActive();
+    filterPanel()->setCount(QStringLiteral("%1 dépense(s) trouvée(s)").arg(m_shown.size()));
+    filterPanel()->setActive(active);
+    showRows(int(m_shown.size()), active, [this](int row, int column) {
+        const depenses::DepenseRow& r = m_rows.at(m_shown.at(row));
+        switch (column) {
+        case ColId:
+            return TableCell::plain(QStringLiteral("#%1").arg(r.depense.id.value_or(0)), true);
+        case ColDate:
+            return TableCell::plain(r.date);
+        case ColDescription:
+            return TableCell::plain(r.depense.description);
+        case ColMontant:
+            return TableCell::plain(r.montant, true, style::red().darker(115));
+        case ColCreatedAt:
+            return TableCell::plain(r.createdAt);
+        default:
+            return TableCell();
+        }
+    });
+}
+
+void DepenseManagement::rowAction(int row, const QString& action)
+{
+    const Depense d = shownDepense(row);
+    if (action == QLatin1String("edit"))
+        showDepenseDialog(d);
+    else if (action == QLatin1String("delete") && d.id)
+        deleteDepense(*d.id);
+}
+
+void DepenseManagement::showDepenseDialog(const std::optional<Depense>& depense)
+{
+    openForm(new DepenseFormDialog(this, depense, [this](const Depense& d) { return writeRecord(m_db, d); }),
+        depense ? QStringLiteral("Dépense modifiée avec succès") : QStringLiteral("Dépense ajoutée avec succès"));
+}
+
+void DepenseManagement::deleteDepense(qint64 id)
+{
+    deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cette dépense ?"),
+        QStringLiteral("Dépense supprimée avec succès"), [this, id] { m_db.remove(id); } });
+}
+
+} // namespace velmora::ui

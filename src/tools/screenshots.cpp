@@ -21,6 +21,7 @@
 #include "ui/components/autocomplete_field.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/vente_comptoire_page.h"
+#include "ui/pages/vente_management.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"
@@ -159,6 +160,17 @@ void openFirstProfile(Session& s)
     Session::wait(300);
 }
 
+// A row action of the first sale of the register (details, edit).
+void openFirstVente(Session& s, const QString& action)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Ventes"));
+    if (auto* screen = s.app().findChild<ui::VenteManagement*>())
+        if (screen->table() && screen->table()->rowCount() > 0)
+            screen->table()->trigger(0, action);
+    Session::wait(300);
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -224,6 +236,12 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Clients"));
             } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
+        { QStringLiteral("ventes.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Ventes"));
+            } },
+        { QStringLiteral("vente_details.png"), [](Session& s) { openFirstVente(s, QStringLiteral("details")); } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {
                 openFirstProfile(s);

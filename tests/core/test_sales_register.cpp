@@ -136,7 +136,9 @@ private Q_SLOTS:
         QFETCH(qint64, semaine);
         QFETCH(qint64, mois);
         const QDateTime now = at(2026, 12, 15, 10, 15);
-        const RegisterFigures f = registerFigures({ vente(1, 1, 1999.99, date) }, now);
+        VenteRegister reg;
+        reg.setData({ vente(1, 1, 1999.99, date) }, {}, {});
+        const RegisterFigures f = reg.figures(now);
         QCOMPARE(f.jour, jour);
         QCOMPARE(f.semaine, semaine);
         QCOMPARE(f.mois, mois);
@@ -144,7 +146,9 @@ private Q_SLOTS:
     void figuresSumTruncatedTotals()
     {
         const QDateTime now = at(2026, 12, 15, 10, 15);
-        const auto f = registerFigures({ vente(1, 1, 1999.99, now), vente(2, 1, 0.99, now), vente(3, 1, -2.5, now) }, now);
+        VenteRegister reg;
+        reg.setData({ vente(1, 1, 1999.99, now), vente(2, 1, 0.99, now), vente(3, 1, -2.5, now) }, {}, {});
+        const auto f = reg.figures(now);
         QCOMPARE(f.jour, 1999LL + 0 - 2);
     }
 

@@ -17,29 +17,6 @@ QString venteStatusBadge(double total, double paid)
     return isPaidExactly(total, paid) ? QStringLiteral("PAYÉE") : QStringLiteral("EN ATTENTE");
 }
 
-RegisterFigures registerFigures(const QList<Vente>& ventes, const QDateTime& now)
-{
-    RegisterFigures f;
-    const QDate today = now.toLocalTime().date();
-    const qint64 nowMs = now.toMSecsSinceEpoch();
-    const qint64 weekStart = nowMs - 7LL * 24 * 3600 * 1000;
-    const qint64 monthStart = nowMs - 30LL * 24 * 3600 * 1000;
-    for (const Vente& v : ventes) {
-        if (!v.date.isValid())
-            continue;
-        const qint64 whole = format::truncWhole(v.total);
-        const qint64 ms = v.date.toMSecsSinceEpoch();
-        if (ms > weekStart)
-            f.semaine += whole;
-        if (ms > monthStart)
-            f.mois += whole;
-        // Only a sale of the last day can be on today's date.
-        if (ms > nowMs - 48LL * 3600 * 1000 && v.date.toLocalTime().date() == today)
-            f.jour += whole;
-    }
-    return f;
-}
-
 QList<RegisterChipText> registerChips(const RegisterFilter& filter, const QList<Client>& clients)
 {
     QList<RegisterChipText> chips;
@@ -141,6 +118,28 @@ const Client* VenteRegister::client(int index) const
 {
     const int c = m_rows[size_t(index)].clientIndex;
     return c >= 0 ? &m_clients.at(c) : nullptr;
+}
+
+RegisterFigures VenteRegister::figures(const QDateTime& now) const
+{
+    RegisterFigures f;
+    const QDate today = now.toLocalTime().date();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const qint64 weekStart = nowMs - 7LL * 24 * 3600 * 1000;
+    const qint64 monthStart = nowMs - 30LL * 24 * 3600 * 1000;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows[i];
+        if (!row.day.isValid())
+            continue;
+        const qint64 whole = format::truncWhole(m_ventes.at(qsizetype(i)).total);
+        if (row.dateMs > weekStart)
+            f.semaine += whole;
+        if (row.dateMs > monthStart)
+            f.mois += whole;
+        if (row.day == today)
+            f.jour += whole;
+    }
+    return f;
 }
 
 QString VenteRegister::clientName(int index) const

@@ -29,7 +29,6 @@ struct RegisterFigures {
     qint64 semaine = 0; // strictly after now - 7 days
     qint64 mois = 0; // strictly after now - 30 days
 };
-RegisterFigures registerFigures(const QList<Vente>& ventes, const QDateTime& now);
 
 enum class VenteStatusFilter { All, Completed, Pending };
 enum class VenteSort { Id, Client, Date, Total };
@@ -72,6 +71,9 @@ public:
     // The client's name, "Client inconnu" when the client is not listed.
     QString clientName(int index) const;
     const Client* client(int index) const;
+
+    // The three cards over every sale, whatever the filters.
+    RegisterFigures figures(const QDateTime& now) const;
 
     // Positions in ventes() of the sales that pass the filter, in the sort order (descending
     // reverses the comparison; equal keys keep the order read).

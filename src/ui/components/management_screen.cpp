@@ -74,8 +74,9 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     auto* add = new QShortcut(QKeySequence::New, this);
     add->setContext(Qt::WindowShortcut);
     connect(add, &QShortcut::activated, this, [this] {
-        if (m_filters && m_filters->addButton() && m_filters->addButton()->isEnabled() && !m_loading)
-            m_filters->addButton()->click();
+        QPushButton* button = m_addButton ? m_addButton.data() : (m_filters ? m_filters->addButton() : nullptr);
+        if (button && button->isEnabled() && !m_loading)
+            button->click();
     });
 }
 

@@ -4,6 +4,8 @@
 #include "ui/components/figure_row.h"
 #include "ui/components/filter_panel.h"
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -65,6 +67,9 @@ protected:
     FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
+    // The button that Ctrl+N presses when it is not the filter panel's "add" button (a screen
+    // whose "add" button stands on a title bar of its own).
+    void setAddButton(QPushButton* button) { m_addButton = button; }
     // A section title over what follows (a report's sections); a scrolling page of sections
     // takes the keyboard focus, so that it scrolls from the keyboard.
     SectionTitle* addSection(const QString& title, const QString& iconName = {});
@@ -151,6 +156,7 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_started = false;
+    QPointer<QPushButton> m_addButton;
 };
 
 } // namespace velmora::ui

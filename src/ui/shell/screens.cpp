@@ -11,6 +11,7 @@
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 #include "ui/pages/vente_comptoire_page.h"
+#include "ui/pages/vente_management.h"
 
 #include <QHash>
 #include <QLabel>
@@ -53,7 +54,7 @@ const QHash<QString, ScreenFactory>& factories()
     static const QHash<QString, ScreenFactory> table {
         { QStringLiteral("Dashboard"), {} },
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
-        { QStringLiteral("Ventes"), {} },
+        { QStringLiteral("Ventes"), [](const ScreenContext& c) -> QWidget* { return new VenteManagement(c.parent); } },
         { QStringLiteral("Demandes"), {} },
         { QStringLiteral("Paiements"), {} },
         { QStringLiteral("Dépenses"), {} },

@@ -38,6 +38,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -242,6 +243,15 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Ventes"));
             } },
         { QStringLiteral("vente_details.png"), [](Session& s) { openFirstVente(s, QStringLiteral("details")); } },
+        { QStringLiteral("vente_modifier.png"), [](Session& s) { openFirstVente(s, QStringLiteral("edit")); } },
+        { QStringLiteral("vente_nouvelle.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Ventes"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addVenteButton")))
+                    button->click();
+                Session::wait(300);
+            } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {
                 openFirstProfile(s);

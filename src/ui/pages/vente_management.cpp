@@ -9,6 +9,7 @@
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/pages/vente_details_dialog.h"
+#include "ui/pages/vente_editor_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -263,6 +264,28 @@ void VenteManagement::showDetails(int index)
         this, v, client ? std::optional<Client>(*client) : std::nullopt, m_register.paid(index), details, m_produits));
 }
 
-void VenteManagement::showVenteDialog(std::optional<int> index) { Q_UNUSED(index); }
+void VenteManagement::showVenteDialog(std::optional<int> index)
+{
+    std::optional<Vente> vente;
+    QList<VenteDetail> details;
+    VenteEditorDialog::Context data;
+    data.clients = m_register.clients();
+    data.produits = m_produits;
+    data.reloadClients = [this] { return m_clientDb.getAllClients(); };
+    if (index) {
+        vente = m_register.vente(*index);
+        data.paid = m_register.paid(*index);
+        try {
+            if (vente->id)
+                details = m_venteDb.getDetailsForVente(*vente->id);
+        } catch (const DatabaseError& e) {
+            Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
+            Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+            return;
+        }
+    }
+    openForm(new VenteEditorDialog(this, vente, details, std::move(data)),
+        vente ? QStringLiteral("Vente modifiée avec succès") : QStringLiteral("Vente créée avec succès"));
+}
 
 } // namespace velmora::ui

@@ -20,6 +20,8 @@
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/paiement_form_dialog.h"
+#include "ui/pages/paiement_management.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/pages/vente_management.h"
 #include "ui/shell/admin_module.h"
@@ -243,6 +245,46 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Ventes"));
             } },
         { QStringLiteral("vente_details.png"), [](Session& s) { openFirstVente(s, QStringLiteral("details")); } },
+        { QStringLiteral("paiements.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+            } },
+        { QStringLiteral("paiement_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
+                    if (!screen->shownRows().isEmpty())
+                        screen->showDetails(0);
+                Session::wait(300);
+            } },
+        { QStringLiteral("paiement_nouveau.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addPaiementButton")))
+                    button->click();
+                Session::wait(200);
+                if (auto* form = qobject_cast<ui::PaiementFormDialog*>(QApplication::activeModalWidget())) {
+                    if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
+                        if (!screen->paymentRegister().eligibleVentes().isEmpty())
+                            form->chooseVente(
+                                *screen->paymentRegister().ventes().at(screen->paymentRegister().eligibleVentes().first()).id);
+                }
+                Session::wait(200);
+            } },
+        { QStringLiteral("paiement_choix_vente.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addPaiementButton")))
+                    button->click();
+                Session::wait(200);
+                if (auto* form = qobject_cast<ui::PaiementFormDialog*>(QApplication::activeModalWidget()))
+                    form->pickVente();
+                Session::wait(300);
+            } },
         { QStringLiteral("vente_modifier.png"), [](Session& s) { openFirstVente(s, QStringLiteral("edit")); } },
         { QStringLiteral("vente_nouvelle.png"),
             [](Session& s) {

@@ -6,6 +6,7 @@
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/fournisseur_management.h"
+#include "ui/pages/paiement_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/rentabilite_page.h"
 #include "ui/pages/statistiques_page.h"
@@ -56,7 +57,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), [](const ScreenContext& c) -> QWidget* { return new VenteManagement(c.parent); } },
         { QStringLiteral("Demandes"), {} },
-        { QStringLiteral("Paiements"), {} },
+        { QStringLiteral("Paiements"), [](const ScreenContext& c) -> QWidget* { return new PaiementManagement(c.parent); } },
         { QStringLiteral("Dépenses"), {} },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },

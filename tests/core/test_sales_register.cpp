@@ -348,6 +348,26 @@ private Q_SLOTS:
         QCOMPARE(f.isActive(), !(search.isEmpty() && client == QLatin1String("Tous") && minimum.isEmpty() && maximum.isEmpty()));
     }
 
+    // Each keystroke reuses the previous result when the text grows: the same rows as a fresh search.
+    void paymentSearchWhileTyping()
+    {
+        const QList<Payment> payments { payment(1, 1, 1200, QStringLiteral("Paiement initial")),
+            payment(2, 1, 500, QStringLiteral("Paiement comptoir")), payment(12, 2, 900), payment(3, 12, 75) };
+        const QList<Vente> ventes { vente(1, 1, 9000, at(2025, 1, 1)), vente(2, 2, 900, at(2025, 1, 1)) };
+        PaymentRegister typing;
+        typing.setData(payments, ventes, { client(1, QStringLiteral("Awa")) });
+        const QStringList steps { "p", "pa", "paiement", "paiement c", "paiement", "p", "", "1", "12", "120", "1", "a", "aw" };
+        for (const QString& who : { QStringLiteral("Tous"), QStringLiteral("Awa") }) {
+            for (const QString& text : steps) {
+                PaymentRegister fresh;
+                fresh.setData(payments, ventes, { client(1, QStringLiteral("Awa")) });
+                const PaymentFilter f { text, who, {}, {} };
+                QCOMPARE(
+                    idsOf(typing, typing.filter(f, PaymentSort::Id, true)), idsOf(fresh, fresh.filter(f, PaymentSort::Id, true)));
+            }
+        }
+    }
+
     void paymentSorts()
     {
         PaymentRegister reg;

@@ -27,6 +27,8 @@ void PaymentRegister::setData(QList<Payment> payments, QList<Vente> ventes, cons
             m_venteClients.insert(*v.id, v.clientId);
         }
     m_paid = paidAmounts(m_payments);
+    m_sorted.clear();
+    m_searches.clear();
 
     QHash<qint64, QString> lowered;
     m_rows.clear();
@@ -39,6 +41,7 @@ void PaymentRegister::setData(QList<Payment> payments, QList<Vente> ventes, cons
         if (it == lowered.end())
             it = lowered.insert(p.venteId, row.clientName.toLower());
         row.clientLower = it.value();
+        row.pending = saleRemaining(p.venteId) > 0;
         row.haystack.reserve(64);
         if (p.id)
             row.haystack.add(*p.id);
@@ -71,29 +74,15 @@ double bound(const QString& text, double fallback)
 }
 } // namespace
 
-QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, bool ascending) const
+const std::vector<int>& PaymentRegister::sorted(PaymentSort sort, bool ascending) const
 {
-    const QString needle = f.search.toLower();
-    const bool byClient = f.client != QLatin1String("Tous");
-    const bool hasMin = !f.minimum.isEmpty();
-    const bool hasMax = !f.maximum.isEmpty();
-    const double minimum = hasMin ? bound(f.minimum, 0) : 0;
-    const double maximum = hasMax ? bound(f.maximum, std::numeric_limits<double>::infinity()) : 0;
-    QList<int> out;
-    out.reserve(m_payments.size());
-    for (int i = 0; i < m_payments.size(); ++i) {
-        const Payment& p = m_payments.at(i);
-        const Row& row = m_rows[size_t(i)];
-        if (!row.haystack.contains(needle))
-            continue;
-        if (byClient && row.clientName != f.client)
-            continue;
-        if (hasMin && !(p.amount >= minimum))
-            continue;
-        if (hasMax && !(p.amount <= maximum))
-            continue;
-        out.append(i);
-    }
+    const int key = int(sort) * 2 + (ascending ? 1 : 0);
+    auto it = m_sorted.find(key);
+    if (it != m_sorted.end())
+        return it.value();
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
     const auto less = [this, sort](int a, int b) {
         const Payment& x = m_payments.at(a);
         const Payment& y = m_payments.at(b);
@@ -112,9 +101,55 @@ QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, boo
         return false;
     };
     if (ascending)
-        std::stable_sort(out.begin(), out.end(), less);
+        std::stable_sort(order.begin(), order.end(), less);
     else
-        std::stable_sort(out.begin(), out.end(), [&less](int a, int b) { return less(b, a); });
+        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    return m_sorted.insert(key, std::move(order)).value();
+}
+
+QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, bool ascending) const
+{
+    const QString needle = f.search.toLower();
+    const bool byClient = f.client != QLatin1String("Tous");
+    const bool hasMin = !f.minimum.isEmpty();
+    const bool hasMax = !f.maximum.isEmpty();
+    const double minimum = hasMin ? bound(f.minimum, 0) : 0;
+    const double maximum = hasMax ? bound(f.maximum, std::numeric_limits<double>::infinity()) : 0;
+
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(int(sort)).arg(ascending).arg(f.client, f.minimum, f.maximum);
+    if (key != m_searchKey) {
+        m_searchKey = key;
+        m_searches.clear();
+    }
+    while (!m_searches.isEmpty() && !needle.startsWith(m_searches.constLast().needle))
+        m_searches.removeLast();
+    if (!m_searches.isEmpty() && m_searches.constLast().needle == needle)
+        return m_searches.constLast().rows;
+
+    const auto keeps = [&](int i) {
+        const Payment& p = m_payments.at(i);
+        const Row& row = m_rows[size_t(i)];
+        if (byClient && row.clientName != f.client)
+            return false;
+        if (hasMin && !(p.amount >= minimum))
+            return false;
+        if (hasMax && !(p.amount <= maximum))
+            return false;
+        return row.haystack.contains(needle);
+    };
+    QList<int> out;
+    if (m_searches.isEmpty()) {
+        out.reserve(m_payments.size());
+        for (const int i : sorted(sort, ascending))
+            if (keeps(i))
+                out.append(i);
+    } else {
+        // A longer text: only what the shorter one kept can match.
+        for (const int i : m_searches.constLast().rows)
+            if (keeps(i))
+                out.append(i);
+    }
+    m_searches.append({ needle, out });
     return out;
 }
 
@@ -134,7 +169,7 @@ int PaymentRegister::pendingCount(const QList<int>& shown) const
 {
     int n = 0;
     for (const int i : shown)
-        if (saleRemaining(m_payments.at(i).venteId) > 0)
+        if (m_rows[size_t(i)].pending)
             ++n;
     return n;
 }

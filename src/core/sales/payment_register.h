@@ -54,8 +54,10 @@ public:
     QString clientName(qint64 venteId) const;
 
     // Positions in payments() that pass the filter, in the sort order (descending reverses the
-    // comparison; equal keys keep the order read).
+    // comparison; equal keys keep the order read). A keystroke only filters: each order is
+    // sorted once per read.
     QList<int> filter(const PaymentFilter& filter, PaymentSort sort, bool ascending) const;
+    // Count, total (added in the order listed) and average.
     PaymentFigures figures(const QList<int>& shown) const;
     // "En attente": listed payments whose sale still has more than 0 to pay.
     int pendingCount(const QList<int>& shown) const;
@@ -69,8 +71,11 @@ private:
     struct Row {
         QString clientName;
         QString clientLower;
+        bool pending = false; // its sale still has more than 0 to pay
         catalogue::Haystack haystack; // id, amount as a real, lowered note, lowered client, sale id
     };
+    // Every payment in the sort order, computed once per read and order, then kept.
+    const std::vector<int>& sorted(PaymentSort sort, bool ascending) const;
 
     QList<Payment> m_payments;
     QList<Vente> m_ventes;
@@ -80,6 +85,15 @@ private:
     QHash<qint64, double> m_totals; // sale id -> total
     PaidAmounts m_paid;
     std::vector<Row> m_rows;
+    mutable QHash<int, std::vector<int>> m_sorted; // key: sort * 2 + ascending
+    // The results of the last searches whose texts each extend the one before, for the same
+    // other filters and order: typing one more letter only looks through the previous result.
+    struct Search {
+        QString needle;
+        QList<int> rows;
+    };
+    mutable QString m_searchKey;
+    mutable QList<Search> m_searches;
 };
 
 // "{n} paiement(s) trouvé(s)"

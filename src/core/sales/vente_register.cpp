@@ -89,7 +89,7 @@ void VenteRegister::setData(QList<Vente> ventes, PaidAmounts paid, const QList<C
         row.id = v.id.value_or(0);
         row.clientId = v.clientId;
         row.dateMs = v.date.isValid() ? v.date.toMSecsSinceEpoch() : 0;
-        row.day = v.date.toLocalTime().date();
+        row.day = v.date.timeSpec() == Qt::LocalTime ? v.date.date() : v.date.toLocalTime().date();
         row.paid = v.id ? paidOf(m_paid, *v.id) : 0.0;
         row.paidExactly = isPaidExactly(v.total, row.paid);
         row.clientIndex = clientIndex.value(v.clientId, -1);

@@ -5,8 +5,6 @@
 #include "ui/pages/paiement_form_dialog.h"
 #include "util/format.h"
 
-#include <algorithm>
-
 namespace velmora::ui {
 
 namespace {
@@ -97,10 +95,7 @@ void PaiementManagement::showData()
 {
     const sales::PaymentFilter filter = currentFilter();
     m_shown = m_register.filter(filter, sort(), filterPanel()->isAscending());
-    // The figures add the listed payments in the order read, whatever the sort.
-    QList<int> readOrder = m_shown;
-    std::sort(readOrder.begin(), readOrder.end());
-    const sales::PaymentFigures figures = m_register.figures(readOrder);
+    const sales::PaymentFigures figures = m_register.figures(m_shown);
     figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
     figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
     figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));

@@ -1,11 +1,12 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
 // in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
-// report as a PDF, then the six sample documents as PDF and PNG pages (with the gradient
-// header and with a header image).
+// report as a PDF, the six sample documents as PDF and PNG pages (with the gradient header and
+// with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
 #include "auth/startup.h"
+#include "database/boutique_db.h"
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
@@ -13,15 +14,24 @@
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "database/user_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
+#include "services/backup_config.h"
+#include "services/backup_service.h"
+#include "services/export_service.h"
+#include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
+#include "ui/components/custom_dialog.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/paiement_form_dialog.h"
 #include "ui/pages/paiement_management.h"
+#include "ui/pages/settings_export_tab.h"
+#include "ui/pages/settings_page.h"
+#include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/pages/vente_management.h"
 #include "ui/shell/admin_module.h"
@@ -35,22 +45,35 @@
 #include "util/paths.h"
 #include "util/settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 using namespace velmora;
 
@@ -114,18 +137,157 @@ public:
     bool save(const QString& path)
     {
         wait(50);
-        // An open dialog covers the window and draws it behind its barrier.
-        QWidget* top = QApplication::activeModalWidget();
-        return (top ? top : m_app.get())->grab().save(path, "PNG");
+        // A dialog covers the whole window with its own picture of it: grab the dialog then.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* target = modal && modal->isVisible() ? modal : static_cast<QWidget*>(m_app.get());
+        return target->grab().save(path, "PNG");
+    }
+
+    // The screen of that type shown in the layout, or nullptr.
+    template <typename Screen> Screen* screen() { return m_app->findChild<Screen*>(); }
+
+    // Runs action on the next modal dialog once it is on screen (call before opening it).
+    static void onNextModal(std::function<void(QWidget*)> action)
+    {
+        QPointer<QWidget> before = QApplication::activeModalWidget();
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, before, action = std::move(action)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == before || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            const auto run = action; // the timer and this slot go while run() waits in its dialogs
+            wait(400);
+            run(modal);
+        });
+        poll->start();
+    }
+
+    // Waits until done() holds, at most timeoutMs.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        for (int waited = 0; !done() && waited < timeoutMs; waited += 50)
+            wait(50);
+        return done();
+    }
+
+    // Writes the dialog (which covers the window) and closes it.
+    static bool saveModal(QWidget* dialog, const QString& path)
+    {
+        const bool ok = dialog->grab().save(path, "PNG");
+        dialog->close();
+        return ok;
     }
 
 private:
     std::unique_ptr<ui::MyApp> m_app;
 };
 
+// A real backup server on a free loopback port, with one account and a few backups of the demo
+// shop, for the backup screen.
+class BackupServer {
+public:
+    ~BackupServer()
+    {
+        if (m_process.state() == QProcess::Running) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Starts the server (once), opens a session and sends the backups; false when impossible.
+    bool signIn()
+    {
+        if (BackupConfig::hasToken())
+            return true;
+        if (!start())
+            return false;
+        std::optional<QJsonObject> session;
+        bool answered = false;
+        QObject context;
+        BackupService::authenticateUser(kUser, kPassword, &context, [&](std::optional<QJsonObject> s) {
+            session = std::move(s);
+            answered = true;
+        });
+        waitUntil(answered);
+        if (!session)
+            return false;
+        const char* const names[][2] = { { "Backup_20261201_0900", "Avant l'inventaire de fin d'année" },
+            { "Backup_20261208_1830", nullptr }, { "Backup_20261215_1000", "Sauvegarde hebdomadaire" } };
+        for (const auto& [name, description] : names) {
+            bool sent = false;
+            BackupService::createBackup(QString::fromUtf8(name),
+                description ? std::optional<QString>(QString::fromUtf8(description)) : std::nullopt, &context,
+                [&](const BackupResult&) { sent = true; });
+            waitUntil(sent);
+        }
+        return true;
+    }
+
+private:
+    static inline const QString kUser = QStringLiteral("boutique");
+    static inline const QString kPassword = QStringLiteral("demo-sauvegarde-2026");
+
+    static void waitUntil(const bool& flag)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!flag && clock.elapsed() < 30000)
+            Session::wait(20);
+    }
+
+    bool start()
+    {
+        const QString server = QStringLiteral(VELMORA_SERVER_EXECUTABLE);
+        const QString data = m_dir.path();
+        QProcess add;
+        add.start(server, { QStringLiteral("user"), QStringLiteral("add"), kUser, QStringLiteral("--data"), data });
+        add.write(kPassword.toUtf8() + '\n');
+        add.closeWriteChannel();
+        if (!add.waitForFinished(30000) || add.exitCode() != 0)
+            return false;
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(data + QStringLiteral("/server.log"));
+#ifdef Q_OS_LINUX
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }); // gone with the tool
+#endif
+        m_process.start(
+            server, { QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data });
+        static const QRegularExpression address(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/api"));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && m_process.state() != QProcess::NotRunning) {
+            Session::wait(50);
+            QFile log(data + QStringLiteral("/server.log"));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QRegularExpressionMatch match = address.match(QString::fromUtf8(log.readAll()));
+                if (match.hasMatch()) {
+                    Settings::setValue(QLatin1String(Settings::kServerBaseUrl),
+                        QStringLiteral("http://127.0.0.1:%1/api").arg(match.captured(1)));
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+BackupServer& backupServer()
+{
+    static BackupServer server;
+    return server;
+}
+
 struct Shot {
     QString file;
     std::function<void(Session&)> prepare;
+    // Writes the PNG itself (a dialog); the window is written when unset.
+    std::function<bool(Session&, const QString& path)> capture = {};
 };
 
 // Three lines typed into the counter's cart, one of them with a discount.
@@ -174,6 +336,18 @@ void openFirstVente(Session& s, const QString& action)
     Session::wait(300);
 }
 
+// The settings screen on the given tab.
+ui::SettingsPage* openSettings(Session& s, int tab)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Paramètres"));
+    ui::SettingsPage* page = s.screen<ui::SettingsPage>();
+    if (page)
+        page->tabBar()->setCurrentIndex(tab);
+    Session::wait(200);
+    return page;
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -200,6 +374,76 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
             } },
+        // Without a backup-server session the screen asks for one.
+        { QStringLiteral("backups_login.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Backups"));
+                Session::wait(400);
+            } },
+        { QStringLiteral("backups.png"),
+            [](Session& s) {
+                if (!backupServer().signIn())
+                    return;
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Backups"));
+                Session::wait(1500);
+            } },
+        { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
+        { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
+        { QStringLiteral("parametres_export.png"),
+            [](Session& s) {
+                if (ui::SettingsPage* page = openSettings(s, 2)) {
+                    page->exportTab()->loadModelData(QStringLiteral("ventes"));
+                    Session::wait(300);
+                }
+            } },
+        { QStringLiteral("boutique_modifier.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_modifier_images.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    auto* d = qobject_cast<ui::CustomDialog*>(dialog);
+                    QWidget* logo = d ? d->findChild<QWidget*>(QStringLiteral("logoSection")) : nullptr;
+                    if (logo) {
+                        d->scrollArea()->verticalScrollBar()->setValue(logo->mapTo(d->content(), QPoint(0, 0)).y() - 50);
+                        Session::wait(100);
+                    }
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_couleur.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* form) {
+                    Session::onNextModal([&](QWidget* picker) { ok = Session::saveModal(picker, path); });
+                    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                        if (b->objectName() == QLatin1String("pickColorButton"))
+                            b->click(); // the picker runs until closed above
+                    form->close();
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
         { QStringLiteral("statistiques.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -221,6 +465,51 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Rentabilité"));
                 s.scrollToEnd();
+            } },
+        { QStringLiteral("utilisateurs.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+            } },
+        { QStringLiteral("utilisateur_formulaire.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDialog(UserDB().getUserByUsername(QStringLiteral("fatim")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("utilisateur_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDetails(*UserDB().getUserByUsername(QStringLiteral("issa")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_mot_de_passe.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (auto* banner = s.app().findChild<QWidget*>(QStringLiteral("initialPasswordButton")))
+                    static_cast<QAbstractButton*>(banner)->click();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+                if (auto* area = s.app().findChild<QScrollArea*>(QStringLiteral("profileScroll")))
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                Session::wait(100);
             } },
         { QStringLiteral("vente_comptoir.png"),
             [](Session& s) {
@@ -413,6 +702,31 @@ void seedDemo()
             f.updatedAt = now.addDays(-x.updatedDaysAgo);
         fourIds << FournisseurDB().create(f);
     }
+    struct Compte {
+        const char* username;
+        const char* nomComplet;
+        UserRole role;
+        bool active;
+        int createdDaysAgo;
+        int updatedDaysAgo; // -1: never modified
+    };
+    const Compte comptes[] = { { "fatim", "Fatimata Kaboré", UserRole::manager, true, 400, 12 },
+        { "issa", "Issa Sawadogo", UserRole::caissier, true, 45, 60 },
+        { "mariam", "Mariam Zongo", UserRole::comptable, true, 20, 3 }, { "boureima", "", UserRole::stockiste, false, 200, -1 },
+        { "elise", "Élise Compaoré", UserRole::vendeur, true, 5, -1 } };
+    for (const auto& c : comptes) {
+        const QString username = QString::fromLatin1(c.username);
+        User u = User::createUser(username + QStringLiteral("@boutique.bf"), QString::fromUtf8(c.nomComplet),
+            QStringLiteral("motdepasse"), c.role, username);
+        u.isActive = c.active;
+        u.createdAt = now.addDays(-c.createdDaysAgo);
+        const qint64 id = UserDB().create(u);
+        if (c.updatedDaysAgo >= 0) {
+            Clock::pin(now.addDays(-c.updatedDaysAgo));
+            UserDB().updatePassword(id, u.password);
+            Clock::pin(now);
+        }
+    }
     // Purchases: the data layer adds them to the products' stock.
     const QList<Produit> produits = ProduitDB().getAllProduits();
     struct Achat {
@@ -434,6 +748,58 @@ void seedDemo()
         stock.createdAt = stock.dateEntree.toMSecsSinceEpoch();
         StockDB().create(stock);
     }
+}
+
+// The shop profile with a drawn logo.
+void seedProfile()
+{
+    QDir().mkpath(BoutiqueImages::folder());
+    const QString logo = BoutiqueImages::folder() + QStringLiteral("/logo_%1.png").arg(Clock::nowMs());
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x00, 0x79, 0x6B));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 48, 48);
+        p.setPen(Qt::white);
+        QFont font = p.font();
+        font.setPixelSize(110);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(8, 8, 240, 240), Qt::AlignCenter, QStringLiteral("WP"));
+    }
+    image.save(logo, "PNG");
+    Boutique b = BoutiqueDB().getBoutique();
+    b.nom = QStringLiteral("Alimentation Wend-Panga");
+    b.adresse = QStringLiteral("Avenue Kwame Nkrumah, Ouagadougou");
+    b.telephone = QStringLiteral("+226 70 11 22 33");
+    b.email = QStringLiteral("contact@wendpanga.bf");
+    b.siteWeb.reset();
+    b.taxe = 18;
+    b.ifu = QStringLiteral("00012345A");
+    b.rccm = QStringLiteral("BF-OUA-2024-B-1234");
+    b.logoPath = logo;
+    BoutiqueDB().upsertBoutique(b);
+}
+
+// The demo sales exported in both formats.
+bool writeSampleExports(const QString& outDir)
+{
+    bool ok = true;
+    try {
+        const ExportTable ventes = ExportService::getModelData(QStringLiteral("ventes"));
+        for (const auto format : { ExportService::Format::Excel, ExportService::Format::Csv }) {
+            const QString path = outDir + QStringLiteral("/ventes.") + ExportService::extension(format);
+            ExportService::writeFile(ventes, format, path);
+            std::printf("%s\n", qPrintable(path));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Échec de l'export: %s\n", e.what());
+        ok = false;
+    }
+    return ok;
 }
 
 // A year of counter sales of the everyday products (two a day lately), and small expenses.
@@ -519,6 +885,7 @@ int main(int argc, char** argv)
         seedDemo();
         seedSales();
         seedCounterSales();
+        seedProfile();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -529,7 +896,7 @@ int main(int argc, char** argv)
         Session session;
         shot.prepare(session);
         const QString path = outDir + QLatin1Char('/') + shot.file;
-        if (session.save(path)) {
+        if (shot.capture ? shot.capture(session, path) : session.save(path)) {
             std::printf("%s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
@@ -549,6 +916,8 @@ int main(int argc, char** argv)
     for (const QString& path : failed)
         std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
     failures += static_cast<int>(failed.size());
+    if (!writeSampleExports(outDir))
+        ++failures;
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;
 }

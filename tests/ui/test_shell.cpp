@@ -344,16 +344,14 @@ private Q_SLOTS:
             Toast* toast = Toast::current(m_app.get());
             return toast ? toast->text() : QString();
         };
-        QCOMPARE(toastAfter([&] {
-            QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("quickBackupButton")), Qt::LeftButton);
-        }),
-            QStringLiteral("La sauvegarde rapide n'est pas encore disponible dans cette version."));
         QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
             QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
+        QVERIFY(test::adminModule(*m_app)); // still on the main layout
+        // "Mon Profil" has its screen, above the layout.
         QCOMPARE(
             toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("profileAction"))->trigger(); }),
-            QStringLiteral("« Mon Profil » n'est pas encore disponible dans cette version."));
-        QVERIFY(test::adminModule(*m_app)); // still on the main layout
+            QString());
+        QCOMPARE(m_app->wrapper()->mainModule()->topPage()->objectName(), QStringLiteral("profilePage"));
     }
 
     void storedSessionOpensTheMainModuleWithoutLogin()

@@ -3,6 +3,7 @@
 #include "ui/components/overlay_dialog.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 
 class QLabel;
@@ -16,9 +17,11 @@ class QWidget;
 namespace velmora::ui {
 
 class DropDown;
+class FormBody;
 
 // The frame of every form: a header with icon, title, subtitle and close button, a scrolling
-// body of titled sections holding the fields, and a footer with "Annuler" and the save button.
+// body of titled sections holding the fields (a FormBody), and a footer with "Annuler" and the
+// save button.
 // It closes on "Annuler", on its close button, on Escape, or when the subclass accepts after
 // a save; a click beside it does nothing.
 //
@@ -29,6 +32,10 @@ class DropDown;
 //
 // Fields are named for tests and people: a field of key k is "kField" with its message "kError"
 // under it, hidden while empty.
+//
+// While busy, the save button shows a small spinner in place of its text. A save that waits for
+// something (a server) calls continueLater() in save(): the dialog then stays busy until
+// finish() or setBusy(false).
 class FormDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -65,6 +72,8 @@ protected:
     QVBoxLayout* addSection(const QString& title, const QString& icon);
     // A one-line field "keyField" under its label, with its message "keyError".
     QLineEdit* addLineField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value);
+    // A hidden one-line field with an eye button ("keyVisibility") that shows or hides the text.
+    QLineEdit* addPasswordField(QVBoxLayout* section, const QString& label, const QString& key);
     // A three-line field; Tab leaves it, Enter starts a new line.
     QPlainTextEdit* addTextField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value);
     // A drop-down named name under its label; with an error key, its message under it.
@@ -73,14 +82,17 @@ protected:
     QLabel* addErrorLabel(QVBoxLayout* section, const QString& key);
     QLabel* addFieldLabel(QVBoxLayout* section, const QString& text);
     void addInfoRow(QVBoxLayout* section, const QString& label, const QString& value, const QString& name = {});
-    QVBoxLayout* body() const { return m_body; }
+    QVBoxLayout* body() const;
 
     // Shows the message under the field of key (hidden when empty).
     void setFieldError(const QString& key, const QString& message);
     // A red transient message over the dialog (the dialog covers the window).
     void showError(const QString& text);
-    // Ends a save: with an error, shows it and stays open; without, closes accepted.
+    // Ends a save: with an error, shows it and stays open; without, closes accepted. Ends the
+    // busy state either way.
     void finish(const QString& error);
+    // Called from save(): the save goes on after save() returns (see above).
+    void continueLater() { m_continues = true; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,13 +100,15 @@ protected:
 private:
     void applyTabOrder();
 
-    QVBoxLayout* m_body = nullptr;
-    QWidget* m_content = nullptr;
+    FormBody* m_form = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     QToolButton* m_close = nullptr;
-    QHash<QString, QLabel*> m_errors;
     bool m_busy = false;
+    bool m_continues = false;
+    QWidget* m_saveSpinner = nullptr;
+    QString m_saveText;
+    QIcon m_saveIcon;
     bool m_focusPlaced = false;
 };
 

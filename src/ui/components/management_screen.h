@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -29,7 +30,7 @@ class SectionTitle;
 //
 // - loading: the loading indicator is painted before the read starts (the first read runs
 //   once the screen is on screen); a failed read shows "Erreur lors du chargement des
-//   données: {error}" and keeps the lists as they were;
+//   données: {error}" (or the screen's own text) and keeps the lists as they were;
 // - reloading on F5, the "Actualiser" button and a pull past the top of the table;
 // - Ctrl+F puts the focus in the search box, Ctrl+N presses the "add" button, the down arrow
 //   in the search box moves to the table;
@@ -49,6 +50,7 @@ public:
     void loadData();
 
     FigureRow* figureRow() const { return m_figures; }
+    QPushButton* floatingButton() const { return m_floating; }
     FilterPanel* filterPanel() const { return m_filters; }
     DataTable* table() const { return m_table; }
     LoadingPage* loadingPage() const { return m_loadingPage; }
@@ -70,6 +72,20 @@ protected:
     // The button that Ctrl+N presses when it is not the filter panel's "add" button (a screen
     // whose "add" button stands on a title bar of its own).
     void setAddButton(QPushButton* button) { m_addButton = button; }
+    // A round button over the bottom-right corner of the screen, for screens without a filter
+    // panel: it and Ctrl+N run addRequested().
+    QPushButton* addFloatingButton(const QString& icon, const QString& name, const QString& toolTip);
+
+    // For screens whose data arrives later (from a server): readData() starts the read and
+    // returns, the loading indicator stays, and the screen calls readFinished() once the data is
+    // there (with an error text, shown as a failed read's is).
+    void setAsynchronousRead(bool asynchronous) { m_asynchronous = asynchronous; }
+    void readFinished(const QString& error = {});
+
+    // The loading page over the screen's content during a long operation, with its message and
+    // progress (done of total; total 0: not measured); hideProgress() shows the content again.
+    void showProgress(const QString& message, qint64 done = 0, qint64 total = 0);
+    void hideProgress();
     // A section title over what follows (a report's sections); a scrolling page of sections
     // takes the keyboard focus, so that it scrolls from the keyboard.
     SectionTitle* addSection(const QString& title, const QString& iconName = {});
@@ -130,6 +146,8 @@ protected:
     void showRows(int count, bool filtered, CellProvider provider);
 
     const QString& logName() const { return m_logName; }
+    // The message of a failed read, %1 standing for the error's text.
+    void setLoadErrorFormat(const QString& format) { m_loadErrorFormat = format; }
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +156,8 @@ protected:
 private:
     void setLoading(bool loading);
     void updateTableHeight();
+    void completeLoad(QWidget* focus, const QString& error);
+    void placeFloatingButton();
 
     QString m_logName;
     Layout m_layout;
@@ -153,10 +173,14 @@ private:
     EmptyState m_none;
     EmptyState m_noMatch;
     QString m_resetText;
+    QString m_loadErrorFormat = QStringLiteral("Erreur lors du chargement des données: %1");
     bool m_loading = false;
     bool m_loaded = false;
     bool m_started = false;
     QPointer<QPushButton> m_addButton;
+    bool m_asynchronous = false;
+    QPointer<QWidget> m_pendingFocus;
+    QPushButton* m_floating = nullptr;
 };
 
 } // namespace velmora::ui

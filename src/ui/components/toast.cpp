@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,11 +23,14 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     , m_duration(ms)
 {
     setObjectName(QString::fromLatin1(kName));
-    static const char* const kinds[] = { "success", "error", "info" };
+    static const char* const kinds[] = { "success", "error", "info", "warning" };
     setProperty("kind", QString::fromLatin1(kinds[int(kind)]));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QColor bg = kind == Kind::Success ? style::green() : kind == Kind::Error ? style::red() : QColor(0x37, 0x47, 0x4F);
+    const QColor bg = kind == Kind::Success ? style::green()
+        : kind == Kind::Error               ? style::red()
+        : kind == Kind::Warning             ? style::orange()
+                                            : QColor(0x37, 0x47, 0x4F);
     setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; }").arg(style::css(bg)));
 
     auto* row = new QHBoxLayout(this);
@@ -34,6 +38,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     row->setSpacing(10);
     const QString icon = kind == Kind::Success ? QStringLiteral("check_circle")
         : kind == Kind::Error                  ? QStringLiteral("error_outline")
+        : kind == Kind::Warning                ? QStringLiteral("warning_amber")
                                                : QStringLiteral("info");
     row->addWidget(icons::label(icon, Qt::white, 22));
     m_label = new QLabel(text);
@@ -57,6 +62,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
 Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Success, text, ms); }
 Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
 Toast* Toast::info(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Info, text, ms); }
+Toast* Toast::warning(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Warning, text, ms); }
 
 Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
 {
@@ -84,6 +90,28 @@ Toast* Toast::current(QWidget* anchor)
     if (!anchor)
         return nullptr;
     return anchor->window()->findChild<Toast*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+}
+
+void Toast::setAction(const QString& text, std::function<void()> then)
+{
+    if (!m_action) {
+        m_action = new QPushButton;
+        m_action->setObjectName(QStringLiteral("toastAction"));
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFlat(true);
+        m_action->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                               " font-size: 14px; font-weight: 700; padding: 4px 8px; }"
+                                               "QPushButton:hover { background: rgba(255, 255, 255, 40); border-radius: 6px; }"));
+        static_cast<QHBoxLayout*>(layout())->addWidget(m_action);
+    }
+    m_action->setText(text);
+    m_action->disconnect();
+    connect(m_action, &QPushButton::clicked, this, [this, then = std::move(then)] {
+        if (then)
+            then();
+        close();
+    });
+    place();
 }
 
 QString Toast::text() const { return m_label->text(); }

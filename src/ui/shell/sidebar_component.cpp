@@ -2,7 +2,9 @@
 
 #include "ui/components/elided_label.h"
 #include "ui/components/icons.h"
+#include "ui/components/round_icon.h"
 #include "ui/components/style.h"
+#include "users/user_rules.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,23 +20,6 @@ namespace velmora::ui {
 
 namespace {
 const QColor kBar(0x00, 0x74, 0x64);
-
-QPixmap avatar(const QString& icon, const QColor& color, int size)
-{
-    const qreal dpr = 2.0;
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(0, 0, size, size));
-    p.setPen(color);
-    p.setFont(icons::font(int(size * 0.6)));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, icons::glyph(icon));
-    return pm;
-}
 } // namespace
 
 // ---------------------------------------------------------------- item
@@ -290,9 +275,8 @@ void SidebarComponent::setUser(const std::optional<User>& user)
     m_userBlock->setVisible(user.has_value());
     if (!user)
         return;
-    m_avatar->setPixmap(avatar(roleIconName(user->role), roleColor(user->role), 42));
-    const QString name = user->nomComplet.isEmpty() ? user->username : user->nomComplet;
-    m_userName->setFullText(name);
+    m_avatar->setPixmap(roundIcon(roleIconName(user->role), Qt::white, roleColor(user->role), 42));
+    m_userName->setFullText(users::displayName(*user));
     m_userRole->setText(roleLabel(user->role));
     applyCollapsed();
 }

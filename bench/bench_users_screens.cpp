@@ -124,19 +124,11 @@ int main(int argc, char** argv)
     Log::setConsoleEnabled(false);
     ui::setupApplication(app);
     ui::MyApp::applyTheme(app);
-    const auto scratch = bench::openReferenceShop(argc, argv);
-    if (!scratch)
-        return 1;
-    // The session of the login lives in the scratch folder too.
-    QApplication::setOrganizationName(QStringLiteral("Velmora"));
-    QApplication::setApplicationName(QStringLiteral("VelmoraBench"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch->path() + QStringLiteral("/settings"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::closeShared();
-    return 0;
+    return bench::runOnReferenceShop(argc, argv, [](const QTemporaryDir& scratch) {
+        // The session of the login lives in the scratch folder too.
+        QApplication::setOrganizationName(QStringLiteral("Velmora"));
+        QApplication::setApplicationName(QStringLiteral("VelmoraBench"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + QStringLiteral("/settings"));
+    });
 }

@@ -123,9 +123,13 @@ void SidebarItem::paintEvent(QPaintEvent*)
     }
     const QRectF iconBox(box.left() + 10, box.top(), 30, box.height());
     p.drawText(iconBox, Qt::AlignCenter, icons::glyph(m_onglet.icon));
-    QFont f = style::font(20, m_selected ? QFont::Bold : QFont::Normal);
-    p.setFont(f);
     const QRectF textBox(iconBox.right() + 12, box.top(), box.right() - iconBox.right() - 16, box.height());
+    // A bold label a little wider than the box (the selected "Vente comptoir") is set smaller rather than cut.
+    const QFont::Weight weight = m_selected ? QFont::Bold : QFont::Normal;
+    QFont f = style::font(20, weight);
+    for (int size = 19; size >= 16 && QFontMetrics(f).horizontalAdvance(m_onglet.title) > textBox.width(); --size)
+        f = style::font(size, weight);
+    p.setFont(f);
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
         QFontMetrics(f).elidedText(m_onglet.title, Qt::ElideRight, int(textBox.width())));
 }

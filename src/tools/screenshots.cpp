@@ -29,10 +29,13 @@
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/paiement_form_dialog.h"
+#include "ui/pages/paiement_management.h"
 #include "ui/pages/settings_export_tab.h"
 #include "ui/pages/settings_page.h"
 #include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
+#include "ui/pages/vente_management.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/header_component.h"
@@ -57,6 +60,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -339,6 +343,17 @@ void openFirstProfile(Session& s)
     Session::wait(300);
 }
 
+// A row action of the first sale of the register (details, edit).
+void openFirstVente(Session& s, const QString& action)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Ventes"));
+    if (auto* screen = s.app().findChild<ui::VenteManagement*>())
+        if (screen->table() && screen->table()->rowCount() > 0)
+            screen->table()->trigger(0, action);
+    Session::wait(300);
+}
+
 // The settings screen on the given tab.
 ui::SettingsPage* openSettings(Session& s, int tab)
 {
@@ -597,6 +612,61 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Clients"));
             } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
+        { QStringLiteral("ventes.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Ventes"));
+            } },
+        { QStringLiteral("vente_details.png"), [](Session& s) { openFirstVente(s, QStringLiteral("details")); } },
+        { QStringLiteral("paiements.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+            } },
+        { QStringLiteral("paiement_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
+                    if (!screen->shownRows().isEmpty())
+                        screen->showDetails(0);
+                Session::wait(300);
+            } },
+        { QStringLiteral("paiement_nouveau.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addPaiementButton")))
+                    button->click();
+                Session::wait(200);
+                if (auto* form = qobject_cast<ui::PaiementFormDialog*>(QApplication::activeModalWidget())) {
+                    if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
+                        if (!screen->paymentRegister().eligibleVentes().isEmpty())
+                            form->chooseVente(
+                                *screen->paymentRegister().ventes().at(screen->paymentRegister().eligibleVentes().first()).id);
+                }
+                Session::wait(200);
+            } },
+        { QStringLiteral("paiement_choix_vente.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Paiements"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addPaiementButton")))
+                    button->click();
+                Session::wait(200);
+                if (auto* form = qobject_cast<ui::PaiementFormDialog*>(QApplication::activeModalWidget()))
+                    form->pickVente();
+                Session::wait(300);
+            } },
+        { QStringLiteral("vente_modifier.png"), [](Session& s) { openFirstVente(s, QStringLiteral("edit")); } },
+        { QStringLiteral("vente_nouvelle.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Ventes"));
+                if (auto* button = s.app().findChild<QPushButton*>(QStringLiteral("addVenteButton")))
+                    button->click();
+                Session::wait(300);
+            } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {
                 openFirstProfile(s);

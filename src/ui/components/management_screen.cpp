@@ -77,8 +77,9 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     connect(add, &QShortcut::activated, this, [this] {
         if (m_loading)
             return;
-        if (m_filters && m_filters->addButton() && m_filters->addButton()->isEnabled())
-            m_filters->addButton()->click();
+        QPushButton* button = m_addButton ? m_addButton.data() : (m_filters ? m_filters->addButton() : nullptr);
+        if (button && button->isEnabled())
+            button->click();
         else if (m_floating && m_floating->isVisible() && m_floating->isEnabled())
             m_floating->click();
     });

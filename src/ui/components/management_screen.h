@@ -5,6 +5,7 @@
 #include "ui/components/filter_panel.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -68,6 +69,9 @@ protected:
     FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
+    // The button that Ctrl+N presses when it is not the filter panel's "add" button (a screen
+    // whose "add" button stands on a title bar of its own).
+    void setAddButton(QPushButton* button) { m_addButton = button; }
     // A round button over the bottom-right corner of the screen, for screens without a filter
     // panel: it and Ctrl+N run addRequested().
     QPushButton* addFloatingButton(const QString& icon, const QString& name, const QString& toolTip);
@@ -173,6 +177,7 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_started = false;
+    QPointer<QPushButton> m_addButton;
     bool m_asynchronous = false;
     QPointer<QWidget> m_pendingFocus;
     QPushButton* m_floating = nullptr;

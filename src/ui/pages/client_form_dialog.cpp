@@ -10,10 +10,11 @@
 
 namespace velmora::ui {
 
-ClientFormDialog::ClientFormDialog(QWidget* context, const std::optional<Client>& client, SaveFunction saveFunction)
+ClientFormDialog::ClientFormDialog(
+    QWidget* context, const std::optional<Client>& client, SaveFunction saveFunction, const QString& createSubtitle, int maxWidth)
     : RecordFormDialog(context, client, std::move(saveFunction),
-        { QStringLiteral("person"), QStringLiteral("Nouveau client"), QStringLiteral("Créez un nouveau client"),
-            QStringLiteral("Créer le client"), 400, 600, 0.8 },
+        { QStringLiteral("person"), QStringLiteral("Nouveau client"), createSubtitle, QStringLiteral("Créer le client"), 400,
+            maxWidth, 0.8 },
         { QStringLiteral("edit"), QStringLiteral("Modifier le client"), QStringLiteral("Modifiez les informations du client"),
             QStringLiteral("Modifier le client"), 400, 600, 0.8 })
 {

@@ -13,7 +13,9 @@ namespace velmora::ui {
 class ClientFormDialog : public RecordFormDialog<Client> {
     Q_OBJECT
 public:
-    ClientFormDialog(QWidget* context, const std::optional<Client>& client, SaveFunction saveFunction);
+    // A new client created from another form says so in its subtitle (and may be narrower).
+    ClientFormDialog(QWidget* context, const std::optional<Client>& client, SaveFunction saveFunction,
+        const QString& createSubtitle = QStringLiteral("Créez un nouveau client"), int maxWidth = 600);
 
 protected:
     void save() override;

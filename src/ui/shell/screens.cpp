@@ -8,6 +8,7 @@
 #include "ui/pages/dashboard_page.h"
 #include "ui/pages/depense_management.h"
 #include "ui/pages/fournisseur_management.h"
+#include "ui/pages/paiement_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/profile_page.h"
 #include "ui/pages/quick_backup_button.h"
@@ -17,6 +18,7 @@
 #include "ui/pages/stock_management.h"
 #include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
+#include "ui/pages/vente_management.h"
 
 #include <QHash>
 #include <QLabel>
@@ -53,9 +55,9 @@ const QHash<QString, ScreenFactory>& factories()
     static const QHash<QString, ScreenFactory> table {
         { QStringLiteral("Dashboard"), [](const ScreenContext& c) -> QWidget* { return new DashboardPage(c.parent); } },
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
-        { QStringLiteral("Ventes"), {} },
+        { QStringLiteral("Ventes"), [](const ScreenContext& c) -> QWidget* { return new VenteManagement(c.parent); } },
         { QStringLiteral("Demandes"), {} },
-        { QStringLiteral("Paiements"), {} },
+        { QStringLiteral("Paiements"), [](const ScreenContext& c) -> QWidget* { return new PaiementManagement(c.parent); } },
         { QStringLiteral("Dépenses"), [](const ScreenContext& c) -> QWidget* { return new DepenseManagement(c.parent); } },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "catalogue/text_search.h"
+#include "models/contact.h"
+#include "models/payment.h"
+#include "models/vente.h"
+#include "sales/balance.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velmora::sales {
+
+// The payments register: every payment with its sale's client and remaining amount, the
+// figures, the filters and sorts, the sales still open to a payment, and the amount rules.
+
+enum class PaymentSort { CreatedAt, Amount, Id, VenteId, Client };
+
+struct PaymentFilter {
+    QString search;
+    QString client = QStringLiteral("Tous"); // a client name, or "Tous"
+    QString minimum; // "Montant min (FCFA)" as typed
+    QString maximum;
+
+    bool isActive() const
+    {
+        return !search.isEmpty() || client != QLatin1String("Tous") || !minimum.isEmpty() || !maximum.isEmpty();
+    }
+};
+
+struct PaymentFigures {
+    double total = 0;
+    int count = 0;
+    double average = 0;
+};
+
+class PaymentRegister {
+public:
+    void setData(QList<Payment> payments, QList<Vente> ventes, const QList<Client>& clients);
+
+    const QList<Payment>& payments() const { return m_payments; }
+    const QList<Vente>& ventes() const { return m_ventes; }
+    const QList<Client>& clients() const { return m_clients; }
+
+    // The sale's total (0 when the sale is gone), paid (0 without payments) and remaining.
+    double saleTotal(qint64 venteId) const { return m_totals.value(venteId, 0.0); }
+    double salePaid(qint64 venteId) const { return paidOf(m_paid, venteId); }
+    double saleRemaining(qint64 venteId) const { return remaining(saleTotal(venteId), salePaid(venteId)); }
+    // The name of the client of the payment's sale; "Client inconnu" when the sale or its client is gone.
+    QString clientName(qint64 venteId) const;
+
+    // Positions in payments() that pass the filter, in the sort order (descending reverses the
+    // comparison; equal keys keep the order read). A keystroke only filters: each order is
+    // sorted once per read.
+    QList<int> filter(const PaymentFilter& filter, PaymentSort sort, bool ascending) const;
+    // Count, total (added in the order listed) and average.
+    PaymentFigures figures(const QList<int>& shown) const;
+    // "En attente": listed payments whose sale still has more than 0 to pay.
+    int pendingCount(const QList<int>& shown) const;
+
+    // Positions in ventes() of the sales whose remaining is above 0, in the order read.
+    QList<int> eligibleVentes() const;
+    // Those of them whose id contains the lowered query or whose lowered client name does.
+    QList<int> searchEligible(const QString& query) const;
+
+private:
+    struct Row {
+        QString clientName;
+        QString clientLower;
+        bool pending = false; // its sale still has more than 0 to pay
+        catalogue::Haystack haystack; // id, amount as a real, lowered note, lowered client, sale id
+    };
+    // Every payment in the sort order, computed once per read and order, then kept.
+    const std::vector<int>& sorted(PaymentSort sort, bool ascending) const;
+
+    QList<Payment> m_payments;
+    QList<Vente> m_ventes;
+    QList<Client> m_clients;
+    QHash<qint64, QString> m_clientNames; // client id -> nom
+    QHash<qint64, qint64> m_venteClients; // sale id -> client id
+    QHash<qint64, double> m_totals; // sale id -> total
+    PaidAmounts m_paid;
+    std::vector<Row> m_rows;
+    mutable QHash<int, std::vector<int>> m_sorted; // key: sort * 2 + ascending
+    // The results of the last searches whose texts each extend the one before, for the same
+    // other filters and order: typing one more letter only looks through the previous result.
+    struct Search {
+        QString needle;
+        QList<int> rows;
+    };
+    mutable QString m_searchKey;
+    mutable QList<Search> m_searches;
+};
+
+// "{n} paiement(s) trouvé(s)"
+QString paymentCountText(int count);
+
+// "Montant (FCFA)", read as typed (no comma). limit: the most the payment may be (none: no
+// limit). Returns the message, empty when the amount is accepted.
+QString validatePaymentAmount(const QString& text, std::optional<double> limit);
+// The limit of a new payment on a sale: its remaining.
+inline double newPaymentLimit(double saleRemaining) { return saleRemaining; }
+// The limit of an edited payment: the sale's remaining without this payment, that is, the
+// remaining plus the payment's amount before the edit.
+inline double editedPaymentLimit(double saleRemaining, double amountBefore) { return saleRemaining + amountBefore; }
+
+// The payment to write: amount from the trimmed text, note trimmed (none when empty).
+Payment buildNewPayment(qint64 venteId, const QString& amount, const QString& note, qint64 nowMs);
+// Same id, sale and createdAt; new amount and note; updatedAt = now.
+Payment buildEditedPayment(const Payment& existing, const QString& amount, const QString& note, qint64 nowMs);
+
+} // namespace velmora::sales

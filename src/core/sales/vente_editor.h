@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/contact.h"
+#include "models/produit.h"
+#include "models/vente.h"
+#include "sales/vente_recording.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora::sales {
+
+// The sale editor: a new sale with its lines and first payment, or an edit of a sale's client,
+// lines and paid amount. Numbers are read as typed: a comma is no decimal separator.
+
+// A line of the editor: its product, the two texts typed and the line total shown. The line of
+// an edited sale keeps the stored line it came from.
+struct EditorLine {
+    Produit produit;
+    QString quantite;
+    QString prix;
+    double total = 0;
+    std::optional<VenteDetail> stored;
+};
+
+// The placeholder of a line whose product no longer exists: "Produit inconnu", unit "unité",
+// price 0, no id.
+Produit unknownProduit();
+
+// The quantity typed, read as an integer; the price typed, read as a real (surrounding blanks
+// ignored); none when not such a number.
+std::optional<qint64> readQuantite(const QString& text);
+std::optional<double> readPrix(const QString& text);
+
+// A line after its quantity, price or product changed: quantity (no value: 0) times the price
+// (no value: the product's price).
+double lineTotal(const Produit& produit, const QString& quantite, const QString& prix);
+// A new line: that product, quantity "0", its price written as a real (1500.0), total 0.
+EditorLine newLine(const Produit& produit);
+// The same line with another product: its price written in the price text, total recomputed.
+EditorLine withProduit(const EditorLine& line, const Produit& produit);
+
+// The lines of a stored sale, in the order read: the product of each (the placeholder when it
+// is gone), the quantity, the price written as a real, the stored line total.
+QList<EditorLine> linesOf(const QList<VenteDetail>& details, const QList<Produit>& produits);
+
+// The sum of the line totals shown (not recomputed from the quantities).
+double editorTotal(const QList<EditorLine>& lines);
+// "Montant versé" as a real; no value counts as 0.
+double readMontant(const QString& text);
+
+// Clients offered by the editor's drop-down: all when the search is empty, else those whose
+// lowered name or e-mail contains the lowered search, or whose telephone contains it as typed.
+bool clientMatches(const Client& client, const QString& search);
+
+// Why the lines cannot be saved, empty when they can: every quantity above 0 and every price
+// above 0 ("Veuillez saisir des quantités et prix valides"), then every line on a product that
+// exists ("Ligne {n} : produit introuvable. Choisissez un produit ou supprimez la ligne.").
+QString checkLines(const QList<EditorLine>& lines);
+
+// The records of a new sale: dated now, one line per entry with total = quantity x price, and a
+// payment "Paiement initial" when the amount is above 0. Write it with recordVente.
+NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now);
+
+// Saves an edit in one transaction: the sale's client, total and updatedAt; the stored lines
+// given back to stock and deleted; the lines written anew (lowering stock); and, when montant
+// differs from paidBefore, the sale's payments replaced by one "Paiement modifié" (none when
+// montant is not above 0). Any error leaves everything as it was and is thrown.
+void saveVenteEdit(
+    const Vente& vente, qint64 clientId, const QList<EditorLine>& lines, double montant, double paidBefore, const QDateTime& now);
+
+} // namespace velmora::sales

@@ -1,0 +1,277 @@
+#include "../ui/sales_gui.h"
+#include "database/database_error.h"
+#include "database/payment_db.h"
+#include "database/produit_db.h"
+#include "database/vente_db.h"
+#include "sales/payment_register.h"
+#include "sales/vente_editor.h"
+#include "support/db_probe.h"
+#include "support/exact.h"
+#include "support/test_env.h"
+#include "util/clock.h"
+
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::sales;
+using velmora::test::exact;
+using velmora::test::TestEnv;
+
+namespace {
+
+Produit produit(std::optional<qint64> id, double prix)
+{
+    Produit p;
+    p.id = id;
+    p.nom = QStringLiteral("P");
+    p.prix = prix;
+    return p;
+}
+
+EditorLine line(std::optional<qint64> id, const QString& quantite, const QString& prix)
+{
+    const Produit p = produit(id, 1000);
+    return EditorLine { p, quantite, prix, lineTotal(p, quantite, prix), std::nullopt };
+}
+
+QStringList paymentNotes(qint64 venteId)
+{
+    QStringList notes;
+    for (const Payment& p : PaymentDB().getPaymentsByVenteId(venteId))
+        notes << QStringLiteral("%1 %2").arg(p.note.value_or(QString()), format::shortestReal(p.amount));
+    return notes;
+}
+
+// A stored sale of 3 x A at 1 000 (with a 10 % discount on the line: 2 700) and 2 x B at 500,
+// paid three times.
+struct Shop {
+    qint64 client = 0;
+    qint64 other = 0;
+    qint64 a = 0;
+    qint64 b = 0;
+    qint64 c = 0;
+    qint64 vente = 0;
+
+    Shop()
+    {
+        client = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
+        other = test::addClient(QStringLiteral("Moussa"), QStringLiteral("71"));
+        a = test::addProduit(QStringLiteral("A"), 1000, 10);
+        b = test::addProduit(QStringLiteral("B"), 500, 10);
+        c = test::addProduit(QStringLiteral("C"), 250, 10);
+        NewVente s;
+        s.vente = Vente { std::nullopt, client, Clock::now().addDays(-3), 3700, Clock::nowMs() - 1000, std::nullopt };
+        s.details << VenteDetail { std::nullopt, 0, a, 3, 1000, 2700 } << VenteDetail { std::nullopt, 0, b, 2, 500, 1000 };
+        vente = recordVente(s);
+        test::addPayment(vente, 1000, Clock::now());
+        test::addPayment(vente, 0.1, Clock::now());
+        test::addPayment(vente, 0.2, Clock::now());
+    }
+    Vente stored() const
+    {
+        for (const Vente& v : VenteDB().getAllVentes())
+            if (v.id == vente)
+                return v;
+        return {};
+    }
+    double paid() const { return PaymentDB().getPaidAmountsByVente().value(vente); }
+    QList<EditorLine> lines() const { return linesOf(VenteDB().getDetailsForVente(vente), ProduitDB().getAllProduits()); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(velmora::sales::EditorLine)
+
+class TestVenteEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lineTotals_data()
+    {
+        QTest::addColumn<QString>("quantite");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<double>("total");
+        QTest::newRow("plain") << "3"
+                               << "1500.5" << 4501.5;
+        QTest::newRow("blanks around") << " 2 "
+                                       << " 750 " << 1500.0;
+        QTest::newRow("comma price: product's price") << "2"
+                                                      << "1500,5" << 2000.0;
+        QTest::newRow("empty price: product's price") << "2"
+                                                      << "" << 2000.0;
+        QTest::newRow("fractional quantity counts 0") << "1.5"
+                                                      << "100" << 0.0;
+        QTest::newRow("no quantity") << ""
+                                     << "100" << 0.0;
+    }
+    void lineTotals()
+    {
+        QFETCH(QString, quantite);
+        QFETCH(QString, prix);
+        QFETCH(double, total);
+        QCOMPARE(exact(lineTotal(produit(1, 1000), quantite, prix)), exact(total));
+    }
+
+    void checkLines_data()
+    {
+        QTest::addColumn<QList<EditorLine>>("lines");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Veuillez saisir des quantités et prix valides");
+        QTest::newRow("valid") << QList<EditorLine> { line(1, "2", "100") } << "";
+        QTest::newRow("new line as opened: quantity 0") << QList<EditorLine> { newLine(produit(1, 1500)) } << invalid;
+        QTest::newRow("comma price") << QList<EditorLine> { line(1, "2", "1500,5") } << invalid;
+        QTest::newRow("price 0") << QList<EditorLine> { line(1, "2", "0") } << invalid;
+        QTest::newRow("fractional quantity") << QList<EditorLine> { line(1, "2.5", "10") } << invalid;
+        QTest::newRow("unknown product, second line") << QList<EditorLine> { line(1, "1", "10"),
+            line(std::nullopt, "2", "10") } << "Ligne 2 : produit introuvable. Choisissez un produit ou supprimez la ligne.";
+        QTest::newRow("invalid numbers come first")
+            << QList<EditorLine> { line(std::nullopt, "1", "10"), line(1, "0", "10") } << invalid;
+    }
+    void checkLines()
+    {
+        QFETCH(QList<EditorLine>, lines);
+        QFETCH(QString, message);
+        QCOMPARE(sales::checkLines(lines), message);
+    }
+
+    void newLineAndProductChange()
+    {
+        const EditorLine l = newLine(produit(4, 1500));
+        QCOMPARE(l.quantite, QStringLiteral("0"));
+        QCOMPARE(l.prix, QStringLiteral("1500.0"));
+        QCOMPARE(exact(l.total), exact(0));
+        EditorLine typed = l;
+        typed.quantite = QStringLiteral("3");
+        const EditorLine changed = withProduit(typed, produit(5, 250.5));
+        QCOMPARE(changed.prix, QStringLiteral("250.5"));
+        QCOMPARE(exact(changed.total), exact(751.5));
+        QCOMPARE(changed.produit.id, std::optional<qint64>(5));
+    }
+
+    void clientSearch_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("name any case") << "TRAO" << true;
+        QTest::newRow("email") << "Awa@" << true;
+        QTest::newRow("telephone as typed") << "70 11" << true;
+        QTest::newRow("other") << "Moussa" << false;
+    }
+    void clientSearch()
+    {
+        QFETCH(QString, search);
+        QFETCH(bool, matches);
+        Client c;
+        c.nom = QStringLiteral("Awa Traoré");
+        c.email = QStringLiteral("awa@exemple.bf");
+        c.telephone = QStringLiteral("+226 70 11 22 33");
+        QCOMPARE(clientMatches(c, search), matches);
+    }
+
+    void newSaleIsWrittenWhole()
+    {
+        TestEnv env;
+        Shop shop;
+        QList<EditorLine> lines { line(shop.a, "2", "1200"), line(shop.c, "4", "250") };
+        const qint64 id = recordVente(buildEditorSale(shop.other, lines, 1500, Clock::now()));
+        QCOMPARE(test::stockOf(shop.a), 5LL);
+        QCOMPARE(test::stockOf(shop.c), 6LL);
+        QCOMPARE(paymentNotes(id), QStringList { "Paiement initial 1500.0" });
+        const QList<VenteDetail> details = VenteDB().getDetailsForVente(id);
+        QCOMPARE(details.size(), 2);
+        QCOMPARE(exact(details.at(0).total), exact(2400));
+        // No amount: no payment.
+        const qint64 unpaid = recordVente(buildEditorSale(shop.other, lines, 0, Clock::now()));
+        QVERIFY(paymentNotes(unpaid).isEmpty());
+    }
+
+    // Opening and saving without a change: same stock, same payments, same lines.
+    void editWithoutChanges()
+    {
+        TestEnv env;
+        Shop shop;
+        const QString payments = test::snapshot({ QStringLiteral("payments"), QStringLiteral("produits") });
+        const double paid = shop.paid();
+        const QList<EditorLine> lines = shop.lines();
+        QCOMPARE(lines.at(0).prix, QStringLiteral("1000.0"));
+        QCOMPARE(exact(editorTotal(lines)), exact(3700));
+        saveVenteEdit(shop.stored(), shop.client, lines, readMontant(format::shortestReal(paid)), paid, Clock::now());
+        QCOMPARE(test::snapshot({ QStringLiteral("payments"), QStringLiteral("produits") }), payments);
+        const Vente v = shop.stored();
+        QCOMPARE(exact(v.total), exact(3700)); // the discounted line total is kept in the sale's total
+        QCOMPARE(v.updatedAt, std::optional<qint64>(Clock::nowMs()));
+        QCOMPARE(v.date, Clock::now().addDays(-3));
+        const QList<VenteDetail> details = VenteDB().getDetailsForVente(shop.vente);
+        QCOMPARE(details.size(), 2);
+        QCOMPARE(exact(details.at(0).total), exact(3000)); // rewritten as quantity x price
+    }
+
+    void editMovesStockAndReplacesPayments_data()
+    {
+        QTest::addColumn<QString>("montant");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("new amount") << "2500" << QStringList { "Paiement modifié 2500.0" };
+        QTest::newRow("zero removes all") << "0" << QStringList {};
+        QTest::newRow("no number counts 0") << "abc" << QStringList {};
+    }
+    void editMovesStockAndReplacesPayments()
+    {
+        QFETCH(QString, montant);
+        QFETCH(QStringList, notes);
+        TestEnv env;
+        Shop shop;
+        QList<EditorLine> lines = shop.lines();
+        lines[0].quantite = QStringLiteral("5"); // A: 3 -> 5
+        lines[1] = withProduit(lines[1], ProduitDB().getAllProduits().at(2)); // B -> C, 2 units
+        lines[1].total = lineTotal(lines[1].produit, lines[1].quantite, lines[1].prix);
+        saveVenteEdit(shop.stored(), shop.other, lines, readMontant(montant), shop.paid(), Clock::now());
+        QCOMPARE(test::stockOf(shop.a), 5LL);
+        QCOMPARE(test::stockOf(shop.b), 10LL);
+        QCOMPARE(test::stockOf(shop.c), 8LL);
+        QCOMPARE(paymentNotes(shop.vente), notes);
+        QCOMPARE(shop.stored().clientId, shop.other);
+    }
+
+    // A failure in the middle (writing the new payment) leaves sale, lines, stock and payments.
+    void failedEditChangesNothing_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("payment insert") << "BEFORE INSERT ON payments";
+        QTest::newRow("line insert") << "BEFORE INSERT ON vente_details";
+        QTest::newRow("payment delete") << "BEFORE DELETE ON payments";
+    }
+    void failedEditChangesNothing()
+    {
+        QFETCH(QString, event);
+        TestEnv env;
+        Shop shop;
+        const QString before = test::snapshot();
+        QList<EditorLine> lines = shop.lines();
+        lines[0].quantite = QStringLiteral("7");
+        test::injectFailure(event);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, saveVenteEdit(shop.stored(), shop.other, lines, 50, shop.paid(), Clock::now()));
+        test::dropFailure();
+        QCOMPARE(test::snapshot(), before);
+    }
+
+    // The deleted sale gives its stock back; its payments stay and show as those of a sale that is gone.
+    void deletedSaleKeepsPayments()
+    {
+        TestEnv env;
+        Shop shop;
+        VenteDB().deleteVente(shop.vente);
+        QCOMPARE(test::stockOf(shop.a), 10LL);
+        QCOMPARE(test::stockOf(shop.b), 10LL);
+        PaymentRegister reg;
+        reg.setData(PaymentDB().getAllPayments(), VenteDB().getAllVentes(), ClientDB().getAllClients());
+        const QList<int> all = reg.filter({}, PaymentSort::Id, true);
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(reg.clientName(shop.vente), QStringLiteral("Client inconnu"));
+        QVERIFY(reg.saleRemaining(shop.vente) < 0);
+        QCOMPARE(reg.pendingCount(all), 0);
+        QVERIFY(reg.eligibleVentes().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVenteEditor)
+#include "test_vente_editor.moc"

@@ -9,6 +9,7 @@
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
+#include "database/demande_db.h"
 #include "database/depense_db.h"
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
@@ -20,6 +21,7 @@
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/demande_management.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -159,6 +161,17 @@ void openFirstProfile(Session& s)
     Session::wait(300);
 }
 
+// The requests screen, with the details of its first request open when details is true.
+void openDemandes(Session& s, bool details)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Demandes"));
+    auto* screen = s.app().findChild<ui::DemandeManagement*>();
+    if (details && screen && !screen->shown().isEmpty())
+        screen->showDemandeDetails(screen->rows().at(screen->shown().first()).demande);
+    Session::wait(300);
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -223,6 +236,8 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Clients"));
             } },
+        { QStringLiteral("demandes.png"), [](Session& s) { openDemandes(s, false); } },
+        { QStringLiteral("demande_details.png"), [](Session& s) { openDemandes(s, true); } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {
@@ -405,6 +420,86 @@ void seedSales()
     }
 }
 
+// Quotes and proformas in every status, one of a client since deleted.
+void seedDemandes()
+{
+    const QDateTime now = Clock::now();
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const QList<Client> clients = ClientDB().getAllClients();
+    if (produits.size() < 5 || clients.isEmpty())
+        return;
+    struct Seed {
+        const char* type;
+        const char* statut;
+        int client; // position in the client list; -1: a deleted client
+        int daysAgo;
+        const char* observations;
+        int validite; // days after the request; 0: none
+    };
+    const Seed seeds[] = {
+        { "devis", "en_attente", 0, 0, "Livraison souhaitée avant la fin du mois", 30 },
+        { "proforma", "en_attente", 1, 1, nullptr, 15 },
+        { "devis", "approuve", 2, 3, nullptr, 0 },
+        { "proforma", "refuse", 0, 6, "Prix jugés trop élevés", 0 },
+        { "devis", "converti", 1, 9, nullptr, 0 },
+        { "proforma", "en_attente", -1, 12, nullptr, 0 },
+        { "devis", "en_attente", 2, 20, nullptr, 10 },
+    };
+    const DemandeDB db;
+    int n = 0;
+    for (const Seed& seed : seeds) {
+        Demande d;
+        d.clientId = seed.client < 0 ? 9999 : clients.at(seed.client % clients.size()).id.value_or(0);
+        d.type = QString::fromLatin1(seed.type);
+        d.statut = QString::fromLatin1(seed.statut);
+        d.date = QDateTime(now.date().addDays(-seed.daysAgo), QTime(9 + n % 6, 0));
+        if (seed.observations)
+            d.observations = QString::fromUtf8(seed.observations);
+        if (seed.validite)
+            d.dateValidite = QDateTime(d.date.date().addDays(seed.validite), QTime(0, 0));
+        QList<DemandeDetail> lines;
+        for (int k = 0; k < 2 + n % 3; ++k) {
+            const Produit& p = produits.at((n + 2 * k) % produits.size());
+            const qint64 q = 1 + (n + k) % 5;
+            lines << DemandeDetail { std::nullopt, 0, p.id.value_or(0), q, p.prix, double(q) * p.prix, std::nullopt };
+            d.total += double(q) * p.prix;
+        }
+        d.createdAt = d.date.toMSecsSinceEpoch();
+        const qint64 id = db.createDemande(d);
+        for (DemandeDetail& l : lines) {
+            l.demandeId = id;
+            db.createDemandeDetail(l);
+        }
+        ++n;
+    }
+}
+
+// The first waiting quote and proforma of the demo shop, as printed.
+QStringList writeDemandePdfs(const QString& outDir, QStringList* failed)
+{
+    QStringList written;
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    bool devisDone = false;
+    bool proformaDone = false;
+    for (const Demande& d : DemandeDB().getAllDemandes()) {
+        const bool devis = d.type == QLatin1String("devis");
+        const std::optional<Client> client = ClientDB().getClientById(d.clientId);
+        if (!client || (devis ? devisDone : proformaDone))
+            continue;
+        const QString path = outDir + (devis ? QStringLiteral("/demande_devis.pdf") : QStringLiteral("/demande_proforma.pdf"));
+        const QList<DemandeDetail> details = DemandeDB().getDetailsForDemande(*d.id);
+        QFile file(path);
+        const QByteArray pdf = devis ? PrintModule::devisPdf(d, *client, details, produits)
+                                     : PrintModule::proformaPdf(d, *client, details, produits);
+        if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size())
+            written << path;
+        else
+            *failed << path;
+        (devis ? devisDone : proformaDone) = true;
+    }
+    return written;
+}
+
 // The statistics report of the demo shop, as printed.
 bool writeStatisticsPdf(const QString& path)
 {
@@ -449,6 +544,7 @@ int main(int argc, char** argv)
         seedDemo();
         seedSales();
         seedCounterSales();
+        seedDemandes();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -474,6 +570,8 @@ int main(int argc, char** argv)
         ++failures;
     }
     QStringList failed;
+    for (const QString& path : writeDemandePdfs(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
     for (const QString& path : documents::writeSamples(outDir, &failed))
         std::printf("%s\n", qPrintable(path));
     for (const QString& path : failed)

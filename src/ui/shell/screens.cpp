@@ -5,6 +5,7 @@
 #include "ui/components/toast.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/demande_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/rentabilite_page.h"
@@ -54,7 +55,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Dashboard"), {} },
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), {} },
-        { QStringLiteral("Demandes"), {} },
+        { QStringLiteral("Demandes"), [](const ScreenContext& c) -> QWidget* { return new DemandeManagement(c.parent); } },
         { QStringLiteral("Paiements"), {} },
         { QStringLiteral("Dépenses"), {} },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },

@@ -20,7 +20,10 @@
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
+#include "ui/components/drop_down.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/demande_form_dialog.h"
+#include "ui/pages/demande_line_block.h"
 #include "ui/pages/demande_management.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
@@ -238,6 +241,33 @@ const QList<Shot>& shots()
             } },
         { QStringLiteral("demandes.png"), [](Session& s) { openDemandes(s, false); } },
         { QStringLiteral("demande_details.png"), [](Session& s) { openDemandes(s, true); } },
+        { QStringLiteral("demande_nouvelle.png"),
+            [](Session& s) {
+                openDemandes(s, false);
+                if (auto* screen = s.app().findChild<ui::DemandeManagement*>())
+                    screen->showDemandeDialog(std::nullopt);
+                Session::wait(300);
+                if (auto* form = qobject_cast<ui::DemandeFormDialog*>(QApplication::activeModalWidget())) {
+                    form->addProduitRow();
+                    const auto blocks = form->lineBlocks();
+                    blocks.at(0)->quantiteField()->setText(QStringLiteral("2"));
+                    blocks.at(0)->prixField()->setText(QStringLiteral("1500"));
+                    blocks.at(1)->produitField()->setCurrentIndex(2);
+                    blocks.at(1)->quantiteField()->setText(QStringLiteral("3"));
+                    blocks.at(1)->prixField()->setText(QStringLiteral("2000.5"));
+                    Session::wait(100);
+                    for (auto* area : form->findChildren<QScrollArea*>())
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                }
+            } },
+        { QStringLiteral("demande_modifier.png"),
+            [](Session& s) {
+                openDemandes(s, false);
+                auto* screen = s.app().findChild<ui::DemandeManagement*>();
+                if (screen && !screen->shown().isEmpty())
+                    screen->showDemandeDialog(screen->rows().at(screen->shown().first()).demande);
+                Session::wait(300);
+            } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
         { QStringLiteral("client_profil_ventes.png"),
             [](Session& s) {

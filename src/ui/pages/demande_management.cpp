@@ -2,11 +2,13 @@
 
 #include "database/database_error.h"
 #include "demandes/demande_approval.h"
+#include "demandes/demande_form.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/pages/demande_details_dialog.h"
+#include "ui/pages/demande_form_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -200,7 +202,22 @@ void DemandeManagement::showDemandeDetails(const Demande& demande)
     openDetails(new DemandeDetailsDialog(this, demande, client, details, m_produits));
 }
 
-void DemandeManagement::showDemandeDialog(const std::optional<Demande>& demande) { Q_UNUSED(demande); }
+void DemandeManagement::showDemandeDialog(const std::optional<Demande>& demande)
+{
+    QList<DemandeDetail> details;
+    if (demande && demande->id) {
+        try {
+            details = m_db.getDetailsForDemande(*demande->id);
+        } catch (const DatabaseError& e) {
+            Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+            return;
+        }
+    }
+    auto save
+        = [this, demande](const demandes::DemandeForm& form) { return write([&] { demandes::saveDemande(form, demande); }); };
+    openForm(new DemandeFormDialog(this, demande, details, m_clients, m_produits, save),
+        demande ? QStringLiteral("Demande mise à jour avec succès") : QStringLiteral("Demande créée avec succès"));
+}
 
 void DemandeManagement::changeStatut(const Demande& demande, const QString& statut)
 {

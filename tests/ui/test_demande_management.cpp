@@ -289,6 +289,23 @@ private Q_SLOTS:
         QCOMPARE(visibleDialog<DemandeDetailsDialog>(), dialog); // still open after printing
         dialog->reject();
     }
+
+    // A request whose client was deleted: its details open without printing.
+    void detailsWithoutClient()
+    {
+        test::TestEnv env;
+        addDemande(42, QStringLiteral("devis"), QStringLiteral("en_attente"), 500, 0);
+        DemandeManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1300, 800 }));
+        QVERIFY(demandeTable(screen)->trigger(0, QStringLiteral("details")));
+        auto* dialog = visibleDialog<DemandeDetailsDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(labelText(dialog, QStringLiteral("clientValue")), QStringLiteral("Client inconnu"));
+        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("printButton")));
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("observationsValue")));
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("validiteLabel")));
+        dialog->reject();
+    }
 };
 
 QTEST_MAIN(TestDemandeManagement)

@@ -56,6 +56,9 @@ DemandeLineBlock::DemandeLineBlock(QAbstractItemModel* produits, const demandes:
     grid->setVerticalSpacing(4);
     m_produit = new DropDown;
     m_produit->setObjectName(QStringLiteral("produitField"));
+    // Thousands of products: the width is not measured over every entry.
+    m_produit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_produit->setMinimumContentsLength(20);
     m_produit->setModel(produits);
     m_produit->setSearchable(true);
     m_produit->setStyleSheet(DropDown::boxCss());

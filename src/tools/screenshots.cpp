@@ -1,11 +1,12 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
 // in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
-// report as a PDF, then the six sample documents as PDF and PNG pages (with the gradient
-// header and with a header image).
+// report as a PDF, the six sample documents as PDF and PNG pages (with the gradient header and
+// with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
 #include "auth/startup.h"
+#include "database/boutique_db.h"
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
@@ -19,12 +20,17 @@
 #include "documents/samples.h"
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
+#include "services/export_service.h"
+#include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
+#include "ui/components/custom_dialog.h"
 #include "ui/components/drop_down.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/demande_form_dialog.h"
 #include "ui/pages/demande_line_block.h"
 #include "ui/pages/demande_management.h"
+#include "ui/pages/settings_export_tab.h"
+#include "ui/pages/settings_page.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -37,14 +43,18 @@
 #include "util/paths.h"
 #include "util/settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +130,44 @@ public:
         return (top ? top : m_app.get())->grab().save(path, "PNG");
     }
 
+    // The screen of that type shown in the layout, or nullptr.
+    template <typename Screen> Screen* screen() { return m_app->findChild<Screen*>(); }
+
+    // Runs action on the next modal dialog once it is on screen (call before opening it).
+    static void onNextModal(std::function<void(QWidget*)> action)
+    {
+        QPointer<QWidget> before = QApplication::activeModalWidget();
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, before, action = std::move(action)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == before || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            const auto run = action; // the timer and this slot go while run() waits in its dialogs
+            wait(400);
+            run(modal);
+        });
+        poll->start();
+    }
+
+    // Waits until done() holds, at most timeoutMs.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        for (int waited = 0; !done() && waited < timeoutMs; waited += 50)
+            wait(50);
+        return done();
+    }
+
+    // Writes the dialog (which covers the window) and closes it.
+    static bool saveModal(QWidget* dialog, const QString& path)
+    {
+        const bool ok = dialog->grab().save(path, "PNG");
+        dialog->close();
+        return ok;
+    }
+
 private:
     std::unique_ptr<ui::MyApp> m_app;
 };
@@ -127,6 +175,8 @@ private:
 struct Shot {
     QString file;
     std::function<void(Session&)> prepare;
+    // Writes the PNG itself (a dialog); the window is written when unset.
+    std::function<bool(Session&, const QString& path)> capture = {};
 };
 
 // Three lines typed into the counter's cart, one of them with a discount.
@@ -175,6 +225,18 @@ void openDemandes(Session& s, bool details)
     Session::wait(300);
 }
 
+// The settings screen on the given tab.
+ui::SettingsPage* openSettings(Session& s, int tab)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Paramètres"));
+    ui::SettingsPage* page = s.screen<ui::SettingsPage>();
+    if (page)
+        page->tabBar()->setCurrentIndex(tab);
+    Session::wait(200);
+    return page;
+}
+
 // One line per screen.
 const QList<Shot>& shots()
 {
@@ -200,6 +262,61 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
+            } },
+        { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
+        { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
+        { QStringLiteral("parametres_export.png"),
+            [](Session& s) {
+                if (ui::SettingsPage* page = openSettings(s, 2)) {
+                    page->exportTab()->loadModelData(QStringLiteral("ventes"));
+                    Session::wait(300);
+                }
+            } },
+        { QStringLiteral("boutique_modifier.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_modifier_images.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* dialog) {
+                    auto* d = qobject_cast<ui::CustomDialog*>(dialog);
+                    QWidget* logo = d ? d->findChild<QWidget*>(QStringLiteral("logoSection")) : nullptr;
+                    if (logo) {
+                        d->scrollArea()->verticalScrollBar()->setValue(logo->mapTo(d->content(), QPoint(0, 0)).y() - 50);
+                        Session::wait(100);
+                    }
+                    ok = Session::saveModal(dialog, path);
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
+            } },
+        { QStringLiteral("boutique_couleur.png"), [](Session& s) { openSettings(s, 1); },
+            [](Session& s, const QString& path) {
+                bool ok = false;
+                bool done = false;
+                Session::onNextModal([&](QWidget* form) {
+                    Session::onNextModal([&](QWidget* picker) { ok = Session::saveModal(picker, path); });
+                    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+                        if (b->objectName() == QLatin1String("pickColorButton"))
+                            b->click(); // the picker runs until closed above
+                    form->close();
+                    done = true;
+                });
+                if (ui::SettingsPage* page = s.screen<ui::SettingsPage>())
+                    page->openEditBoutiqueModal();
+                return Session::waitUntil([&] { return done; }) && ok;
             } },
         { QStringLiteral("statistiques.png"),
             [](Session& s) {
@@ -411,6 +528,58 @@ void seedDemo()
     }
 }
 
+// The shop profile with a drawn logo.
+void seedProfile()
+{
+    QDir().mkpath(BoutiqueImages::folder());
+    const QString logo = BoutiqueImages::folder() + QStringLiteral("/logo_%1.png").arg(Clock::nowMs());
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x00, 0x79, 0x6B));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(8, 8, 240, 240), 48, 48);
+        p.setPen(Qt::white);
+        QFont font = p.font();
+        font.setPixelSize(110);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRectF(8, 8, 240, 240), Qt::AlignCenter, QStringLiteral("WP"));
+    }
+    image.save(logo, "PNG");
+    Boutique b = BoutiqueDB().getBoutique();
+    b.nom = QStringLiteral("Alimentation Wend-Panga");
+    b.adresse = QStringLiteral("Avenue Kwame Nkrumah, Ouagadougou");
+    b.telephone = QStringLiteral("+226 70 11 22 33");
+    b.email = QStringLiteral("contact@wendpanga.bf");
+    b.siteWeb.reset();
+    b.taxe = 18;
+    b.ifu = QStringLiteral("00012345A");
+    b.rccm = QStringLiteral("BF-OUA-2024-B-1234");
+    b.logoPath = logo;
+    BoutiqueDB().upsertBoutique(b);
+}
+
+// The demo sales exported in both formats.
+bool writeSampleExports(const QString& outDir)
+{
+    bool ok = true;
+    try {
+        const ExportTable ventes = ExportService::getModelData(QStringLiteral("ventes"));
+        for (const auto format : { ExportService::Format::Excel, ExportService::Format::Csv }) {
+            const QString path = outDir + QStringLiteral("/ventes.") + ExportService::extension(format);
+            ExportService::writeFile(ventes, format, path);
+            std::printf("%s\n", qPrintable(path));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Échec de l'export: %s\n", e.what());
+        ok = false;
+    }
+    return ok;
+}
+
 // A year of counter sales of the everyday products (two a day lately), and small expenses.
 void seedSales()
 {
@@ -574,6 +743,7 @@ int main(int argc, char** argv)
         seedDemo();
         seedSales();
         seedCounterSales();
+        seedProfile();
         seedDemandes();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
@@ -585,7 +755,7 @@ int main(int argc, char** argv)
         Session session;
         shot.prepare(session);
         const QString path = outDir + QLatin1Char('/') + shot.file;
-        if (session.save(path)) {
+        if (shot.capture ? shot.capture(session, path) : session.save(path)) {
             std::printf("%s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
@@ -607,6 +777,8 @@ int main(int argc, char** argv)
     for (const QString& path : failed)
         std::fprintf(stderr, "Échec: %s\n", qPrintable(path));
     failures += static_cast<int>(failed.size());
+    if (!writeSampleExports(outDir))
+        ++failures;
     DatabaseService::closeShared();
     return failures == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/components/dialog_parts.h"
 #include "ui/components/drop_down.h"
+#include "ui/components/form_body.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
@@ -23,12 +24,6 @@
 
 namespace velmora::ui {
 
-namespace {
-QString fieldStyle() { return style::fieldCss() + DropDown::boxCss(); }
-
-bool isMultiLine(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
-} // namespace
-
 FormDialog::FormDialog(QWidget* context, const Frame& frame)
     : OverlayDialog(context)
 {
@@ -49,13 +44,8 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("formContent"));
-    m_content->setStyleSheet(fieldStyle());
-    m_body = new QVBoxLayout(m_content);
-    m_body->setContentsMargins(20, 16, 20, 16);
-    m_body->setSpacing(14);
-    scroll->setWidget(m_content);
+    m_form = new FormBody;
+    scroll->setWidget(m_form);
     outer->addWidget(scroll, 1);
 
     auto* footer = new QFrame;
@@ -96,106 +86,37 @@ void FormDialog::submit()
         setBusy(false);
 }
 
-QVBoxLayout* FormDialog::addSection(const QString& title, const QString& icon)
-{
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    if (!icon.isEmpty())
-        head->addWidget(icons::label(icon, style::tealDeep(), 20));
-    auto* t = new QLabel(title);
-    t->setObjectName(QStringLiteral("sectionLabel"));
-    t->setFont(style::font(15, QFont::Bold));
-    t->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
-    head->addWidget(t, 1);
-    m_body->addLayout(head);
-    auto* section = new QVBoxLayout;
-    section->setSpacing(4);
-    section->setContentsMargins(0, 0, 0, 6);
-    m_body->addLayout(section);
-    return section;
-}
+QVBoxLayout* FormDialog::addSection(const QString& title, const QString& icon) { return m_form->addSection(title, icon); }
 
-QLabel* FormDialog::addFieldLabel(QVBoxLayout* section, const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1; margin-top: 6px;").arg(style::css(style::textDark())));
-    section->addWidget(l);
-    return l;
-}
+QLabel* FormDialog::addFieldLabel(QVBoxLayout* section, const QString& text) { return m_form->addFieldLabel(section, text); }
 
 QLineEdit* FormDialog::addLineField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value)
 {
-    addFieldLabel(section, label);
-    auto* edit = new QLineEdit(value);
-    edit->setObjectName(key + QStringLiteral("Field"));
-    edit->setMinimumHeight(38);
-    section->addWidget(edit);
-    addErrorLabel(section, key);
-    return edit;
+    return m_form->addLineField(section, label, key, value);
 }
 
 QPlainTextEdit* FormDialog::addTextField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value)
 {
-    addFieldLabel(section, label);
-    auto* edit = new QPlainTextEdit(value);
-    edit->setObjectName(key + QStringLiteral("Field"));
-    edit->setTabChangesFocus(true);
-    const int lineHeight = edit->fontMetrics().lineSpacing();
-    edit->setFixedHeight(lineHeight * 3 + 26);
-    section->addWidget(edit);
-    addErrorLabel(section, key);
-    return edit;
+    return m_form->addTextField(section, label, key, value);
 }
 
 DropDown* FormDialog::addChoiceField(QVBoxLayout* section, const QString& label, const QString& name, const QString& errorKey)
 {
-    addFieldLabel(section, label);
-    auto* combo = new DropDown;
-    combo->setObjectName(name);
-    combo->setMinimumHeight(38);
-    combo->setMaxVisibleItems(15);
-    // Thousands of entries: the width does not depend on measuring every one of them.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(20);
-    section->addWidget(combo);
-    if (!errorKey.isEmpty())
-        addErrorLabel(section, errorKey);
-    return combo;
+    return m_form->addChoiceField(section, label, name, errorKey);
 }
 
-QLabel* FormDialog::addErrorLabel(QVBoxLayout* section, const QString& key)
-{
-    auto* l = new QLabel;
-    l->setObjectName(key + QStringLiteral("Error"));
-    l->setFont(style::font(12));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::red())));
-    l->setWordWrap(true);
-    l->hide();
-    section->addWidget(l);
-    m_errors.insert(key, l);
-    return l;
-}
+QLabel* FormDialog::addErrorLabel(QVBoxLayout* section, const QString& key) { return m_form->addErrorLabel(section, key); }
 
 void FormDialog::addInfoRow(QVBoxLayout* section, const QString& label, const QString& value, const QString& name)
 {
-    dialog_parts::addInfoRow(section, label, value, name);
+    m_form->addInfoRow(section, label, value, name);
 }
 
-void FormDialog::setFieldError(const QString& key, const QString& message)
-{
-    QLabel* label = m_errors.value(key);
-    if (!label)
-        return;
-    label->setText(message);
-    label->setVisible(!message.isEmpty());
-}
+void FormDialog::setFieldError(const QString& key, const QString& message) { m_form->setFieldError(key, message); }
 
-QString FormDialog::fieldError(const QString& key) const
-{
-    const QLabel* label = m_errors.value(key);
-    return label && !label->isHidden() ? label->text() : QString();
-}
+QString FormDialog::fieldError(const QString& key) const { return m_form->fieldError(key); }
+
+QVBoxLayout* FormDialog::body() const { return m_form->body(); }
 
 void FormDialog::showError(const QString& text) { Toast::error(this, text); }
 
@@ -208,18 +129,7 @@ void FormDialog::finish(const QString& error)
     done(QDialog::Accepted);
 }
 
-QList<QWidget*> FormDialog::fieldOrder() const
-{
-    QList<QWidget*> out;
-    for (QWidget* w : m_content->findChildren<QWidget*>()) {
-        // The inner line of an editable drop-down follows its box; popups are windows of their own.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || w->window() != this)
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden())
-            out << w;
-    }
-    return out;
-}
+QList<QWidget*> FormDialog::fieldOrder() const { return m_form->fieldOrder(); }
 
 void FormDialog::applyTabOrder()
 {
@@ -259,7 +169,7 @@ void FormDialog::keyPressEvent(QKeyEvent* event)
             button->click();
             return;
         }
-        if (!isMultiLine(focus))
+        if (!FormBody::takesEnter(focus))
             submit();
         return;
     }

@@ -16,9 +16,11 @@ class QWidget;
 namespace velmora::ui {
 
 class DropDown;
+class FormBody;
 
 // The frame of every form: a header with icon, title, subtitle and close button, a scrolling
-// body of titled sections holding the fields, and a footer with "Annuler" and the save button.
+// body of titled sections holding the fields (a FormBody), and a footer with "Annuler" and the
+// save button.
 // It closes on "Annuler", on its close button, on Escape, or when the subclass accepts after
 // a save; a click beside it does nothing.
 //
@@ -73,7 +75,7 @@ protected:
     QLabel* addErrorLabel(QVBoxLayout* section, const QString& key);
     QLabel* addFieldLabel(QVBoxLayout* section, const QString& text);
     void addInfoRow(QVBoxLayout* section, const QString& label, const QString& value, const QString& name = {});
-    QVBoxLayout* body() const { return m_body; }
+    QVBoxLayout* body() const;
 
     // Shows the message under the field of key (hidden when empty).
     void setFieldError(const QString& key, const QString& message);
@@ -88,12 +90,10 @@ protected:
 private:
     void applyTabOrder();
 
-    QVBoxLayout* m_body = nullptr;
-    QWidget* m_content = nullptr;
+    FormBody* m_form = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     QToolButton* m_close = nullptr;
-    QHash<QString, QLabel*> m_errors;
     bool m_busy = false;
     bool m_focusPlaced = false;
 };

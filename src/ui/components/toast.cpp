@@ -22,11 +22,14 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     , m_duration(ms)
 {
     setObjectName(QString::fromLatin1(kName));
-    static const char* const kinds[] = { "success", "error", "info" };
+    static const char* const kinds[] = { "success", "error", "info", "warning" };
     setProperty("kind", QString::fromLatin1(kinds[int(kind)]));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QColor bg = kind == Kind::Success ? style::green() : kind == Kind::Error ? style::red() : QColor(0x37, 0x47, 0x4F);
+    const QColor bg = kind == Kind::Success ? style::green()
+        : kind == Kind::Error               ? style::red()
+        : kind == Kind::Warning             ? style::orange()
+                                            : QColor(0x37, 0x47, 0x4F);
     setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; }").arg(style::css(bg)));
 
     auto* row = new QHBoxLayout(this);
@@ -34,6 +37,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     row->setSpacing(10);
     const QString icon = kind == Kind::Success ? QStringLiteral("check_circle")
         : kind == Kind::Error                  ? QStringLiteral("error_outline")
+        : kind == Kind::Warning                ? QStringLiteral("warning_amber")
                                                : QStringLiteral("info");
     row->addWidget(icons::label(icon, Qt::white, 22));
     m_label = new QLabel(text);
@@ -57,6 +61,7 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
 Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Success, text, ms); }
 Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
 Toast* Toast::info(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Info, text, ms); }
+Toast* Toast::warning(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Warning, text, ms); }
 
 Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
 {

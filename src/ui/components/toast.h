@@ -9,16 +9,17 @@ class QTimer;
 namespace velmora::ui {
 
 // The transient message at the bottom of the window: green for a success, red for an error,
-// dark grey for a plain notice, gone after its duration. One is shown at a time per window; a new one replaces it.
-// Tests find it as the window's child named "toast" and read text().
+// dark grey for a plain notice, orange for a warning, gone after its duration. One is shown at a time per window; a new one
+// replaces it. Tests find it as the window's child named "toast" and read text().
 class Toast : public QFrame {
     Q_OBJECT
 public:
-    enum class Kind { Success, Error, Info };
+    enum class Kind { Success, Error, Info, Warning };
 
     static Toast* success(QWidget* anchor, const QString& text, int ms = 4000);
     static Toast* error(QWidget* anchor, const QString& text, int ms = 4000);
     static Toast* info(QWidget* anchor, const QString& text, int ms = 4000);
+    static Toast* warning(QWidget* anchor, const QString& text, int ms = 4000);
     static Toast* show(QWidget* anchor, Kind kind, const QString& text, int ms);
     // Removes the window's transient message, if any.
     static void clearAll(QWidget* anchor);

@@ -9,6 +9,7 @@
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
 #include "ui/pages/rentabilite_page.h"
+#include "ui/pages/settings_page.h"
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
 #include "ui/pages/vente_comptoire_page.h"
@@ -68,7 +69,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
         { QStringLiteral("Utilisateurs"), {} },
         { QStringLiteral("Backups"), {} },
-        { QStringLiteral("Paramètres"), {} },
+        { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
     return table;
 }

@@ -20,6 +20,8 @@
 #include "documents/samples.h"
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
+#include "services/backup_config.h"
+#include "services/backup_service.h"
 #include "services/export_service.h"
 #include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
@@ -46,11 +48,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -59,9 +65,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 using namespace velmora;
 
@@ -125,9 +136,10 @@ public:
     bool save(const QString& path)
     {
         wait(50);
-        // An open dialog covers the window and draws it behind its barrier.
-        QWidget* top = QApplication::activeModalWidget();
-        return (top ? top : m_app.get())->grab().save(path, "PNG");
+        // A dialog covers the whole window with its own picture of it: grab the dialog then.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* target = modal && modal->isVisible() ? modal : static_cast<QWidget*>(m_app.get());
+        return target->grab().save(path, "PNG");
     }
 
     // The screen of that type shown in the layout, or nullptr.
@@ -171,6 +183,104 @@ public:
 private:
     std::unique_ptr<ui::MyApp> m_app;
 };
+
+// A real backup server on a free loopback port, with one account and a few backups of the demo
+// shop, for the backup screen.
+class BackupServer {
+public:
+    ~BackupServer()
+    {
+        if (m_process.state() == QProcess::Running) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Starts the server (once), opens a session and sends the backups; false when impossible.
+    bool signIn()
+    {
+        if (BackupConfig::hasToken())
+            return true;
+        if (!start())
+            return false;
+        std::optional<QJsonObject> session;
+        bool answered = false;
+        QObject context;
+        BackupService::authenticateUser(kUser, kPassword, &context, [&](std::optional<QJsonObject> s) {
+            session = std::move(s);
+            answered = true;
+        });
+        waitUntil(answered);
+        if (!session)
+            return false;
+        const char* const names[][2] = { { "Backup_20261201_0900", "Avant l'inventaire de fin d'année" },
+            { "Backup_20261208_1830", nullptr }, { "Backup_20261215_1000", "Sauvegarde hebdomadaire" } };
+        for (const auto& [name, description] : names) {
+            bool sent = false;
+            BackupService::createBackup(QString::fromUtf8(name),
+                description ? std::optional<QString>(QString::fromUtf8(description)) : std::nullopt, &context,
+                [&](const BackupResult&) { sent = true; });
+            waitUntil(sent);
+        }
+        return true;
+    }
+
+private:
+    static inline const QString kUser = QStringLiteral("boutique");
+    static inline const QString kPassword = QStringLiteral("demo-sauvegarde-2026");
+
+    static void waitUntil(const bool& flag)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!flag && clock.elapsed() < 30000)
+            Session::wait(20);
+    }
+
+    bool start()
+    {
+        const QString server = QStringLiteral(VELMORA_SERVER_EXECUTABLE);
+        const QString data = m_dir.path();
+        QProcess add;
+        add.start(server, { QStringLiteral("user"), QStringLiteral("add"), kUser, QStringLiteral("--data"), data });
+        add.write(kPassword.toUtf8() + '\n');
+        add.closeWriteChannel();
+        if (!add.waitForFinished(30000) || add.exitCode() != 0)
+            return false;
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(data + QStringLiteral("/server.log"));
+#ifdef Q_OS_LINUX
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }); // gone with the tool
+#endif
+        m_process.start(
+            server, { QStringLiteral("serve"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), data });
+        static const QRegularExpression address(QStringLiteral("http://127\\.0\\.0\\.1:(\\d+)/api"));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && m_process.state() != QProcess::NotRunning) {
+            Session::wait(50);
+            QFile log(data + QStringLiteral("/server.log"));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QRegularExpressionMatch match = address.match(QString::fromUtf8(log.readAll()));
+                if (match.hasMatch()) {
+                    Settings::setValue(QLatin1String(Settings::kServerBaseUrl),
+                        QStringLiteral("http://127.0.0.1:%1/api").arg(match.captured(1)));
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+BackupServer& backupServer()
+{
+    static BackupServer server;
+    return server;
+}
 
 struct Shot {
     QString file;
@@ -262,6 +372,21 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Fournisseurs"));
+            } },
+        // Without a backup-server session the screen asks for one.
+        { QStringLiteral("backups_login.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Backups"));
+                Session::wait(400);
+            } },
+        { QStringLiteral("backups.png"),
+            [](Session& s) {
+                if (!backupServer().signIn())
+                    return;
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Backups"));
+                Session::wait(1500);
             } },
         { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
         { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },

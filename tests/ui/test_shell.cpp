@@ -344,10 +344,6 @@ private Q_SLOTS:
             Toast* toast = Toast::current(m_app.get());
             return toast ? toast->text() : QString();
         };
-        QCOMPARE(toastAfter([&] {
-            QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("quickBackupButton")), Qt::LeftButton);
-        }),
-            QStringLiteral("La sauvegarde rapide n'est pas encore disponible dans cette version."));
         QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
             QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
         QCOMPARE(

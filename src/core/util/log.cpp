@@ -1,13 +1,16 @@
 #include "util/log.h"
 
 #include <QMap>
+#include <QMutex>
 
 #include <cstdio>
 
 namespace velmora {
 
 namespace {
+// Lines may come from a background job: one line at a time reaches the console and the sinks.
 struct State {
+    QRecursiveMutex lock;
     QMap<int, Log::Sink> sinks;
     int next = 1;
     bool console = true;
@@ -54,6 +57,7 @@ void Log::write(Marker marker, const QString& component, const QString& text)
 void Log::raw(const QString& line)
 {
     State& s = state();
+    QMutexLocker guard(&s.lock);
     if (s.console) {
         const QByteArray bytes = line.toUtf8();
         std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
@@ -68,13 +72,22 @@ void Log::raw(const QString& line)
 int Log::addSink(Sink sink)
 {
     State& s = state();
+    QMutexLocker guard(&s.lock);
     const int handle = s.next++;
     s.sinks.insert(handle, std::move(sink));
     return handle;
 }
 
-void Log::removeSink(int handle) { state().sinks.remove(handle); }
+void Log::removeSink(int handle)
+{
+    QMutexLocker guard(&state().lock);
+    state().sinks.remove(handle);
+}
 
-void Log::setConsoleEnabled(bool enabled) { state().console = enabled; }
+void Log::setConsoleEnabled(bool enabled)
+{
+    QMutexLocker guard(&state().lock);
+    state().console = enabled;
+}
 
 } // namespace velmora

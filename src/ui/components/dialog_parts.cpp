@@ -40,6 +40,7 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
         auto* s = new QLabel(subtitle);
         s->setObjectName(QStringLiteral("dialogSubtitle"));
         s->setFont(style::font(13));
+        s->setWordWrap(true); // a long subtitle takes a second line rather than being cut
         s->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 210); background: transparent;"));
         texts->addWidget(s);
     }

@@ -4,10 +4,12 @@
 #include "ui/components/drop_down.h"
 #include "ui/components/form_body.h"
 #include "ui/components/icons.h"
+#include "ui/components/spinner.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -70,9 +72,32 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
 
 void FormDialog::setBusy(bool busy)
 {
+    if (busy == m_busy)
+        return;
     m_busy = busy;
     for (QWidget* w : { static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_close) })
         w->setEnabled(!busy);
+    // The spinner takes the place of the text, keeping the button's size.
+    if (busy) {
+        m_saveText = m_save->text();
+        m_saveIcon = m_save->icon();
+        const QSize size = m_save->size();
+        m_save->setMinimumSize(size);
+        m_save->setText(QString());
+        m_save->setIcon(QIcon());
+        if (!m_saveSpinner) {
+            m_saveSpinner = new Spinner(Qt::white, 18, m_save);
+            m_saveSpinner->setObjectName(QStringLiteral("saveSpinner"));
+        }
+        m_saveSpinner->move((size.width() - m_saveSpinner->width()) / 2, (size.height() - m_saveSpinner->height()) / 2);
+        m_saveSpinner->show();
+    } else {
+        if (m_saveSpinner)
+            m_saveSpinner->hide();
+        m_save->setText(m_saveText);
+        m_save->setIcon(m_saveIcon);
+        m_save->setMinimumSize(0, 0);
+    }
 }
 
 void FormDialog::submit()
@@ -80,9 +105,10 @@ void FormDialog::submit()
     if (m_busy)
         return;
     QPointer<FormDialog> self(this);
+    m_continues = false;
     setBusy(true);
     save();
-    if (self)
+    if (self && !m_continues)
         setBusy(false);
 }
 
@@ -93,6 +119,23 @@ QLabel* FormDialog::addFieldLabel(QVBoxLayout* section, const QString& text) { r
 QLineEdit* FormDialog::addLineField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value)
 {
     return m_form->addLineField(section, label, key, value);
+}
+
+QLineEdit* FormDialog::addPasswordField(QVBoxLayout* section, const QString& label, const QString& key)
+{
+    QLineEdit* edit = addLineField(section, label, key, QString());
+    edit->setEchoMode(QLineEdit::Password);
+    auto* eye = edit->addAction(icons::icon(QStringLiteral("visibility"), style::textMedium(), 20), QLineEdit::TrailingPosition);
+    eye->setObjectName(key + QStringLiteral("Visibility"));
+    eye->setToolTip(QStringLiteral("Afficher le mot de passe"));
+    connect(eye, &QAction::triggered, edit, [edit, eye] {
+        const bool hidden = edit->echoMode() == QLineEdit::Password;
+        edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
+        eye->setIcon(
+            icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::textMedium(), 20));
+        eye->setToolTip(hidden ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe"));
+    });
+    return edit;
 }
 
 QPlainTextEdit* FormDialog::addTextField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value)
@@ -122,6 +165,8 @@ void FormDialog::showError(const QString& text) { Toast::error(this, text); }
 
 void FormDialog::finish(const QString& error)
 {
+    m_continues = false;
+    setBusy(false);
     if (!error.isEmpty()) {
         showError(error);
         return;

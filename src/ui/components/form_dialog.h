@@ -3,6 +3,7 @@
 #include "ui/components/overlay_dialog.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 
 class QLabel;
@@ -31,6 +32,10 @@ class FormBody;
 //
 // Fields are named for tests and people: a field of key k is "kField" with its message "kError"
 // under it, hidden while empty.
+//
+// While busy, the save button shows a small spinner in place of its text. A save that waits for
+// something (a server) calls continueLater() in save(): the dialog then stays busy until
+// finish() or setBusy(false).
 class FormDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -67,6 +72,8 @@ protected:
     QVBoxLayout* addSection(const QString& title, const QString& icon);
     // A one-line field "keyField" under its label, with its message "keyError".
     QLineEdit* addLineField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value);
+    // A hidden one-line field with an eye button ("keyVisibility") that shows or hides the text.
+    QLineEdit* addPasswordField(QVBoxLayout* section, const QString& label, const QString& key);
     // A three-line field; Tab leaves it, Enter starts a new line.
     QPlainTextEdit* addTextField(QVBoxLayout* section, const QString& label, const QString& key, const QString& value);
     // A drop-down named name under its label; with an error key, its message under it.
@@ -81,8 +88,11 @@ protected:
     void setFieldError(const QString& key, const QString& message);
     // A red transient message over the dialog (the dialog covers the window).
     void showError(const QString& text);
-    // Ends a save: with an error, shows it and stays open; without, closes accepted.
+    // Ends a save: with an error, shows it and stays open; without, closes accepted. Ends the
+    // busy state either way.
     void finish(const QString& error);
+    // Called from save(): the save goes on after save() returns (see above).
+    void continueLater() { m_continues = true; }
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,6 +105,10 @@ private:
     QPushButton* m_cancel = nullptr;
     QToolButton* m_close = nullptr;
     bool m_busy = false;
+    bool m_continues = false;
+    QWidget* m_saveSpinner = nullptr;
+    QString m_saveText;
+    QIcon m_saveIcon;
     bool m_focusPlaced = false;
 };
 

@@ -157,6 +157,7 @@ constexpr Entry kIcons[] = {
     { "show_chart", 0xe6e1 },
     { "sort", 0xe164 },
     { "star", 0xe838 },
+    { "storage", 0xe1db },
     { "store", 0xe8d1 },
     { "storefront", 0xea12 },
     { "supervisor_account", 0xe8d3 },

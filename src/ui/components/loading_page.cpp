@@ -3,6 +3,7 @@
 #include "ui/components/style.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -23,9 +24,35 @@ LoadingPage::LoadingPage(const QColor& color, QWidget* parent)
                                       "QProgressBar::chunk { background: %2; border-radius: 3px; }")
                            .arg(style::css(style::withAlpha(color, 50)), style::css(color)));
     layout->addWidget(bar, 0, Qt::AlignHCenter);
+    m_message = new QLabel;
+    m_message->setObjectName(QStringLiteral("loadingMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setFont(style::font(15, QFont::Medium));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    m_message->hide();
+    layout->addSpacing(12);
+    layout->addWidget(m_message);
     layout->addStretch();
     m_bar = bar;
     bar->installEventFilter(this);
+}
+
+void LoadingPage::setMessage(const QString& text)
+{
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+QString LoadingPage::message() const { return m_message->text(); }
+
+void LoadingPage::setProgress(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        m_bar->setRange(0, 0);
+        return;
+    }
+    m_bar->setRange(0, 1000);
+    m_bar->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
 }
 
 bool LoadingPage::eventFilter(QObject* watched, QEvent* event)

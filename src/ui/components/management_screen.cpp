@@ -4,6 +4,7 @@
 #include "ui/components/custom_confirm.h"
 #include "ui/components/details_dialog.h"
 #include "ui/components/form_dialog.h"
+#include "ui/components/icons.h"
 #include "ui/components/loading_page.h"
 #include "ui/components/refresh_control.h"
 #include "ui/components/searchable_field.h"
@@ -74,8 +75,12 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     auto* add = new QShortcut(QKeySequence::New, this);
     add->setContext(Qt::WindowShortcut);
     connect(add, &QShortcut::activated, this, [this] {
-        if (m_filters && m_filters->addButton() && m_filters->addButton()->isEnabled() && !m_loading)
+        if (m_loading)
+            return;
+        if (m_filters && m_filters->addButton() && m_filters->addButton()->isEnabled())
             m_filters->addButton()->click();
+        else if (m_floating && m_floating->isVisible() && m_floating->isEnabled())
+            m_floating->click();
     });
 }
 
@@ -182,6 +187,17 @@ void ManagementScreen::loadData()
         Log::error(m_logName, QStringLiteral("Erreur de chargement: %1").arg(e.message()));
         error = e.message();
     }
+    if (m_asynchronous && error.isEmpty()) {
+        m_pendingFocus = focus; // the read goes on; readFinished() completes it
+        return;
+    }
+    completeLoad(focus, error);
+}
+
+void ManagementScreen::readFinished(const QString& error) { completeLoad(m_pendingFocus, error); }
+
+void ManagementScreen::completeLoad(QWidget* focus, const QString& error)
+{
     setLoading(false);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
@@ -192,6 +208,49 @@ void ManagementScreen::loadData()
         Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));
     m_loaded = true;
     Q_EMIT loaded();
+}
+
+void ManagementScreen::showProgress(const QString& message, qint64 done, qint64 total)
+{
+    m_loadingPage->setMessage(message);
+    m_loadingPage->setProgress(done, total);
+    if (!m_loading)
+        setLoading(true);
+}
+
+void ManagementScreen::hideProgress()
+{
+    m_loadingPage->setMessage(QString());
+    m_loadingPage->setProgress(0, 0);
+    setLoading(false);
+}
+
+QPushButton* ManagementScreen::addFloatingButton(const QString& icon, const QString& name, const QString& toolTip)
+{
+    m_floating = new QPushButton(icons::icon(icon, Qt::white, 28), QString(), this);
+    m_floating->setObjectName(name);
+    m_floating->setToolTip(toolTip);
+    m_floating->setAccessibleName(toolTip);
+    m_floating->setCursor(Qt::PointingHandCursor);
+    m_floating->setAutoDefault(false);
+    m_floating->setFixedSize(56, 56);
+    m_floating->setIconSize(QSize(28, 28));
+    m_floating->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:focus { border: 3px solid %3; }")
+            .arg(style::css(style::tealDeep()), style::css(style::darkTeal()), style::css(style::focusRing())));
+    connect(m_floating, &QPushButton::clicked, this, &ManagementScreen::addRequested);
+    placeFloatingButton();
+    return m_floating;
+}
+
+void ManagementScreen::placeFloatingButton()
+{
+    if (!m_floating)
+        return;
+    m_floating->move(width() - m_floating->width() - 28, height() - m_floating->height() - 28);
+    m_floating->raise();
 }
 
 bool ManagementScreen::deleteConfirmed(const Deletion& deletion)
@@ -282,6 +341,7 @@ void ManagementScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updateTableHeight();
+    placeFloatingButton();
 }
 
 bool ManagementScreen::eventFilter(QObject* watched, QEvent* event)

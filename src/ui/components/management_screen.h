@@ -4,10 +4,12 @@
 #include "ui/components/figure_row.h"
 #include "ui/components/filter_panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -47,6 +49,7 @@ public:
     void loadData();
 
     FigureRow* figureRow() const { return m_figures; }
+    QPushButton* floatingButton() const { return m_floating; }
     FilterPanel* filterPanel() const { return m_filters; }
     DataTable* table() const { return m_table; }
     LoadingPage* loadingPage() const { return m_loadingPage; }
@@ -65,6 +68,20 @@ protected:
     FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
+    // A round button over the bottom-right corner of the screen, for screens without a filter
+    // panel: it and Ctrl+N run addRequested().
+    QPushButton* addFloatingButton(const QString& icon, const QString& name, const QString& toolTip);
+
+    // For screens whose data arrives later (from a server): readData() starts the read and
+    // returns, the loading indicator stays, and the screen calls readFinished() once the data is
+    // there (with an error text, shown as a failed read's is).
+    void setAsynchronousRead(bool asynchronous) { m_asynchronous = asynchronous; }
+    void readFinished(const QString& error = {});
+
+    // The loading page over the screen's content during a long operation, with its message and
+    // progress (done of total; total 0: not measured); hideProgress() shows the content again.
+    void showProgress(const QString& message, qint64 done = 0, qint64 total = 0);
+    void hideProgress();
     // A section title over what follows (a report's sections); a scrolling page of sections
     // takes the keyboard focus, so that it scrolls from the keyboard.
     SectionTitle* addSection(const QString& title, const QString& iconName = {});
@@ -133,6 +150,8 @@ protected:
 private:
     void setLoading(bool loading);
     void updateTableHeight();
+    void completeLoad(QWidget* focus, const QString& error);
+    void placeFloatingButton();
 
     QString m_logName;
     Layout m_layout;
@@ -151,6 +170,9 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_started = false;
+    bool m_asynchronous = false;
+    QPointer<QWidget> m_pendingFocus;
+    QPushButton* m_floating = nullptr;
 };
 
 } // namespace velmora::ui

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,6 +90,28 @@ Toast* Toast::current(QWidget* anchor)
     if (!anchor)
         return nullptr;
     return anchor->window()->findChild<Toast*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+}
+
+void Toast::setAction(const QString& text, std::function<void()> then)
+{
+    if (!m_action) {
+        m_action = new QPushButton;
+        m_action->setObjectName(QStringLiteral("toastAction"));
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFlat(true);
+        m_action->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+                                               " font-size: 14px; font-weight: 700; padding: 4px 8px; }"
+                                               "QPushButton:hover { background: rgba(255, 255, 255, 40); border-radius: 6px; }"));
+        static_cast<QHBoxLayout*>(layout())->addWidget(m_action);
+    }
+    m_action->setText(text);
+    m_action->disconnect();
+    connect(m_action, &QPushButton::clicked, this, [this, then = std::move(then)] {
+        if (then)
+            then();
+        close();
+    });
+    place();
 }
 
 QString Toast::text() const { return m_label->text(); }

@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace velmora::ui {
@@ -26,6 +29,10 @@ public:
     // The message shown in the anchor's window, or nullptr.
     static Toast* current(QWidget* anchor);
 
+    // A text button at the right of the message ("toastAction"); clicking it runs then (when
+    // given) and closes the message.
+    void setAction(const QString& text, std::function<void()> then = {});
+
     QString text() const;
     Kind kind() const { return m_kind; }
     int duration() const { return m_duration; }
@@ -40,6 +47,7 @@ private:
     Kind m_kind;
     int m_duration;
     QLabel* m_label = nullptr;
+    QPushButton* m_action = nullptr;
     QTimer* m_timer = nullptr;
 };
 

@@ -3,11 +3,13 @@
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
+#include "ui/pages/backup_management_page.h"
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/demande_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/quick_backup_button.h"
 #include "ui/pages/rentabilite_page.h"
 #include "ui/pages/settings_page.h"
 #include "ui/pages/statistiques_page.h"
@@ -68,7 +70,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },
         { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
         { QStringLiteral("Utilisateurs"), {} },
-        { QStringLiteral("Backups"), {} },
+        { QStringLiteral("Backups"), [](const ScreenContext& c) -> QWidget* { return new BackupManagementPage(c.parent); } },
         { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
     return table;
@@ -92,19 +94,7 @@ QWidget* create(const QString& title, const ScreenContext& context)
 
 QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackupCreated)
 {
-    Q_UNUSED(onBackupCreated);
-    // Placeholder: the backup service's quick backup button.
-    auto* button = new QPushButton(icons::icon(QStringLiteral("backup"), Qt::white, 20), QStringLiteral("Backup rapide"), parent);
-    button->setObjectName(QStringLiteral("quickBackupButton"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 255, 255, 38); color: white; border: none;"
-                                         " border-radius: 10px; padding: 8px 14px; font-size: 14px; font-weight: 600; }"
-                                         "QPushButton:hover { background: rgba(255, 255, 255, 64); }"
-                                         "QPushButton:focus { border: 2px solid white; }"));
-    QObject::connect(
-        button, &QPushButton::clicked, button, [button] { notAvailableYet(button, QStringLiteral("La sauvegarde rapide")); });
-    return button;
+    return new QuickBackupButton(std::move(onBackupCreated), parent);
 }
 
 void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }

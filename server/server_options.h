@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora::server {
+
+// The options every subcommand accepts, with their defaults.
+struct ServerOptions {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 8000; // 0: any free port, printed at start
+    QString dataDir; // default: the user's application data folder for velmora-server
+    qint64 maxBodyMb = 200;
+    qint64 tokenTtlSeconds = 12 * 3600;
+    bool generatePassword = false; // user add: make up a password and print it once
+
+    QString databasePath() const; // {dataDir}/velmora-server.db
+};
+
+// A parsed command line: the words (subcommand and arguments) and the options.
+struct CommandLine {
+    QStringList words;
+    ServerOptions options;
+    bool help = false;
+};
+
+// Parses argv (without the program name). Returns the error text on a bad option.
+std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* out);
+
+QString defaultDataDir();
+
+} // namespace velmora::server

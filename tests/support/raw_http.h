@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+
+namespace velmora::test {
+
+struct RawAnswer {
+    int status = 0; // 0: no answer (connection closed or timed out)
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+// Sends bytes as they are over a new loopback connection to port and reads one answer. For
+// requests a normal client would never send.
+RawAnswer rawExchange(int port, const QByteArray& bytes, int timeoutMs = 10000);
+
+// A well-formed request with Content-Length and Connection: close.
+RawAnswer rawRequest(int port, const QByteArray& method, const QByteArray& path, const QByteArray& body = {},
+    const QByteArray& token = {}, const QByteArray& extraHeaders = {});
+
+} // namespace velmora::test

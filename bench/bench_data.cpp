@@ -215,14 +215,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop(argc, argv);
-    if (!scratch)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::closeShared();
-    return 0;
+    return bench::runOnReferenceShop(argc, argv);
 }

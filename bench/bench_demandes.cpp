@@ -4,7 +4,6 @@
 // five lines, and approving a request of five lines into a sale. Release build.
 #include "reference_shop.h"
 
-#include "database/database_service.h"
 #include "database/demande_db.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
@@ -145,14 +144,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setupApplication(app);
     Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop(argc, argv);
-    if (!scratch)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::closeShared();
-    return 0;
+    return bench::runOnReferenceShop(argc, argv);
 }

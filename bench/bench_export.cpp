@@ -72,16 +72,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Log::setConsoleEnabled(false);
-    const auto scratch = bench::openReferenceShop(argc, argv);
-    if (!scratch)
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    std::printf("Peak memory after opening: %.1f MiB\n", peakMemoryMiB());
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatabaseService::closeShared();
-    return 0;
+    return bench::runOnReferenceShop(
+        argc, argv, [](const QTemporaryDir&) { std::printf("Peak memory after opening: %.1f MiB\n", peakMemoryMiB()); });
 }

@@ -6,6 +6,8 @@
 #include "util/clock.h"
 #include "util/paths.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +73,22 @@ std::unique_ptr<QTemporaryDir> openReferenceShop(int& argc, char** argv)
     }
     std::printf("Database opened in %lld ms\n", static_cast<long long>(open.elapsed()));
     return scratch;
+}
+
+int runOnReferenceShop(int& argc, char** argv, const std::function<void(const QTemporaryDir&)>& prepare)
+{
+    const auto scratch = openReferenceShop(argc, argv);
+    if (!scratch)
+        return 1;
+    if (prepare)
+        prepare(*scratch);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DatabaseService::closeShared();
+    return 0;
 }
 
 } // namespace velmora::bench

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace velmora::bench {
@@ -14,5 +15,10 @@ namespace velmora::bench {
 //   time is printed); the clock is then pinned to the generator's "now".
 // Returns the scratch folder (kept while it lives), or null after printing why it failed.
 std::unique_ptr<QTemporaryDir> openReferenceShop(int& argc, char** argv);
+
+// The whole run of a benchmark executable once its application object exists: opens the reference
+// shop, calls prepare with its scratch folder (when given), runs the benchmarks the arguments
+// select, closes the shared database. Returns the exit code.
+int runOnReferenceShop(int& argc, char** argv, const std::function<void(const QTemporaryDir&)>& prepare = {});
 
 } // namespace velmora::bench

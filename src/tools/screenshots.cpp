@@ -15,6 +15,7 @@
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
+#include "database/user_db.h"
 #include "database/vente_db.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
@@ -33,6 +34,7 @@
 #include "ui/pages/demande_management.h"
 #include "ui/pages/settings_export_tab.h"
 #include "ui/pages/settings_page.h"
+#include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -465,6 +467,51 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Rentabilité"));
                 s.scrollToEnd();
             } },
+        { QStringLiteral("utilisateurs.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+            } },
+        { QStringLiteral("utilisateur_formulaire.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDialog(UserDB().getUserByUsername(QStringLiteral("fatim")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("utilisateur_details.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Utilisateurs"));
+                if (auto* page = s.app().findChild<ui::UsersPage*>())
+                    page->showUserDetails(*UserDB().getUserByUsername(QStringLiteral("issa")));
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_mot_de_passe.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (auto* banner = s.app().findChild<QWidget*>(QStringLiteral("initialPasswordButton")))
+                    static_cast<QAbstractButton*>(banner)->click();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+            } },
+        { QStringLiteral("profil_statistiques.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (ui::MainModule* main = s.app().wrapper()->mainModule())
+                    main->openProfile();
+                Session::wait(300);
+                if (auto* area = s.app().findChild<QScrollArea*>(QStringLiteral("profileScroll")))
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                Session::wait(100);
+            } },
         { QStringLiteral("vente_comptoir.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -629,6 +676,31 @@ void seedDemo()
         if (x.updatedDaysAgo >= 0)
             f.updatedAt = now.addDays(-x.updatedDaysAgo);
         fourIds << FournisseurDB().create(f);
+    }
+    struct Compte {
+        const char* username;
+        const char* nomComplet;
+        UserRole role;
+        bool active;
+        int createdDaysAgo;
+        int updatedDaysAgo; // -1: never modified
+    };
+    const Compte comptes[] = { { "fatim", "Fatimata Kaboré", UserRole::manager, true, 400, 12 },
+        { "issa", "Issa Sawadogo", UserRole::caissier, true, 45, 60 },
+        { "mariam", "Mariam Zongo", UserRole::comptable, true, 20, 3 }, { "boureima", "", UserRole::stockiste, false, 200, -1 },
+        { "elise", "Élise Compaoré", UserRole::vendeur, true, 5, -1 } };
+    for (const auto& c : comptes) {
+        const QString username = QString::fromLatin1(c.username);
+        User u = User::createUser(username + QStringLiteral("@boutique.bf"), QString::fromUtf8(c.nomComplet),
+            QStringLiteral("motdepasse"), c.role, username);
+        u.isActive = c.active;
+        u.createdAt = now.addDays(-c.createdDaysAgo);
+        const qint64 id = UserDB().create(u);
+        if (c.updatedDaysAgo >= 0) {
+            Clock::pin(now.addDays(-c.updatedDaysAgo));
+            UserDB().updatePassword(id, u.password);
+            Clock::pin(now);
+        }
     }
     // Purchases: the data layer adds them to the products' stock.
     const QList<Produit> produits = ProduitDB().getAllProduits();

@@ -346,10 +346,12 @@ private Q_SLOTS:
         };
         QCOMPARE(toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("updateAction"))->trigger(); }),
             QStringLiteral("La recherche de mises à jour n'est pas encore disponible dans cette version."));
+        QVERIFY(test::adminModule(*m_app)); // still on the main layout
+        // "Mon Profil" has its screen, above the layout.
         QCOMPARE(
             toastAfter([&] { admin->header()->userMenu()->findChild<QAction*>(QStringLiteral("profileAction"))->trigger(); }),
-            QStringLiteral("« Mon Profil » n'est pas encore disponible dans cette version."));
-        QVERIFY(test::adminModule(*m_app)); // still on the main layout
+            QString());
+        QCOMPARE(m_app->wrapper()->mainModule()->topPage()->objectName(), QStringLiteral("profilePage"));
     }
 
     void storedSessionOpensTheMainModuleWithoutLogin()

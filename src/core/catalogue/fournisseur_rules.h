@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/contact.h"
+#include "util/activity.h"
 #include "util/clock.h"
 
 #include <QDateTime>
@@ -11,14 +12,12 @@
 
 namespace velmora::catalogue {
 
-inline constexpr qint64 kRecentSeconds = 2592000; // 30 days
-inline constexpr qint64 kActiveSeconds = 7776000; // 90 days
-
-enum class ActivityStatus { Recent, Actif, Inactif };
-
-// From the last modification: within 30 days "Récent", within 90 days "Actif", else (or never) "Inactif".
-ActivityStatus activityStatus(const std::optional<QDateTime>& updatedAt, const QDateTime& now = Clock::now());
-QString activityStatusText(ActivityStatus status);
+// The activity texts shared with the users screen.
+using velmora::ActivityStatus;
+using velmora::activityStatus;
+using velmora::activityStatusText;
+using velmora::kActiveSeconds;
+using velmora::kRecentSeconds;
 
 // Suppliers whose name, e-mail, telephone, address (lower-cased) or decimal id contains the
 // search, by name in character-code order.
@@ -32,10 +31,8 @@ struct FournisseurFigures {
 };
 FournisseurFigures fournisseurFigures(const QList<Fournisseur>& shown, const QDateTime& now = Clock::now());
 
-// "Aucune activité", "À l'instant", "Il y a 5 minutes", "Il y a 1 heure", "Il y a 3 jours"...
-QString lastActivity(const std::optional<QDateTime>& updatedAt, const QDateTime& now = Clock::now());
-// "Aujourd'hui", "2 jours", "3 mois", "1 an", "2 ans".
-QString accountAge(const QDateTime& createdAt, const QDateTime& now = Clock::now());
+using velmora::accountAge;
+using velmora::lastActivity;
 
 // Empty when valid; otherwise "L'email est requis" or "Format d'email invalide".
 QString validateEmail(const QString& email);

@@ -90,16 +90,7 @@ QList<ProduitRow> prepareProduits(const QList<Produit>& produits, const QList<Ca
     return rows;
 }
 
-QList<int> filterProduits(const QList<ProduitRow>& rows, const QString& search)
-{
-    const QString needle = search.toLower();
-    QList<int> shown;
-    shown.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).haystack.contains(needle))
-            shown.append(i);
-    return shown;
-}
+QList<int> filterProduits(const QList<ProduitRow>& rows, const QString& search) { return matchingRows(rows, search); }
 
 ProduitFigures produitFigures(const QList<ProduitRow>& rows, const QList<int>& shown)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -67,5 +68,17 @@ private:
     QString m_text;
     int m_fields = 0;
 };
+
+// Positions of the rows whose haystack holds the search text (lower-cased here), in row order.
+template <typename Row> QList<int> matchingRows(const QList<Row>& rows, const QString& search)
+{
+    const QString needle = search.toLower();
+    QList<int> shown;
+    shown.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).haystack.contains(needle))
+            shown.append(i);
+    return shown;
+}
 
 } // namespace velmora::catalogue

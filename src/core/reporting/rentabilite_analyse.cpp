@@ -1,8 +1,7 @@
 #include "reporting/rentabilite_analyse.h"
 
-#include "database/depense_db.h"
-#include "database/produit_db.h"
-#include "database/vente_db.h"
+#include "database/montants_db.h"
+#include "models/record_support.h"
 #include "reporting/period.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@ QList<MoisBenefice> monthlySeries(const QHash<int, double>& byMonth)
     return out;
 }
 
-QList<ProduitBenefice> ranking(const QHash<qint64, double>& byProduit, const QList<Produit>& produits, int limit)
+QList<ProduitBenefice> ranking(const QHash<qint64, double>& byProduit, const QHash<qint64, QString>& noms, int limit)
 {
     QList<std::pair<qint64, double>> entries;
     entries.reserve(byProduit.size());
@@ -33,10 +32,6 @@ QList<ProduitBenefice> ranking(const QHash<qint64, double>& byProduit, const QLi
     if (entries.size() > limit)
         entries.resize(limit);
 
-    QHash<qint64, QString> noms;
-    for (const Produit& p : produits)
-        if (p.id)
-            noms.insert(*p.id, p.nom);
     QList<ProduitBenefice> out;
     out.reserve(entries.size());
     for (const auto& [id, amount] : entries)
@@ -77,17 +72,48 @@ RentabiliteAnalyse::RentabiliteAnalyse(
         m_depenseMs.push_back(d.date.toMSecsSinceEpoch());
         m_depenseMontant.push_back(d.montant);
     }
+    QHash<qint64, QString> noms;
+    for (const Produit& p : produits)
+        if (p.id)
+            noms.insert(*p.id, p.nom);
     m_evolution = monthlySeries(byMonth);
-    m_top = ranking(byProduit, produits, kTopProduits);
+    m_top = ranking(byProduit, noms, kTopProduits);
 }
 
 RentabiliteAnalyse RentabiliteAnalyse::charger()
 {
-    const QList<Vente> ventes = VenteDB().getAllVentes();
-    const QList<Depense> depenses = DepenseDB().getAllDepenses();
-    const QList<Produit> produits = ProduitDB().getAllProduits();
-    const DetailsParVente details = VenteDB().getDetailsByVente();
-    return RentabiliteAnalyse(ventes, depenses, produits, details);
+    // The same sums as the constructor, over narrow reads: a sale's lines are added in the
+    // order of their ids, a line whose sale is gone plays no part.
+    const MontantsDB db;
+    RentabiliteAnalyse a;
+    QHash<qint64, size_t> index;
+    for (const MontantsDB::VenteMontant& v : db.ventes()) {
+        index.insert(v.id, a.m_venteMs.size());
+        a.m_venteMs.push_back(v.dateMs);
+        a.m_venteTotal.push_back(v.total);
+    }
+    a.m_venteCout.assign(a.m_venteMs.size(), 0.0);
+    QHash<qint64, double> byProduit;
+    for (const MontantsDB::LigneVendue& l : db.lignesVendues()) {
+        const auto it = index.constFind(l.venteId);
+        if (it == index.constEnd())
+            continue;
+        const auto quantite = static_cast<double>(l.quantite);
+        a.m_venteCout[*it] += quantite * l.prixUnitaire * kCoefficientCout;
+        byProduit[l.produitId] += (l.prixUnitaire - l.prixUnitaire * kCoefficientCout) * quantite;
+    }
+    QHash<int, double> byMonth; // year * 100 + month
+    for (size_t i = 0; i < a.m_venteMs.size(); ++i) {
+        const QDate day = rec::fromMs(a.m_venteMs[i]).date();
+        byMonth[day.year() * 100 + day.month()] += a.m_venteTotal[i] - a.m_venteCout[i];
+    }
+    for (const MontantsDB::DepenseMontant& d : db.depenses()) {
+        a.m_depenseMs.push_back(d.dateMs);
+        a.m_depenseMontant.push_back(d.montant);
+    }
+    a.m_evolution = monthlySeries(byMonth);
+    a.m_top = ranking(byProduit, db.nomsProduits(), kTopProduits);
+    return a;
 }
 
 RentabiliteFigures RentabiliteAnalyse::figures(const PeriodBounds& bounds) const

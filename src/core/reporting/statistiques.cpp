@@ -1,11 +1,6 @@
 #include "reporting/statistiques.h"
 
-#include "database/categorie_db.h"
-#include "database/client_db.h"
-#include "database/depense_db.h"
-#include "database/fournisseur_db.h"
-#include "database/produit_db.h"
-#include "database/vente_db.h"
+#include "database/montants_db.h"
 #include "reporting/period.h"
 #include "util/format.h"
 
@@ -77,6 +72,9 @@ qint64 totalSum(const std::vector<Dated>& records)
 
 qint64 midnightMs(const QDate& day) { return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(); }
 
+StatistiquesData statistiques(const std::vector<Dated>& v, const std::vector<Dated>& d, const MontantsDB::Stocks& stocks,
+    const Effectifs& effectifs, const QDateTime& now);
+
 } // namespace
 
 QVariantMap Benefices::toMap() const
@@ -100,8 +98,22 @@ Benefices calculerBenefices(
 StatistiquesData calculerStatistiques(const QList<Vente>& ventes, const QList<Depense>& depenses, const QList<Produit>& produits,
     const Effectifs& effectifs, const QDateTime& now)
 {
-    const std::vector<Dated> v = datedVentes(ventes);
-    const std::vector<Dated> d = datedDepenses(depenses);
+    MontantsDB::Stocks stocks;
+    stocks.produits = produits.size();
+    for (const Produit& p : produits) {
+        if (p.quantiteEnStock > 0)
+            ++stocks.enStock;
+        if (p.quantiteEnStock < 10)
+            ++stocks.stockFaible;
+    }
+    return statistiques(datedVentes(ventes), datedDepenses(depenses), stocks, effectifs, now);
+}
+
+namespace {
+
+StatistiquesData statistiques(const std::vector<Dated>& v, const std::vector<Dated>& d, const MontantsDB::Stocks& stocks,
+    const Effectifs& effectifs, const QDateTime& now)
+{
     const QDate today = now.date();
     const QDate monthStart(today.year(), today.month(), 1);
     const QDate yearStart(today.year(), 1, 1);
@@ -140,18 +152,16 @@ StatistiquesData calculerStatistiques(const QList<Vente>& ventes, const QList<De
     s.margeBruteGlobale = global.margeBrute;
     s.tauxMargeGlobal = global.tauxMarge;
 
-    s.totalProduits = produits.size();
-    for (const Produit& p : produits) {
-        if (p.quantiteEnStock > 0)
-            ++s.produitsEnStock;
-        if (p.quantiteEnStock < 10)
-            ++s.produitsStockFaible;
-    }
+    s.totalProduits = stocks.produits;
+    s.produitsEnStock = stocks.enStock;
+    s.produitsStockFaible = stocks.stockFaible;
     s.totalClients = effectifs.clients;
     s.totalFournisseurs = effectifs.fournisseurs;
     s.totalCategories = effectifs.categories;
     return s;
 }
+
+} // namespace
 
 double progressRatio(qint64 part, qint64 whole)
 {
@@ -165,14 +175,18 @@ QString progressPercentText(qint64 part, qint64 whole)
 
 StatistiquesData chargerStatistiques(const QDateTime& now)
 {
-    const QList<Vente> ventes = VenteDB().getAllVentes();
-    const QList<Depense> depenses = DepenseDB().getAllDepenses();
-    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const MontantsDB db;
+    std::vector<Dated> ventes;
+    for (const MontantsDB::VenteMontant& v : db.ventes())
+        ventes.push_back({ v.dateMs, v.total });
+    std::vector<Dated> depenses;
+    for (const MontantsDB::DepenseMontant& d : db.depenses())
+        depenses.push_back({ d.dateMs, d.montant });
     Effectifs effectifs;
-    effectifs.clients = ClientDB().getAllClients().size();
-    effectifs.categories = CategorieDB().getAllCategories().size();
-    effectifs.fournisseurs = FournisseurDB().getAllFournisseurs().size();
-    return calculerStatistiques(ventes, depenses, produits, effectifs, now);
+    effectifs.clients = db.count(QStringLiteral("clients"));
+    effectifs.categories = db.count(QStringLiteral("categories"));
+    effectifs.fournisseurs = db.count(QStringLiteral("fournisseurs"));
+    return statistiques(ventes, depenses, db.stocks(), effectifs, now);
 }
 
 } // namespace velmora::reporting

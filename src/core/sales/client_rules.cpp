@@ -47,16 +47,7 @@ QList<ClientRow> prepareClients(const QList<Client>& clients, ClientSort sort, b
     return rows;
 }
 
-QList<int> filterClients(const QList<ClientRow>& rows, const QString& search)
-{
-    const QString needle = search.toLower();
-    QList<int> shown;
-    shown.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).haystack.contains(needle))
-            shown.append(i);
-    return shown;
-}
+QList<int> filterClients(const QList<ClientRow>& rows, const QString& search) { return catalogue::matchingRows(rows, search); }
 
 QString clientCountText(int count) { return QStringLiteral("%1 client(s)").arg(count); }
 

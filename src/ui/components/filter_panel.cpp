@@ -44,6 +44,8 @@ FilterPanel::FilterPanel(const Spec& spec, QWidget* parent)
 {
     setObjectName(QStringLiteral("filterPanel"));
     setStyleSheet(boxCss());
+    m_showFiltersTip = spec.showFiltersTip;
+    m_hideFiltersTip = spec.hideFiltersTip;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -128,7 +130,7 @@ void FilterPanel::ensureAdvanced()
         return;
     m_advancedButton = new QToolButton;
     m_advancedButton->setObjectName(QStringLiteral("advancedFiltersButton"));
-    m_advancedButton->setToolTip(QStringLiteral("Filtres avancés"));
+    m_advancedButton->setToolTip(m_showFiltersTip);
     m_advancedButton->setIconSize(QSize(26, 26));
     m_advancedButton->setMinimumSize(44, 44);
     m_advancedButton->setCursor(Qt::PointingHandCursor);
@@ -203,6 +205,7 @@ void FilterPanel::toggleAdvanced()
     m_advancedShown = !m_advancedShown;
     m_advancedButton->setIcon(
         icons::icon(m_advancedShown ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), style::tealDeep(), 26));
+    m_advancedButton->setToolTip(m_advancedShown ? m_hideFiltersTip : m_showFiltersTip);
     m_animation->stop();
     const int full = m_advanced->sizeHint().height();
     if (m_advancedShown) {
@@ -412,7 +415,7 @@ void FilterPanel::reset()
         if (auto* box = qobject_cast<QLineEdit*>(w))
             box->clear();
         else if (auto* combo = qobject_cast<DropDown*>(w))
-            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            combo->setCurrentIndex(combo->count() > 0 && combo->placeholderText().isEmpty() ? 0 : -1);
         else if (auto* date = qobject_cast<DateButton*>(w))
             date->setDate(std::nullopt);
     }

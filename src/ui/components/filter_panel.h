@@ -61,6 +61,9 @@ public:
         QString addName;
         QString addIcon = QStringLiteral("add");
         QString searchHint; // the search box (Ctrl+F); none when empty
+        // The tooltip of the "Filtres avancés" button while its box is hidden and while shown.
+        QString showFiltersTip = QStringLiteral("Filtres avancés");
+        QString hideFiltersTip = QStringLiteral("Filtres avancés");
     };
     enum class Place { Row, Advanced, Status };
 
@@ -108,8 +111,9 @@ public:
 
     bool advancedShown() const { return m_advancedShown; }
     void toggleAdvanced();
-    // Empties the search box, the boxes and the dates, puts every drop-down on its first entry,
-    // then reports filtersChanged() once.
+    // Empties the search box, the boxes and the dates, puts every drop-down on its first entry
+    // (one with a placeholder text on none, showing the placeholder), then reports
+    // filtersChanged() once.
     void reset();
     // Ctrl+F: the search box takes the focus, its text selected.
     void focusSearch();
@@ -132,6 +136,8 @@ private:
     QHBoxLayout* m_row = nullptr;
     QWidget* m_rowHost = nullptr;
     QToolButton* m_advancedButton = nullptr;
+    QString m_showFiltersTip;
+    QString m_hideFiltersTip;
     QFrame* m_advanced = nullptr;
     QVBoxLayout* m_advancedLines = nullptr;
     QHBoxLayout* m_advancedLine = nullptr;

@@ -205,7 +205,7 @@ void ManagementScreen::completeLoad(QWidget* focus, const QString& error)
         m_filters->searchField()->setFocus(Qt::OtherFocusReason); // a screen just opened: type to search
     showData(); // after a failed read, the lists as they were
     if (!error.isEmpty())
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(error));
+        Toast::error(this, m_loadErrorFormat.arg(error));
     m_loaded = true;
     Q_EMIT loaded();
 }

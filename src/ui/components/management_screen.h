@@ -29,7 +29,7 @@ class SectionTitle;
 //
 // - loading: the loading indicator is painted before the read starts (the first read runs
 //   once the screen is on screen); a failed read shows "Erreur lors du chargement des
-//   données: {error}" and keeps the lists as they were;
+//   données: {error}" (or the screen's own text) and keeps the lists as they were;
 // - reloading on F5, the "Actualiser" button and a pull past the top of the table;
 // - Ctrl+F puts the focus in the search box, Ctrl+N presses the "add" button, the down arrow
 //   in the search box moves to the table;
@@ -142,6 +142,8 @@ protected:
     void showRows(int count, bool filtered, CellProvider provider);
 
     const QString& logName() const { return m_logName; }
+    // The message of a failed read, %1 standing for the error's text.
+    void setLoadErrorFormat(const QString& format) { m_loadErrorFormat = format; }
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -167,6 +169,7 @@ private:
     EmptyState m_none;
     EmptyState m_noMatch;
     QString m_resetText;
+    QString m_loadErrorFormat = QStringLiteral("Erreur lors du chargement des données: %1");
     bool m_loading = false;
     bool m_loaded = false;
     bool m_started = false;

@@ -1,6 +1,7 @@
 #include "ui/pages/fournisseur_details_dialog.h"
 
 #include "catalogue/fournisseur_rules.h"
+#include "ui/components/activity_color.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -9,21 +10,6 @@
 #include <QVBoxLayout>
 
 namespace velmora::ui {
-
-namespace {
-QColor activityColor(catalogue::ActivityStatus status)
-{
-    switch (status) {
-    case catalogue::ActivityStatus::Recent:
-        return style::green();
-    case catalogue::ActivityStatus::Actif:
-        return style::teal();
-    case catalogue::ActivityStatus::Inactif:
-        break;
-    }
-    return style::grey();
-}
-} // namespace
 
 FournisseurDetailsDialog::FournisseurDetailsDialog(QWidget* context, const Fournisseur& f)
     : DetailsDialog(context,

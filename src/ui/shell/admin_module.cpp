@@ -3,8 +3,11 @@
 #include "auth/auth_provider.h"
 #include "ui/components/style.h"
 #include "ui/shell/header_component.h"
+#include "ui/shell/initial_password_banner.h"
 #include "ui/shell/screens.h"
 #include "ui/shell/sidebar_component.h"
+#include "users/profile_rules.h"
+#include "users/user_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +39,10 @@ AdminModule::AdminModule(AuthProvider& auth, QWidget* parent)
     m_header = new HeaderComponent(m_auth, selectedEntry().title, fallbackName());
     connect(m_header, &HeaderComponent::profileRequested, this, &AdminModule::profileRequested);
     m_right->addWidget(m_header);
+    m_banner = new InitialPasswordBanner;
+    connect(m_banner, &InitialPasswordBanner::changeRequested, this, &AdminModule::passwordChangeRequested);
+    m_right->addWidget(m_banner);
+    updateBanner();
     row->addWidget(rightHost, 1);
 
     connect(&m_auth, &AuthProvider::changed, this, &AdminModule::onAuthChanged);
@@ -54,9 +61,7 @@ QList<Onglet> AdminModule::filteredEntries() const
 QString AdminModule::fallbackName() const
 {
     const auto& user = m_auth.currentUser();
-    if (!user)
-        return {};
-    return !user->nomComplet.isEmpty() ? user->nomComplet : user->username;
+    return user ? users::displayName(*user) : QString();
 }
 
 Onglet AdminModule::selectedEntry() const
@@ -102,6 +107,8 @@ void AdminModule::showSelected()
         m_sidebar->items().at(m_selected)->setFocus(Qt::OtherFocusReason);
 }
 
+void AdminModule::updateBanner() { m_banner->setVisible(users::usesInitialPassword(m_auth.currentUser())); }
+
 void AdminModule::onAuthChanged()
 {
     // A layout that is being left (logout) keeps what it shows until it is
@@ -110,6 +117,7 @@ void AdminModule::onAuthChanged()
         return;
     m_sidebar->setUser(m_auth.currentUser());
     m_header->refreshUser(fallbackName());
+    updateBanner();
     const QList<Onglet> now = filteredEntries();
     bool same = now.size() == m_entries.size();
     for (int i = 0; same && i < now.size(); ++i)

@@ -14,6 +14,7 @@ class AuthProvider;
 namespace velmora::ui {
 
 class HeaderComponent;
+class InitialPasswordBanner;
 class SidebarComponent;
 
 // The main layout: the sidebar with the entries the user's role may reach, and
@@ -32,23 +33,29 @@ public:
     QWidget* currentScreen() const { return m_screen; }
     SidebarComponent* sidebar() const { return m_sidebar; }
     HeaderComponent* header() const { return m_header; }
+    // The notice shown to the main administrator while he keeps the initial password.
+    InitialPasswordBanner* initialPasswordBanner() const { return m_banner; }
 
     void onItemSelected(int index);
 
 Q_SIGNALS:
     void profileRequested();
+    // The profile, with the keyboard in its password change.
+    void passwordChangeRequested();
 
 private:
     void onAuthChanged();
     QList<Onglet> filteredEntries() const;
     QString fallbackName() const;
     void showSelected();
+    void updateBanner();
 
     AuthProvider& m_auth;
     QList<Onglet> m_entries;
     int m_selected = 0;
     SidebarComponent* m_sidebar = nullptr;
     HeaderComponent* m_header = nullptr;
+    InitialPasswordBanner* m_banner = nullptr;
     QVBoxLayout* m_right = nullptr;
     QPointer<QWidget> m_screen;
 };

@@ -1,5 +1,6 @@
 #include "ui/shell/main_module.h"
 
+#include "ui/pages/profile_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/screens.h"
 
@@ -16,25 +17,37 @@ MainModule::MainModule(AuthProvider& auth, QWidget* parent)
     m_stack = new QStackedLayout(this);
     m_admin = new AdminModule(auth);
     m_stack->addWidget(m_admin);
-    connect(m_admin, &AdminModule::profileRequested, this, &MainModule::openProfile);
+    connect(m_admin, &AdminModule::profileRequested, this, [this] { openProfile(false); });
+    connect(m_admin, &AdminModule::passwordChangeRequested, this, [this] { openProfile(true); });
 }
 
 void MainModule::pushPage(QWidget* page)
 {
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
-    connect(page, &QObject::destroyed, this, [this] {
-        if (m_stack->count() > 0)
-            m_stack->setCurrentIndex(m_stack->count() - 1);
+    // Tied to the layout, which goes first when the whole module is destroyed.
+    connect(page, &QObject::destroyed, m_stack, [stack = m_stack] {
+        if (stack->count() > 0)
+            stack->setCurrentIndex(stack->count() - 1);
     });
 }
 
 QWidget* MainModule::topPage() const { return m_stack->currentWidget(); }
 
-void MainModule::openProfile()
+void MainModule::openProfile(bool focusPassword)
 {
-    if (QWidget* page = screens::createProfilePage({ &m_auth, this }))
+    // One profile at a time: a second request shows the one already open.
+    auto* page = qobject_cast<ProfilePage*>(topPage());
+    if (!page) {
+        page = screens::createProfilePage({ &m_auth, this });
+        if (!page)
+            return;
         pushPage(page);
+    }
+    if (focusPassword)
+        page->focusPasswordForm();
+    else
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace velmora::ui

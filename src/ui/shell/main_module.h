@@ -23,9 +23,10 @@ public:
     void pushPage(QWidget* page);
     QWidget* topPage() const;
 
-private:
-    void openProfile();
+    // "Mon Profil" above the layout; with focusPassword, the keyboard in its password change.
+    void openProfile(bool focusPassword = false);
 
+private:
     AuthProvider& m_auth;
     AdminModule* m_admin = nullptr;
     QStackedLayout* m_stack = nullptr;

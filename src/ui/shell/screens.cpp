@@ -9,11 +9,13 @@
 #include "ui/pages/demande_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/produit_management.h"
+#include "ui/pages/profile_page.h"
 #include "ui/pages/quick_backup_button.h"
 #include "ui/pages/rentabilite_page.h"
 #include "ui/pages/settings_page.h"
 #include "ui/pages/statistiques_page.h"
 #include "ui/pages/stock_management.h"
+#include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
 
 #include <QHash>
@@ -69,7 +71,7 @@ const QHash<QString, ScreenFactory>& factories()
             [](const ScreenContext& c) -> QWidget* { return new FournisseurManagement(c.parent); } },
         { QStringLiteral("Statistiques"), [](const ScreenContext& c) -> QWidget* { return new StatistiquesPage(c.parent); } },
         { QStringLiteral("Rentabilité"), [](const ScreenContext& c) -> QWidget* { return new RentabilitePage(c.parent); } },
-        { QStringLiteral("Utilisateurs"), {} },
+        { QStringLiteral("Utilisateurs"), [](const ScreenContext& c) -> QWidget* { return new UsersPage(c.auth, c.parent); } },
         { QStringLiteral("Backups"), [](const ScreenContext& c) -> QWidget* { return new BackupManagementPage(c.parent); } },
         { QStringLiteral("Paramètres"), [](const ScreenContext& c) -> QWidget* { return new SettingsPage(c.parent); } },
     };
@@ -99,10 +101,9 @@ QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackup
 
 void startUpdateCheck(QWidget* header) { notAvailableYet(header, QStringLiteral("La recherche de mises à jour")); }
 
-QWidget* createProfilePage(const ScreenContext& context)
+ProfilePage* createProfilePage(const ScreenContext& context)
 {
-    notAvailableYet(context.parent, QStringLiteral("« Mon Profil »"));
-    return nullptr;
+    return context.auth ? new ProfilePage(*context.auth, context.parent) : nullptr;
 }
 
 } // namespace velmora::ui::screens

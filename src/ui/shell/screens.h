@@ -10,6 +10,10 @@ namespace velmora {
 class AuthProvider;
 }
 
+namespace velmora::ui {
+class ProfilePage;
+}
+
 namespace velmora::ui::screens {
 
 // What a screen may need from the layout that shows it.
@@ -28,7 +32,7 @@ bool has(const QString& title);
 // The header's pieces that belong to other parts of the program.
 QWidget* createQuickBackupButton(QWidget* parent, std::function<void()> onBackupCreated);
 void startUpdateCheck(QWidget* header);
-// The profile screen shown above the layout; nullptr while it does not exist.
-QWidget* createProfilePage(const ScreenContext& context);
+// The profile screen shown above the layout.
+ProfilePage* createProfilePage(const ScreenContext& context);
 
 } // namespace velmora::ui::screens

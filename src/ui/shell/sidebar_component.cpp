@@ -2,7 +2,9 @@
 
 #include "ui/components/elided_label.h"
 #include "ui/components/icons.h"
+#include "ui/components/round_icon.h"
 #include "ui/components/style.h"
+#include "users/user_rules.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,23 +20,6 @@ namespace velmora::ui {
 
 namespace {
 const QColor kBar(0x00, 0x74, 0x64);
-
-QPixmap avatar(const QString& icon, const QColor& color, int size)
-{
-    const qreal dpr = 2.0;
-    QPixmap pm(int(size * dpr), int(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(0, 0, size, size));
-    p.setPen(color);
-    p.setFont(icons::font(int(size * 0.6)));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, icons::glyph(icon));
-    return pm;
-}
 } // namespace
 
 // ---------------------------------------------------------------- item
@@ -138,9 +123,13 @@ void SidebarItem::paintEvent(QPaintEvent*)
     }
     const QRectF iconBox(box.left() + 10, box.top(), 30, box.height());
     p.drawText(iconBox, Qt::AlignCenter, icons::glyph(m_onglet.icon));
-    QFont f = style::font(20, m_selected ? QFont::Bold : QFont::Normal);
-    p.setFont(f);
     const QRectF textBox(iconBox.right() + 12, box.top(), box.right() - iconBox.right() - 16, box.height());
+    // A bold label a little wider than the box (the selected "Vente comptoir") is set smaller rather than cut.
+    const QFont::Weight weight = m_selected ? QFont::Bold : QFont::Normal;
+    QFont f = style::font(20, weight);
+    for (int size = 19; size >= 16 && QFontMetrics(f).horizontalAdvance(m_onglet.title) > textBox.width(); --size)
+        f = style::font(size, weight);
+    p.setFont(f);
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
         QFontMetrics(f).elidedText(m_onglet.title, Qt::ElideRight, int(textBox.width())));
 }
@@ -290,9 +279,8 @@ void SidebarComponent::setUser(const std::optional<User>& user)
     m_userBlock->setVisible(user.has_value());
     if (!user)
         return;
-    m_avatar->setPixmap(avatar(roleIconName(user->role), roleColor(user->role), 42));
-    const QString name = user->nomComplet.isEmpty() ? user->username : user->nomComplet;
-    m_userName->setFullText(name);
+    m_avatar->setPixmap(roundIcon(roleIconName(user->role), Qt::white, roleColor(user->role), 42));
+    m_userName->setFullText(users::displayName(*user));
     m_userRole->setText(roleLabel(user->role));
     applyCollapsed();
 }

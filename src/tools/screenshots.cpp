@@ -10,6 +10,7 @@
 #include "database/categorie_db.h"
 #include "database/client_db.h"
 #include "database/database_service.h"
+#include "database/demande_db.h"
 #include "database/depense_db.h"
 #include "database/fournisseur_db.h"
 #include "database/produit_db.h"
@@ -28,7 +29,11 @@
 #include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/custom_dialog.h"
+#include "ui/components/drop_down.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/demande_form_dialog.h"
+#include "ui/pages/demande_line_block.h"
+#include "ui/pages/demande_management.h"
 #include "ui/pages/paiement_form_dialog.h"
 #include "ui/pages/paiement_management.h"
 #include "ui/pages/settings_export_tab.h"
@@ -354,6 +359,17 @@ void openFirstVente(Session& s, const QString& action)
     Session::wait(300);
 }
 
+// The requests screen, with the details of its first request open when details is true.
+void openDemandes(Session& s, bool details)
+{
+    s.loginAsAdmin();
+    s.select(QStringLiteral("Demandes"));
+    auto* screen = s.app().findChild<ui::DemandeManagement*>();
+    if (details && screen && !screen->shown().isEmpty())
+        screen->showDemandeDetails(screen->rows().at(screen->shown().first()).demande);
+    Session::wait(300);
+}
+
 // The settings screen on the given tab.
 ui::SettingsPage* openSettings(Session& s, int tab)
 {
@@ -610,6 +626,35 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Clients"));
+            } },
+        { QStringLiteral("demandes.png"), [](Session& s) { openDemandes(s, false); } },
+        { QStringLiteral("demande_details.png"), [](Session& s) { openDemandes(s, true); } },
+        { QStringLiteral("demande_nouvelle.png"),
+            [](Session& s) {
+                openDemandes(s, false);
+                if (auto* screen = s.app().findChild<ui::DemandeManagement*>())
+                    screen->showDemandeDialog(std::nullopt);
+                Session::wait(300);
+                if (auto* form = qobject_cast<ui::DemandeFormDialog*>(QApplication::activeModalWidget())) {
+                    form->addProduitRow();
+                    const auto blocks = form->lineBlocks();
+                    blocks.at(0)->quantiteField()->setText(QStringLiteral("2"));
+                    blocks.at(0)->prixField()->setText(QStringLiteral("1500"));
+                    blocks.at(1)->produitField()->setCurrentIndex(2);
+                    blocks.at(1)->quantiteField()->setText(QStringLiteral("3"));
+                    blocks.at(1)->prixField()->setText(QStringLiteral("2000.5"));
+                    Session::wait(100);
+                    for (auto* area : form->findChildren<QScrollArea*>())
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                }
+            } },
+        { QStringLiteral("demande_modifier.png"),
+            [](Session& s) {
+                openDemandes(s, false);
+                auto* screen = s.app().findChild<ui::DemandeManagement*>();
+                if (screen && !screen->shown().isEmpty())
+                    screen->showDemandeDialog(screen->rows().at(screen->shown().first()).demande);
+                Session::wait(300);
             } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },
         { QStringLiteral("ventes.png"),
@@ -949,6 +994,86 @@ void seedExpenses()
     }
 }
 
+// Quotes and proformas in every status, one of a client since deleted.
+void seedDemandes()
+{
+    const QDateTime now = Clock::now();
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    const QList<Client> clients = ClientDB().getAllClients();
+    if (produits.size() < 5 || clients.isEmpty())
+        return;
+    struct Seed {
+        const char* type;
+        const char* statut;
+        int client; // position in the client list; -1: a deleted client
+        int daysAgo;
+        const char* observations;
+        int validite; // days after the request; 0: none
+    };
+    const Seed seeds[] = {
+        { "devis", "en_attente", 0, 0, "Livraison souhaitée avant la fin du mois", 30 },
+        { "proforma", "en_attente", 1, 1, nullptr, 15 },
+        { "devis", "approuve", 2, 3, nullptr, 0 },
+        { "proforma", "refuse", 0, 6, "Prix jugés trop élevés", 0 },
+        { "devis", "converti", 1, 9, nullptr, 0 },
+        { "proforma", "en_attente", -1, 12, nullptr, 0 },
+        { "devis", "en_attente", 2, 20, nullptr, 10 },
+    };
+    const DemandeDB db;
+    int n = 0;
+    for (const Seed& seed : seeds) {
+        Demande d;
+        d.clientId = seed.client < 0 ? 9999 : clients.at(seed.client % clients.size()).id.value_or(0);
+        d.type = QString::fromLatin1(seed.type);
+        d.statut = QString::fromLatin1(seed.statut);
+        d.date = QDateTime(now.date().addDays(-seed.daysAgo), QTime(9 + n % 6, 0));
+        if (seed.observations)
+            d.observations = QString::fromUtf8(seed.observations);
+        if (seed.validite)
+            d.dateValidite = QDateTime(d.date.date().addDays(seed.validite), QTime(0, 0));
+        QList<DemandeDetail> lines;
+        for (int k = 0; k < 2 + n % 3; ++k) {
+            const Produit& p = produits.at((n + 2 * k) % produits.size());
+            const qint64 q = 1 + (n + k) % 5;
+            lines << DemandeDetail { std::nullopt, 0, p.id.value_or(0), q, p.prix, double(q) * p.prix, std::nullopt };
+            d.total += double(q) * p.prix;
+        }
+        d.createdAt = d.date.toMSecsSinceEpoch();
+        const qint64 id = db.createDemande(d);
+        for (DemandeDetail& l : lines) {
+            l.demandeId = id;
+            db.createDemandeDetail(l);
+        }
+        ++n;
+    }
+}
+
+// The first waiting quote and proforma of the demo shop, as printed.
+QStringList writeDemandePdfs(const QString& outDir, QStringList* failed)
+{
+    QStringList written;
+    const QList<Produit> produits = ProduitDB().getAllProduits();
+    bool devisDone = false;
+    bool proformaDone = false;
+    for (const Demande& d : DemandeDB().getAllDemandes()) {
+        const bool devis = d.type == QLatin1String("devis");
+        const std::optional<Client> client = ClientDB().getClientById(d.clientId);
+        if (!client || (devis ? devisDone : proformaDone))
+            continue;
+        const QString path = outDir + (devis ? QStringLiteral("/demande_devis.pdf") : QStringLiteral("/demande_proforma.pdf"));
+        const QList<DemandeDetail> details = DemandeDB().getDetailsForDemande(*d.id);
+        QFile file(path);
+        const QByteArray pdf = devis ? PrintModule::devisPdf(d, *client, details, produits)
+                                     : PrintModule::proformaPdf(d, *client, details, produits);
+        if (file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size())
+            written << path;
+        else
+            *failed << path;
+        (devis ? devisDone : proformaDone) = true;
+    }
+    return written;
+}
+
 // The statistics report of the demo shop, as printed.
 bool writeStatisticsPdf(const QString& path)
 {
@@ -995,6 +1120,7 @@ int main(int argc, char** argv)
         seedExpenses();
         seedCounterSales();
         seedProfile();
+        seedDemandes();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Base de démonstration impossible: %s\n", e.what());
         return 1;
@@ -1020,6 +1146,8 @@ int main(int argc, char** argv)
         ++failures;
     }
     QStringList failed;
+    for (const QString& path : writeDemandePdfs(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
     for (const QString& path : documents::writeSamples(outDir, &failed))
         std::printf("%s\n", qPrintable(path));
     for (const QString& path : failed)

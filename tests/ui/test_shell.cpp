@@ -3,6 +3,7 @@
 #include "auth/startup.h"
 #include "database/database_service.h"
 #include "database/sql.h"
+#include "shell/menu.h"
 #include "support/failing_preferences.h"
 #include "support/modal_driver.h"
 #include "support/shell_driver.h"
@@ -16,6 +17,7 @@
 #include "ui/shell/header_component.h"
 #include "ui/shell/main_module.h"
 #include "ui/shell/my_app.h"
+#include "ui/shell/screens.h"
 #include "ui/shell/sidebar_component.h"
 #include "ui/ui_setup.h"
 #include "util/paths.h"
@@ -332,14 +334,13 @@ private Q_SLOTS:
     }
 
     // What this version cannot do yet says so, where it is asked for.
-    void unbuiltFunctionsSayTheyAreNotAvailable()
+    void everyEntryAndHeaderFunctionIsBuilt()
     {
         AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
         QVERIFY(admin);
-        QVERIFY(test::selectEntry(admin, QStringLiteral("Demandes")));
-        auto* text = admin->currentScreen()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
-        QVERIFY(text);
-        QCOMPARE(text->text(), QStringLiteral("L'écran « Demandes » n'est pas encore disponible dans cette version."));
+        // Every menu entry has its screen now.
+        for (const Onglet& entry : menu::entries())
+            QVERIFY2(ui::screens::has(entry.title), qPrintable(entry.title));
 
         const auto toastAfter = [&](const std::function<void()>& action) {
             Toast::clearAll(m_app.get());

@@ -19,9 +19,18 @@ QList<Demande> DemandeDB::getAllDemandes() const
     return sql::selectRecords<Demande>(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC"));
 }
 
+std::optional<Demande> DemandeDB::getDemandeById(qint64 id) const
+{
+    const auto rows = sql::selectRecords<Demande>(QStringLiteral("SELECT * FROM demandes WHERE id = ?"), { id });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
 QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
 {
-    return sql::selectRecords<DemandeDetail>(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ?"), { demandeId });
+    return sql::selectRecords<DemandeDetail>(
+        QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ? ORDER BY id"), { demandeId });
 }
 
 qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <optional>
+
 namespace velmora {
 
 // Quotes and proformas with their lines. Requests never move stock.
@@ -15,7 +17,8 @@ public:
 
     void createTables(QSqlDatabase& db) const;
     QList<Demande> getAllDemandes() const; // newest first
-    QList<DemandeDetail> getDetailsForDemande(qint64 demandeId) const;
+    std::optional<Demande> getDemandeById(qint64 id) const;
+    QList<DemandeDetail> getDetailsForDemande(qint64 demandeId) const; // in id order
     qint64 createDemande(const Demande& demande) const;
     qint64 createDemandeDetail(const DemandeDetail& detail) const;
     int updateDemande(const Demande& demande) const;

@@ -143,10 +143,15 @@ DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* pa
 
     connect(
         delegate, &DataTableDelegate::actionClicked, this, [this](int row, const TableAction& action, const QPoint& globalPos) {
-            if (action.menu.isEmpty())
+            if (action.menu.isEmpty()) {
                 Q_EMIT actionTriggered(row, action.id);
-            else
-                openMenu(row, action.menu, globalPos);
+                return;
+            }
+            QList<TableAction> entries; // only what this row offers
+            for (const TableAction& entry : action.menu)
+                if (m_model->offers(row, entry.id))
+                    entries << entry;
+            openMenu(row, entries, globalPos);
         });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (m_model->cell(index.row(), index.column()).actions.isEmpty())
@@ -167,8 +172,13 @@ void DataTable::openMenu(int row, const QList<TableAction>& entries, const QPoin
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& entry : entries) {
         const QColor color = entry.color.isValid() ? entry.color : style::textDark();
-        QAction* a = menu->addAction(icons::icon(entry.icon, color, 18), entry.tooltip);
+        const qsizetype newline = entry.tooltip.indexOf(QLatin1Char('\n'));
+        QAction* a = menu->addAction(icons::icon(entry.icon, color, 18), entry.tooltip.left(newline));
         a->setObjectName(entry.id);
+        if (newline >= 0) {
+            a->setToolTip(entry.tooltip.mid(newline + 1));
+            menu->setToolTipsVisible(true);
+        }
         connect(a, &QAction::triggered, this, [this, row, id = entry.id] { Q_EMIT actionTriggered(row, id); });
     }
     menu->popup(globalPos);

@@ -38,7 +38,8 @@ struct TableColumn {
 };
 
 // A button drawn in a cell. With menu entries it opens a small menu whose entries are
-// reported instead (their tooltip is the entry's text).
+// reported instead (their tooltip is the entry's text; a second line after "\n" is the
+// entry's note, shown as the entry's own tooltip).
 struct TableAction {
     QString id;
     QString icon;

@@ -85,6 +85,20 @@ QPushButton* DetailsDialog::addActionButton(
     return b;
 }
 
+QPushButton* DetailsDialog::addStayingButton(
+    const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> action)
+{
+    QPushButton* b = dialog_parts::filledButton(text, name, color, icon);
+    m_footer->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    if (!m_first)
+        m_first = b;
+    return b;
+}
+
 void DetailsDialog::showEvent(QShowEvent* event)
 {
     OverlayDialog::showEvent(event);

@@ -43,6 +43,9 @@ protected:
     // A footer button that closes the dialog, then runs then (which may open another dialog).
     QPushButton* addActionButton(
         const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> then);
+    // A footer button that runs action and leaves the dialog open (printing).
+    QPushButton* addStayingButton(
+        const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> action);
 
     void showEvent(QShowEvent* event) override;
 

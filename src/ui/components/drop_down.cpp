@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 
 namespace velmora::ui {
@@ -17,6 +18,10 @@ DropDown::DropDown(QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // One line of text per entry: the list does not measure thousands of entries one by one
+    // each time it is polished or resized.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
 }
 
 QString DropDown::boxCss()
@@ -50,6 +55,8 @@ void DropDown::setSearchable(bool searchable)
     m_completer->setCompletionMode(QCompleter::PopupCompletion);
     m_completer->setMaxVisibleItems(12);
     m_completer->popup()->setObjectName(QStringLiteral("dropDownMatches"));
+    if (auto* list = qobject_cast<QListView*>(m_completer->popup()))
+        list->setUniformItemSizes(true);
     setCompleter(m_completer);
     // The completion list holds the matching entries; the chosen one is selected by its row,
     // so two entries of the same name stay apart.

@@ -6,6 +6,7 @@
 #include "ui/pages/categorie_management.h"
 #include "ui/pages/client_management.h"
 #include "ui/pages/dashboard_page.h"
+#include "ui/pages/demande_management.h"
 #include "ui/pages/depense_management.h"
 #include "ui/pages/fournisseur_management.h"
 #include "ui/pages/paiement_management.h"
@@ -56,7 +57,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Dashboard"), [](const ScreenContext& c) -> QWidget* { return new DashboardPage(c.parent); } },
         { QStringLiteral("Vente comptoir"), [](const ScreenContext& c) -> QWidget* { return new VenteComptoirePage(c.parent); } },
         { QStringLiteral("Ventes"), [](const ScreenContext& c) -> QWidget* { return new VenteManagement(c.parent); } },
-        { QStringLiteral("Demandes"), {} },
+        { QStringLiteral("Demandes"), [](const ScreenContext& c) -> QWidget* { return new DemandeManagement(c.parent); } },
         { QStringLiteral("Paiements"), [](const ScreenContext& c) -> QWidget* { return new PaiementManagement(c.parent); } },
         { QStringLiteral("Dépenses"), [](const ScreenContext& c) -> QWidget* { return new DepenseManagement(c.parent); } },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },

@@ -1,0 +1,119 @@
+#include "demandes/demande_form.h"
+
+#include "database/database_error.h"
+#include "database/database_service.h"
+#include "database/demande_db.h"
+#include "util/format.h"
+
+namespace velmora::demandes {
+
+qint64 readQuantite(const QString& text)
+{
+    qint64 value = 0;
+    return format::parseInteger(text.trimmed(), &value) ? value : 0;
+}
+
+double readPrix(const QString& text)
+{
+    double value = 0;
+    return format::parseReal(text.trimmed(), &value) ? value : 0;
+}
+
+double lineTotal(const QString& quantite, const QString& prixUnitaire)
+{
+    return static_cast<double>(readQuantite(quantite)) * readPrix(prixUnitaire);
+}
+
+QString formatCurrency(double amount) { return format::groupedFcfa(amount); }
+
+QString produitChoiceLabel(const Produit& produit)
+{
+    return QStringLiteral("%1 (%2 FCFA)").arg(produit.nom, format::whole(produit.prix));
+}
+
+FormLine lineFrom(const DemandeDetail& detail)
+{
+    return FormLine { detail.produitId, QString::number(detail.quantite), format::shortestReal(detail.prixUnitaire),
+        detail.total };
+}
+
+double DemandeForm::total() const
+{
+    double sum = 0.0;
+    for (const FormLine& l : lines)
+        sum += l.total;
+    return sum;
+}
+
+QString checkForm(const DemandeForm& form)
+{
+    if (!form.clientId)
+        return QStringLiteral("Veuillez sélectionner un client");
+    if (form.lines.isEmpty())
+        return QStringLiteral("Veuillez ajouter au moins un produit");
+    return {};
+}
+
+Demande buildDemande(const DemandeForm& form, const std::optional<Demande>& existing)
+{
+    const std::optional<QString> observations
+        = form.observations.isEmpty() ? std::nullopt : std::optional<QString>(form.observations);
+    if (existing) {
+        Demande::Changes changes;
+        changes.clientId = form.clientId.value_or(existing->clientId);
+        changes.date = form.date;
+        changes.total = form.total();
+        changes.statut = form.statut;
+        changes.type = form.type;
+        changes.observations = observations;
+        changes.dateValidite = form.dateValidite;
+        return existing->copyWith(changes);
+    }
+    Demande d;
+    d.clientId = form.clientId.value_or(0);
+    d.type = form.type;
+    d.date = form.date;
+    d.total = form.total();
+    d.statut = form.statut;
+    d.observations = observations;
+    d.dateValidite = form.dateValidite;
+    return d;
+}
+
+QList<DemandeDetail> buildDetails(const DemandeForm& form, qint64 demandeId)
+{
+    QList<DemandeDetail> out;
+    out.reserve(form.lines.size());
+    for (const FormLine& l : form.lines) {
+        const qint64 quantite = readQuantite(l.quantite);
+        const double prix = readPrix(l.prixUnitaire);
+        out << DemandeDetail { std::nullopt, demandeId, l.produitId, quantite, prix, static_cast<double>(quantite) * prix,
+            std::nullopt };
+    }
+    return out;
+}
+
+qint64 saveDemande(const DemandeForm& form, const std::optional<Demande>& existing)
+{
+    const DemandeDB db;
+    return DatabaseService::transaction([&] {
+        const Demande demande = buildDemande(form, existing);
+        qint64 id = 0;
+        if (existing) {
+            if (!existing->id)
+                throw DatabaseError(QStringLiteral("demande sans identifiant"));
+            id = *existing->id;
+            if (db.updateDemande(demande) == 0)
+                throw DatabaseError(QStringLiteral("la demande n'existe plus"));
+            for (const DemandeDetail& old : db.getDetailsForDemande(id))
+                db.deleteDemandeDetail(old.id.value_or(0));
+        } else {
+            id = db.createDemande(demande);
+        }
+        for (const DemandeDetail& line : buildDetails(form, id))
+            db.createDemandeDetail(line);
+        return id;
+    });
+}
+
+} // namespace velmora::demandes

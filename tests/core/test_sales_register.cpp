@@ -6,6 +6,7 @@
 #include "support/exact.h"
 #include "support/test_env.h"
 #include "util/clock.h"
+#include "util/format.h"
 
 #include <QTest>
 
@@ -365,6 +366,52 @@ private Q_SLOTS:
                 QCOMPARE(
                     idsOf(typing, typing.filter(f, PaymentSort::Id, true)), idsOf(fresh, fresh.filter(f, PaymentSort::Id, true)));
             }
+        }
+    }
+
+    // Typed texts on a few hundred payments (notes in capitals, accents, none; fractional and
+    // whole amounts; sales gone): each step equals a plain field-by-field search.
+    void paymentSearchMatchesFieldByField_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("word on nearly every payment")
+            << QStringList { "p", "pa", "paiement", "paiement 1", "paiement 12", "paiement 1" };
+        QTest::newRow("narrowing to few") << QStringList { "3", "37", "371", "3712", "37" };
+        QTest::newRow("accents and capitals") << QStringList { "é", "ét", "éta", "ÉTAPE", "mob", "MOBILE" };
+        QTest::newRow("amounts") << QStringList { ".", ".5", "0.25", "1500.0", "e+", "nan" };
+        QTest::newRow("client names") << QStringList { "i", "in", "inconnu", "client inconnu", "awa", "zoé" };
+        QTest::newRow("across two fields") << QStringList { "1\x1f",
+            "0\x1f"
+            "1",
+            "\x1f" };
+    }
+    void paymentSearchMatchesFieldByField()
+    {
+        QFETCH(QStringList, steps);
+        QList<Payment> payments;
+        const QStringList notes { "Paiement %1", "PAIEMENT étape %1", "Mobile Money • %1", "", "Zoé paie %1" };
+        for (int i = 0; i < 400; ++i) {
+            const QString note = notes.at(i % notes.size()).arg(i);
+            const double amount = i % 7 == 0 ? i + 0.25 : i % 11 == 0 ? 1e21 + i : 500.0 * (i % 9);
+            payments.append(payment(i + 1, 1 + i % 53, amount, note.isEmpty() ? std::nullopt : std::optional(note)));
+        }
+        QList<Vente> ventes;
+        for (int v = 1; v <= 50; ++v) // sales 51 to 53 are gone
+            ventes.append(vente(v, 1 + v % 4, 9000, at(2025, 1, 1)));
+        const QList<Client> clients { client(1, QStringLiteral("Awa")), client(2, QStringLiteral("Zoé")),
+            client(3, QStringLiteral("Ibrahim")) };
+        PaymentRegister reg;
+        reg.setData(payments, ventes, clients);
+        for (const QString& text : steps) {
+            const QString needle = text.toLower();
+            QList<qint64> expected;
+            for (const Payment& p : payments) {
+                const QStringList fields { QString::number(*p.id), format::shortestReal(p.amount),
+                    p.note.value_or(QString()).toLower(), reg.clientName(p.venteId).toLower(), QString::number(p.venteId) };
+                if (std::any_of(fields.begin(), fields.end(), [&](const QString& f) { return f.contains(needle); }))
+                    expected.append(*p.id);
+            }
+            QCOMPARE(idsOf(reg, reg.filter({ text, QStringLiteral("Tous"), {}, {} }, PaymentSort::Id, true)), expected);
         }
     }
 

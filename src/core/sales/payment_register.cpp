@@ -2,11 +2,58 @@
 
 #include "util/format.h"
 
+#include <QStringMatcher>
+#include <QStringTokenizer>
+
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace velmora::sales {
+
+namespace {
+constexpr QChar kSeparator = QChar(catalogue::Haystack::kSeparator);
+
+// Appends text lower-cased: plain ASCII in place, anything else through QString::toLower.
+void appendLowered(QString& out, QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            out += text.toString().toLower();
+            return;
+        }
+    const qsizetype at = out.size();
+    out += text;
+    for (QChar* c = out.data() + at; c != out.data() + out.size(); ++c)
+        if (*c >= u'A' && *c <= u'Z')
+            *c = QChar(c->unicode() + 32);
+}
+
+void appendNumber(QString& out, qint64 number)
+{
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, number);
+    out += QLatin1StringView(buf, res.ptr);
+}
+
+// format::shortestReal(value): a whole amount written directly, others formatted once per
+// value (by its bits) and kept in texts.
+void appendReal(QString& out, double value, QHash<quint64, QString>& texts)
+{
+    if (value != 0 && std::abs(value) < 1e15 && value == std::trunc(value)) {
+        appendNumber(out, qint64(value));
+        out += QLatin1StringView(".0");
+        return;
+    }
+    const quint64 bits = std::bit_cast<quint64>(value);
+    auto it = texts.find(bits);
+    if (it == texts.end())
+        it = texts.insert(bits, format::shortestReal(value));
+    out += it.value();
+}
+} // namespace
 
 void PaymentRegister::setData(QList<Payment> payments, QList<Vente> ventes, const QList<Client>& clients)
 {
@@ -30,28 +77,66 @@ void PaymentRegister::setData(QList<Payment> payments, QList<Vente> ventes, cons
     m_sorted.clear();
     m_searches.clear();
 
-    QHash<qint64, QString> lowered;
-    m_rows.clear();
-    m_rows.resize(size_t(m_payments.size()));
-    for (int i = 0; i < m_payments.size(); ++i) {
-        const Payment& p = m_payments.at(i);
-        Row& row = m_rows[size_t(i)];
-        row.clientName = clientName(p.venteId);
-        auto it = lowered.find(p.venteId);
-        if (it == lowered.end())
-            it = lowered.insert(p.venteId, row.clientName.toLower());
-        row.clientLower = it.value();
-        row.pending = saleRemaining(p.venteId) > 0;
-        row.haystack.reserve(64);
-        if (p.id)
-            row.haystack.add(*p.id);
-        else
-            row.haystack.add(QLatin1StringView());
-        row.haystack.add(format::shortestReal(p.amount));
-        row.haystack.add(p.note.value_or(QString()).toLower());
-        row.haystack.add(row.clientLower);
-        row.haystack.add(p.venteId);
+    // Per sale, looked up once: its client's name (by index) and whether it still owes; a
+    // later duplicate sale id wins, as in the maps above.
+    struct Sale {
+        int name = 0;
+        bool pending = false;
+    };
+    m_names = { QStringLiteral("Client inconnu") };
+    QStringList lowered { m_names.constFirst().toLower() };
+    QHash<QString, int> nameIndex { { m_names.constFirst(), 0 } };
+    QHash<qint64, int> clientNameIndex; // client id -> index in m_names
+    for (auto c = m_clientNames.cbegin(); c != m_clientNames.cend(); ++c) {
+        auto n = nameIndex.find(c.value());
+        if (n == nameIndex.end()) {
+            n = nameIndex.insert(c.value(), int(m_names.size()));
+            m_names.append(c.value());
+            lowered.append(c.value().toLower());
+        }
+        clientNameIndex.insert(c.key(), n.value());
     }
+    QHash<qint64, Sale> sales;
+    sales.reserve(m_ventes.size());
+    for (const Vente& v : m_ventes)
+        if (v.id)
+            sales.insert(*v.id, Sale { clientNameIndex.value(v.clientId, 0), remaining(v.total, paidOf(m_paid, *v.id)) > 0 });
+    // A payment whose sale is gone: unknown client, a total of 0.
+    const auto saleOf = [&](qint64 venteId) {
+        const auto it = sales.constFind(venteId);
+        return it != sales.cend() ? it.value() : Sale { 0, saleRemaining(venteId) > 0 };
+    };
+
+    const size_t count = size_t(m_payments.size());
+    m_nameOf.assign(count, 0);
+    m_amounts.assign(count, 0.0);
+    m_pending.assign(count, 0);
+    m_textStarts.assign(count + 1, 0);
+    m_text.clear();
+    m_text.reserve(qsizetype(count) * 48);
+    QHash<quint64, QString> amountTexts;
+
+    for (size_t i = 0; i < count; ++i) {
+        const Payment& p = m_payments.at(qsizetype(i));
+        const Sale sale = saleOf(p.venteId);
+        m_nameOf[i] = sale.name;
+        m_amounts[i] = p.amount;
+        m_pending[i] = sale.pending ? 1 : 0;
+        m_textStarts[i] = m_text.size();
+        if (p.id)
+            appendNumber(m_text, *p.id);
+        m_text += kSeparator;
+        appendReal(m_text, p.amount, amountTexts);
+        m_text += kSeparator;
+        if (p.note)
+            appendLowered(m_text, *p.note);
+        m_text += kSeparator;
+        m_text += lowered.at(sale.name);
+        m_text += kSeparator;
+        appendNumber(m_text, p.venteId);
+        m_text += kSeparator; // ends the payment
+    }
+    m_textStarts[count] = m_text.size();
 }
 
 QString PaymentRegister::clientName(qint64 venteId) const
@@ -80,37 +165,106 @@ const std::vector<int>& PaymentRegister::sorted(PaymentSort sort, bool ascending
     auto it = m_sorted.find(key);
     if (it != m_sorted.end())
         return it.value();
-    std::vector<int> order(m_rows.size());
+    std::vector<int> order(m_amounts.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    const auto less = [this, sort](int a, int b) {
-        const Payment& x = m_payments.at(a);
-        const Payment& y = m_payments.at(b);
-        switch (sort) {
-        case PaymentSort::Id:
-            return x.id.value_or(0) < y.id.value_or(0);
-        case PaymentSort::Amount:
-            return x.amount < y.amount;
-        case PaymentSort::VenteId:
-            return x.venteId < y.venteId;
-        case PaymentSort::CreatedAt:
-            return x.createdAt.value_or(0) < y.createdAt.value_or(0);
-        case PaymentSort::Client:
-            return catalogue::codeUnitLess(m_rows[size_t(a)].clientName, m_rows[size_t(b)].clientName);
-        }
+    // The keys copied side by side first: the comparisons then stay in the cache.
+    const auto sortBy = [&](const auto& keys) {
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(b)] < keys[size_t(a)]; });
+    };
+    const auto byPayment = [&](auto key) {
+        std::vector<qint64> keys(order.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = key(m_payments.at(qsizetype(i)));
+        sortBy(keys);
+    };
+    switch (sort) {
+    case PaymentSort::Id:
+        byPayment([](const Payment& p) { return p.id.value_or(0); });
+        break;
+    case PaymentSort::Amount:
+        sortBy(m_amounts);
+        break;
+    case PaymentSort::VenteId:
+        byPayment([](const Payment& p) { return p.venteId; });
+        break;
+    case PaymentSort::CreatedAt:
+        byPayment([](const Payment& p) { return p.createdAt.value_or(0); });
+        break;
+    case PaymentSort::Client: {
+        // Names ranked once in code-unit order; equal names share a rank.
+        std::vector<int> byName(size_t(m_names.size()));
+        for (size_t i = 0; i < byName.size(); ++i)
+            byName[i] = int(i);
+        std::sort(
+            byName.begin(), byName.end(), [this](int a, int b) { return catalogue::codeUnitLess(m_names.at(a), m_names.at(b)); });
+        std::vector<int> rank(byName.size());
+        for (size_t r = 0; r < byName.size(); ++r)
+            rank[size_t(byName[r])]
+                = r > 0 && m_names.at(byName[r]) == m_names.at(byName[r - 1]) ? rank[size_t(byName[r - 1])] : int(r);
+        std::vector<int> keys(order.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            keys[i] = rank[size_t(m_nameOf[i])];
+        sortBy(keys);
+        break;
+    }
+    }
+    return m_sorted.insert(key, std::move(order)).value();
+}
+
+void PaymentRegister::markMatches(const QString& needle, const QList<int>* candidates, std::vector<quint8>& hits) const
+{
+    const size_t count = m_amounts.size();
+    hits.assign(count, 0);
+    if (needle.isEmpty()) {
+        hits.assign(count, 1);
+        return;
+    }
+    const bool acrossFields = needle.contains(kSeparator);
+    const auto rowContains = [&](int i) {
+        const QStringView text = searchedText(i);
+        if (!acrossFields)
+            return text.contains(needle, Qt::CaseSensitive);
+        // A needle holding the separator itself is looked for field by field.
+        for (const auto field : QStringTokenizer(text, kSeparator))
+            if (field.contains(needle, Qt::CaseSensitive))
+                return true;
         return false;
     };
-    if (ascending)
-        std::stable_sort(order.begin(), order.end(), less);
-    else
-        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
-    return m_sorted.insert(key, std::move(order)).value();
+    if (acrossFields || (candidates && size_t(candidates->size()) < count / 8)) {
+        if (candidates) {
+            for (const int i : *candidates)
+                hits[size_t(i)] = rowContains(i) ? 1 : 0;
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                hits[i] = rowContains(int(i)) ? 1 : 0;
+        }
+        return;
+    }
+    // One scan of every text; after a hit the search goes on at the next payment. The needle
+    // holds no separator, so a hit never spans two fields.
+    const QStringView text(m_text);
+    const QStringMatcher matcher(needle, Qt::CaseSensitive);
+    size_t row = 0;
+    qsizetype from = 0;
+    while (row < count) {
+        const qsizetype at = needle.size() == 1 ? text.indexOf(needle.front(), from) : matcher.indexIn(text, from);
+        if (at < 0)
+            break;
+        row = size_t(std::upper_bound(m_textStarts.begin() + qsizetype(row), m_textStarts.end(), at) - m_textStarts.begin()) - 1;
+        hits[row] = 1;
+        from = m_textStarts[++row];
+    }
 }
 
 QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, bool ascending) const
 {
     const QString needle = f.search.toLower();
     const bool byClient = f.client != QLatin1String("Tous");
+    const int client = byClient ? int(m_names.indexOf(f.client)) : -1;
     const bool hasMin = !f.minimum.isEmpty();
     const bool hasMax = !f.maximum.isEmpty();
     const double minimum = hasMin ? bound(f.minimum, 0) : 0;
@@ -126,26 +280,32 @@ QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, boo
     if (!m_searches.isEmpty() && m_searches.constLast().needle == needle)
         return m_searches.constLast().rows;
 
+    // A longer text: only what the shorter one kept can match.
+    const QList<int>* previous = m_searches.isEmpty() ? nullptr : &m_searches.constLast().rows;
+    std::vector<quint8> hits;
+    markMatches(needle, previous, hits);
     const auto keeps = [&](int i) {
-        const Payment& p = m_payments.at(i);
-        const Row& row = m_rows[size_t(i)];
-        if (byClient && row.clientName != f.client)
+        if (!hits[size_t(i)])
             return false;
-        if (hasMin && !(p.amount >= minimum))
+        if (byClient && m_nameOf[size_t(i)] != client)
             return false;
-        if (hasMax && !(p.amount <= maximum))
+        const double amount = m_amounts[size_t(i)];
+        if (hasMin && !(amount >= minimum))
             return false;
-        return row.haystack.contains(needle);
+        if (hasMax && !(amount <= maximum))
+            return false;
+        return true;
     };
     QList<int> out;
-    if (m_searches.isEmpty()) {
-        out.reserve(m_payments.size());
-        for (const int i : sorted(sort, ascending))
+    if (!previous) {
+        const std::vector<int>& order = sorted(sort, ascending);
+        out.reserve(qsizetype(order.size()));
+        for (const int i : order)
             if (keeps(i))
                 out.append(i);
     } else {
-        // A longer text: only what the shorter one kept can match.
-        for (const int i : m_searches.constLast().rows)
+        out.reserve(previous->size());
+        for (const int i : *previous)
             if (keeps(i))
                 out.append(i);
     }
@@ -160,7 +320,7 @@ PaymentFigures PaymentRegister::figures(const QList<int>& shown) const
     if (f.count == 0)
         return f;
     for (const int i : shown)
-        f.total += m_payments.at(i).amount;
+        f.total += m_amounts[size_t(i)];
     f.average = f.total / f.count;
     return f;
 }
@@ -169,8 +329,7 @@ int PaymentRegister::pendingCount(const QList<int>& shown) const
 {
     int n = 0;
     for (const int i : shown)
-        if (m_rows[size_t(i)].pending)
-            ++n;
+        n += m_pending[size_t(i)];
     return n;
 }
 

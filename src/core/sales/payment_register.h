@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -68,14 +70,15 @@ public:
     QList<int> searchEligible(const QString& query) const;
 
 private:
-    struct Row {
-        QString clientName;
-        QString clientLower;
-        bool pending = false; // its sale still has more than 0 to pay
-        catalogue::Haystack haystack; // id, amount as a real, lowered note, lowered client, sale id
-    };
     // Every payment in the sort order, computed once per read and order, then kept.
     const std::vector<int>& sorted(PaymentSort sort, bool ascending) const;
+    // hits[i] = 1 when payment i's searched texts hold needle; only the candidates are looked
+    // at when there are few of them, else one scan of all the texts.
+    void markMatches(const QString& needle, const QList<int>* candidates, std::vector<quint8>& hits) const;
+    QStringView searchedText(int i) const
+    {
+        return QStringView(m_text).mid(m_textStarts[size_t(i)], m_textStarts[size_t(i) + 1] - m_textStarts[size_t(i)] - 1);
+    }
 
     QList<Payment> m_payments;
     QList<Vente> m_ventes;
@@ -84,7 +87,16 @@ private:
     QHash<qint64, qint64> m_venteClients; // sale id -> client id
     QHash<qint64, double> m_totals; // sale id -> total
     PaidAmounts m_paid;
-    std::vector<Row> m_rows;
+    // Per payment, in the order read: the keys a keystroke, a figure or a sort looks at.
+    QStringList m_names; // distinct client names shown
+    std::vector<int> m_nameOf; // payment -> index in m_names
+    std::vector<double> m_amounts;
+    std::vector<quint8> m_pending; // its sale still has more than 0 to pay
+    // The searched texts of every payment (id, amount as a real, lowered note, lowered client,
+    // sale id), fields and payments separated by the haystack separator; payment i starts at
+    // m_textStarts[i].
+    QString m_text;
+    std::vector<qsizetype> m_textStarts;
     mutable QHash<int, std::vector<int>> m_sorted; // key: sort * 2 + ascending
     // The results of the last searches whose texts each extend the one before, for the same
     // other filters and order: typing one more letter only looks through the previous result.

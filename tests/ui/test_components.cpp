@@ -358,7 +358,7 @@ private Q_SLOTS:
     // nothing; the panel's reset clears the range.
     void dateRangeButtonChoosesFromTheKeyboard()
     {
-        FilterPanel panel(FilterPanel::Spec {});
+        FilterPanel panel(FilterPanel::Setup {});
         DateRangeButton* button = panel.addDateRange(QStringLiteral("dates"), QStringLiteral("Sélectionner dates"),
             FilterPanel::Place::Row, QDate(2020, 1, 1), QDate(2026, 12, 15));
         panel.show();
@@ -519,11 +519,11 @@ private Q_SLOTS:
     // The panel reports every change once, reads back what was chosen, and puts it all back.
     void filterPanelReportsResetsAndChips()
     {
-        FilterPanel::Spec spec;
-        spec.addText = QStringLiteral("Ajouter");
-        spec.addName = QStringLiteral("addButton");
-        spec.searchHint = QStringLiteral("Rechercher...");
-        FilterPanel panel(spec);
+        FilterPanel::Setup setup;
+        setup.addText = QStringLiteral("Ajouter");
+        setup.addName = QStringLiteral("addButton");
+        setup.searchHint = QStringLiteral("Rechercher...");
+        FilterPanel panel(setup);
         panel.addChoice(QStringLiteral("statut"), {},
             { { QStringLiteral("Tous les statuts"), QStringLiteral("all") },
                 { QStringLiteral("Payées"), QStringLiteral("completed") } },

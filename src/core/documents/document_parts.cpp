@@ -213,14 +213,14 @@ Block buildStatCard(const QString& value, const QString& label, const QColor& co
     return buildCard(value, label, color, rgb(color::white), width);
 }
 
-Block buildCardRow(const QList<CardSpec>& cards, double width, bool summary)
+Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary)
 {
     constexpr double gap = 12;
     const qsizetype n = cards.size();
     const double cardWidth = n > 0 ? (width - gap * static_cast<double>(n - 1)) / static_cast<double>(n) : width;
     QList<Block> blocks;
     double height = 0;
-    for (const CardSpec& card : cards) {
+    for (const CardInfo& card : cards) {
         blocks << (summary ? buildSummaryCard(card.value, card.label, card.color, cardWidth)
                            : buildStatCard(card.value, card.label, card.color, cardWidth));
         height = std::max(height, blocks.last().height);

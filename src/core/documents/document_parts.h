@@ -31,13 +31,13 @@ Block buildCard(const QString& value, const QString& label, const QColor& color,
 Block buildSummaryCard(const QString& value, const QString& label, const QColor& color, double width);
 Block buildStatCard(const QString& value, const QString& label, const QColor& color, double width);
 
-struct CardSpec {
+struct CardInfo {
     QString value;
     QString label;
     QColor color;
 };
 // Cards of equal width in one row, 12 points apart.
-Block buildCardRow(const QList<CardSpec>& cards, double width, bool summary);
+Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary);
 
 // Blocks stacked top to bottom with a gap between them.
 Block stack(const QList<Block>& blocks, double gap = 0);

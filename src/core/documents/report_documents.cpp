@@ -172,10 +172,10 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     PageComposer composer = startDocument(boutique, info, primary);
     const TextStyle titleStyle { 16, true, primary };
 
-    const auto panel = [&](const QString& title, const QList<QList<CardSpec>>& cardRows) {
+    const auto panel = [&](const QString& title, const QList<QList<CardInfo>>& cardRows) {
         return titledPanel(title, titleStyle, 16, [&](double width) {
             QList<Block> rowBlocks;
-            for (const QList<CardSpec>& cards : cardRows)
+            for (const QList<CardInfo>& cards : cardRows)
                 rowBlocks << buildCardRow(cards, width, false);
             return stack(rowBlocks, 12);
         });

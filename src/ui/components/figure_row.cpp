@@ -8,7 +8,7 @@
 
 namespace velmora::ui {
 
-FigureRow::FigureRow(const QString& title, const QList<FigureSpec>& figures, QWidget* parent)
+FigureRow::FigureRow(const QString& title, const QList<FigureInfo>& figures, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("figureRow"));
@@ -21,7 +21,7 @@ FigureRow::FigureRow(const QString& title, const QList<FigureSpec>& figures, QWi
     }
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
-    for (const FigureSpec& f : figures) {
+    for (const FigureInfo& f : figures) {
         KpiColors extra;
         extra.valueColor = f.valueColor;
         auto* card = new KpiCard(f.title, QStringLiteral("0"), f.icon, f.color, extra);

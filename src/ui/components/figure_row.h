@@ -12,7 +12,7 @@ class KpiCard;
 class SectionTitle;
 
 // One figure card: found by tests and people as "kpi" + name.
-struct FigureSpec {
+struct FigureInfo {
     QString name;
     QString title;
     QString icon;
@@ -24,7 +24,7 @@ struct FigureSpec {
 class FigureRow : public QWidget {
     Q_OBJECT
 public:
-    FigureRow(const QString& title, const QList<FigureSpec>& figures, QWidget* parent = nullptr);
+    FigureRow(const QString& title, const QList<FigureInfo>& figures, QWidget* parent = nullptr);
 
     SectionTitle* titleBar() const { return m_title; } // null without a title
     KpiCard* card(const QString& name) const;

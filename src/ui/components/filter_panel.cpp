@@ -40,22 +40,22 @@ QString boxCss()
 }
 } // namespace
 
-FilterPanel::FilterPanel(const Spec& spec, QWidget* parent)
+FilterPanel::FilterPanel(const Setup& setup, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("filterPanel"));
     setStyleSheet(boxCss());
-    m_showFiltersTip = spec.showFiltersTip;
-    m_hideFiltersTip = spec.hideFiltersTip;
+    m_showFiltersTip = setup.showFiltersTip;
+    m_hideFiltersTip = setup.hideFiltersTip;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    m_title = new SectionTitle(spec.title, spec.icon);
-    if (!spec.addText.isEmpty()) {
-        m_add = SectionTitle::actionButton(spec.addText, spec.addIcon);
-        m_add->setObjectName(spec.addName);
-        m_add->setToolTip(spec.addText + QStringLiteral(" (Ctrl+N)"));
+    m_title = new SectionTitle(setup.title, setup.icon);
+    if (!setup.addText.isEmpty()) {
+        m_add = SectionTitle::actionButton(setup.addText, setup.addIcon);
+        m_add->setObjectName(setup.addName);
+        m_add->setToolTip(setup.addText + QStringLiteral(" (Ctrl+N)"));
         m_title->addTrailing(m_add);
         connect(m_add, &QPushButton::clicked, this, &FilterPanel::addRequested);
     }
@@ -63,8 +63,8 @@ FilterPanel::FilterPanel(const Spec& spec, QWidget* parent)
 
     m_searchRow = new QHBoxLayout;
     m_searchRow->setSpacing(10);
-    if (!spec.searchHint.isEmpty()) {
-        m_search = new SearchableField(spec.searchHint);
+    if (!setup.searchHint.isEmpty()) {
+        m_search = new SearchableField(setup.searchHint);
         m_search->setToolTip(QStringLiteral("Rechercher (Ctrl+F)"));
         connect(m_search, &QLineEdit::textChanged, this, &FilterPanel::changed);
         m_searchRow->addWidget(m_search, 1);
@@ -381,17 +381,17 @@ void FilterPanel::setActive(bool active)
     m_activeChip->setVisible(active);
 }
 
-void FilterPanel::setChips(const QList<ChipSpec>& chips)
+void FilterPanel::setChips(const QList<ChipInfo>& chips)
 {
     auto* row = static_cast<QHBoxLayout*>(m_chipRow->layout());
     for (Chip* old : m_chipRow->findChildren<Chip*>(Qt::FindDirectChildrenOnly)) {
         old->hide();
         old->deleteLater();
     }
-    for (const ChipSpec& spec : chips) {
-        auto* chip = new Chip(spec.text, style::tealDeep());
+    for (const ChipInfo& setup : chips) {
+        auto* chip = new Chip(setup.text, style::tealDeep());
         row->insertWidget(row->count() - 1, chip);
-        connect(chip, &Chip::removeRequested, this, [remove = spec.onRemove] {
+        connect(chip, &Chip::removeRequested, this, [remove = setup.onRemove] {
             if (remove)
                 remove();
         });

@@ -37,7 +37,7 @@ struct Choice {
 };
 
 // A removable chip of the chip row ("Client: Awa"): its close mark runs onRemove.
-struct ChipSpec {
+struct ChipInfo {
     QString text;
     std::function<void()> onRemove;
 };
@@ -56,7 +56,7 @@ struct ChipSpec {
 class FilterPanel : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Setup {
         QString title = QStringLiteral("RECHERCHE ET FILTRES");
         QString icon = QStringLiteral("search");
         QString addText; // the title bar's "add" button (Ctrl+N); none when empty
@@ -69,7 +69,7 @@ public:
     };
     enum class Place { Row, Advanced, Status };
 
-    explicit FilterPanel(const Spec& spec, QWidget* parent = nullptr);
+    explicit FilterPanel(const Setup& setup, QWidget* parent = nullptr);
 
     SectionTitle* titleBar() const { return m_title; }
     QPushButton* addButton() const { return m_add; }
@@ -107,7 +107,7 @@ public:
     // The "Filtres actifs" chip, whose close mark runs reset().
     void setActive(bool active);
     // The removable chips of the line under the filters (none: the line is hidden).
-    void setChips(const QList<ChipSpec>& chips);
+    void setChips(const QList<ChipInfo>& chips);
 
     QVariant value(const QString& name) const; // a drop-down's value
     QString text(const QString& name) const; // a box's text

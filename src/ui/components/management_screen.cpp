@@ -93,7 +93,7 @@ void ManagementScreen::placeRefreshButton(SectionTitle* title)
     title->insertTrailing(0, m_refresh->button());
 }
 
-FigureRow* ManagementScreen::addFigures(const QString& title, const QList<FigureSpec>& figures)
+FigureRow* ManagementScreen::addFigures(const QString& title, const QList<FigureInfo>& figures)
 {
     m_figures = new FigureRow(title, figures);
     placeRefreshButton(m_figures->titleBar());
@@ -101,9 +101,9 @@ FigureRow* ManagementScreen::addFigures(const QString& title, const QList<Figure
     return m_figures;
 }
 
-FilterPanel* ManagementScreen::addFilterPanel(const FilterPanel::Spec& spec)
+FilterPanel* ManagementScreen::addFilterPanel(const FilterPanel::Setup& setup)
 {
-    m_filters = new FilterPanel(spec);
+    m_filters = new FilterPanel(setup);
     placeRefreshButton(m_filters->titleBar());
     m_column->addWidget(m_filters);
     connect(m_filters, &FilterPanel::filtersChanged, this, &ManagementScreen::showData);

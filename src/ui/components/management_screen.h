@@ -65,8 +65,8 @@ protected:
     ManagementScreen(const QString& objectName, const QString& logName, Layout layout, QWidget* parent);
 
     // Building, in the order shown.
-    FigureRow* addFigures(const QString& title, const QList<FigureSpec>& figures);
-    FilterPanel* addFilterPanel(const FilterPanel::Spec& spec);
+    FigureRow* addFigures(const QString& title, const QList<FigureInfo>& figures);
+    FilterPanel* addFilterPanel(const FilterPanel::Setup& setup);
     DataTable* addTable(const QString& name, const QList<TableColumn>& columns, const RowActions& actions = {});
     void addWidget(QWidget* widget, int stretch = 0);
     // The button that Ctrl+N presses when it is not the filter panel's "add" button (a screen

@@ -13,11 +13,11 @@ enum Column { ColId, ColNom, ColDescription, ColCreatedAt };
 CategorieManagement::CategorieManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("categorieManagement"), QStringLiteral("CategorieManagement"), Layout::TableFills, parent)
 {
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Ajouter une catégorie");
-    spec.addName = QStringLiteral("addCategorieButton");
-    spec.searchHint = QStringLiteral("Rechercher une catégorie (nom, description)...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Ajouter une catégorie");
+    setup.addName = QStringLiteral("addCategorieButton");
+    setup.searchHint = QStringLiteral("Rechercher une catégorie (nom, description)...");
+    FilterPanel* filters = addFilterPanel(setup);
     filters->addSort(
         { { QStringLiteral("Trier par Nom"), QStringLiteral("nom") }, { QStringLiteral("Trier par ID"), QStringLiteral("id") },
             { QStringLiteral("Trier par Date"), QStringLiteral("createdAt") } },

@@ -19,12 +19,12 @@ enum Column { ColId, ColNom, ColEmail, ColTelephone, ColAdresse };
 ClientManagement::ClientManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("clientManagement"), QStringLiteral("ClientManagement"), Layout::Scrolling, parent)
 {
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Ajouter un client");
-    spec.addName = QStringLiteral("addClientButton");
-    spec.addIcon = QStringLiteral("person");
-    spec.searchHint = QStringLiteral("Rechercher un client (nom, email, tel)...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Ajouter un client");
+    setup.addName = QStringLiteral("addClientButton");
+    setup.addIcon = QStringLiteral("person");
+    setup.searchHint = QStringLiteral("Rechercher un client (nom, email, tel)...");
+    FilterPanel* filters = addFilterPanel(setup);
     filters->addSort(
         { { QStringLiteral("Trier par Nom"), QStringLiteral("nom") }, { QStringLiteral("Trier par ID"), QStringLiteral("id") },
             { QStringLiteral("Trier par Email"), QStringLiteral("email") } },

@@ -70,13 +70,13 @@ DemandeManagement::DemandeManagement(QWidget* parent)
             { QStringLiteral("Proformas"), QStringLiteral("Proformas"), QStringLiteral("receipt_long"),
                 toneColor(demandes::Tone::Indigo) } });
 
-    FilterPanel::Spec spec;
-    spec.title = QStringLiteral("RODODAN DES DEMANDES");
-    spec.icon = QStringLiteral("request_quote");
-    spec.addText = QStringLiteral("Enregistrer une Nouvelle Demande");
-    spec.addName = QStringLiteral("addDemandeButton");
-    spec.searchHint = QStringLiteral("Rechercher une demande...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.title = QStringLiteral("RODODAN DES DEMANDES");
+    setup.icon = QStringLiteral("request_quote");
+    setup.addText = QStringLiteral("Enregistrer une Nouvelle Demande");
+    setup.addName = QStringLiteral("addDemandeButton");
+    setup.searchHint = QStringLiteral("Rechercher une demande...");
+    FilterPanel* filters = addFilterPanel(setup);
     const auto row = FilterPanel::Place::Row;
     filters->addChoice(kTypeFilter, QStringLiteral("Type"), optionChoices(demandes::typeOptions()), row);
     filters->addChoice(kStatutFilter, QStringLiteral("Statut"), optionChoices(demandes::statutOptions()), row);

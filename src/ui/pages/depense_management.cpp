@@ -25,11 +25,11 @@ DepenseManagement::DepenseManagement(QWidget* parent)
             { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), dark },
             { QStringLiteral("PlusElevee"), QStringLiteral("Plus élevée"), QStringLiteral("trending_up"), style::orange() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Ajouter une dépense");
-    spec.addName = QStringLiteral("addDepenseButton");
-    spec.searchHint = QStringLiteral("Rechercher une dépense, description, montant...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Ajouter une dépense");
+    setup.addName = QStringLiteral("addDepenseButton");
+    setup.searchHint = QStringLiteral("Rechercher une dépense, description, montant...");
+    FilterPanel* filters = addFilterPanel(setup);
     const auto advanced = FilterPanel::Place::Advanced;
     filters->addSort({ { QStringLiteral("Date de création"), QStringLiteral("createdAt") },
                          { QStringLiteral("Date de dépense"), QStringLiteral("date") },

@@ -23,11 +23,11 @@ FournisseurManagement::FournisseurManagement(QWidget* parent)
             { QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), teal },
             { QStringLiteral("Inactifs"), QStringLiteral("Inactifs"), QStringLiteral("pending"), style::grey() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Enregistrer un nouveau fournisseur");
-    spec.addName = QStringLiteral("addFournisseurButton");
-    spec.searchHint = QStringLiteral("Rechercher un fournisseur...");
-    addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Enregistrer un nouveau fournisseur");
+    setup.addName = QStringLiteral("addFournisseurButton");
+    setup.searchHint = QStringLiteral("Rechercher un fournisseur...");
+    addFilterPanel(setup);
 
     RowActions actions;
     actions.buttons = { RowActions::menuButton(

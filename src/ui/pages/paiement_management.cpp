@@ -20,11 +20,11 @@ PaiementManagement::PaiementManagement(QWidget* parent)
             { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), style::tealDeep() },
             { QStringLiteral("EnAttente"), QStringLiteral("En attente"), QStringLiteral("pending"), style::orange() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Ajouter un Nouveau Paiement");
-    spec.addName = QStringLiteral("addPaiementButton");
-    spec.searchHint = QStringLiteral("Rechercher un paiement, client, montant...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Ajouter un Nouveau Paiement");
+    setup.addName = QStringLiteral("addPaiementButton");
+    setup.searchHint = QStringLiteral("Rechercher un paiement, client, montant...");
+    FilterPanel* filters = addFilterPanel(setup);
     filters->addChoice(QStringLiteral("clientFilter"), QStringLiteral("Client"),
         { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } }, FilterPanel::Place::Advanced);
     filters->addSort(

@@ -47,11 +47,11 @@ ProduitManagement::ProduitManagement(QWidget* parent)
             { QStringLiteral("Faible"), QStringLiteral("Stock Faible"), QStringLiteral("warning"), style::orange() },
             { QStringLiteral("Epuise"), QStringLiteral("Stock Épuisé"), QStringLiteral("remove_shopping_cart"), style::red() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Enregistrer un nouveau produit");
-    spec.addName = QStringLiteral("addProduitButton");
-    spec.searchHint = QStringLiteral("Rechercher un produit, nom, description, prix...");
-    addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Enregistrer un nouveau produit");
+    setup.addName = QStringLiteral("addProduitButton");
+    setup.searchHint = QStringLiteral("Rechercher un produit, nom, description, prix...");
+    addFilterPanel(setup);
 
     // Deleting goes through the details as on screen; from the keyboard the row's menu and the
     // Delete key also reach the edit form and the confirmed deletion.

@@ -101,7 +101,7 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     showData();
 }
 
-void StatistiquesPage::addKpiRow(const QString& section, const QString& icon, const QList<FigureSpec>& cards)
+void StatistiquesPage::addKpiRow(const QString& section, const QString& icon, const QList<FigureInfo>& cards)
 {
     addSection(section, icon);
     auto* row = new FigureRow(QString(), cards);

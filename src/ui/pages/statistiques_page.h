@@ -30,7 +30,7 @@ protected:
 
 private:
     void imprimerStatistiques();
-    void addKpiRow(const QString& section, const QString& icon, const QList<FigureSpec>& cards);
+    void addKpiRow(const QString& section, const QString& icon, const QList<FigureInfo>& cards);
     void addBeneficeRow(const QString& section, const QString& suffix, const QStringList& labels);
     void setBenefices(const QString& suffix, double benefices, double marge, double taux);
 

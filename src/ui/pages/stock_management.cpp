@@ -36,12 +36,12 @@ StockManagement::StockManagement(QWidget* parent)
             { QStringLiteral("Moyenne"), QStringLiteral("Moyenne par achat"), QStringLiteral("trending_up"), dark },
             { QStringLiteral("PlusGros"), QStringLiteral("Plus gros achat"), QStringLiteral("star"), style::orange() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Enregistrer un nouveau achat");
-    spec.addName = QStringLiteral("addStockButton");
-    spec.addIcon = QStringLiteral("add_shopping_cart");
-    spec.searchHint = QStringLiteral("Rechercher un achat, fournisseur, produit...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Enregistrer un nouveau achat");
+    setup.addName = QStringLiteral("addStockButton");
+    setup.addIcon = QStringLiteral("add_shopping_cart");
+    setup.searchHint = QStringLiteral("Rechercher un achat, fournisseur, produit...");
+    FilterPanel* filters = addFilterPanel(setup);
     const auto advanced = FilterPanel::Place::Advanced;
     // Thousands of names: the two lists narrow as the name is typed.
     filters->addChoice(kFournisseurFilter, QStringLiteral("Fournisseur"), {}, advanced)->setSearchable(true);

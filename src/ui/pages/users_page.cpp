@@ -37,14 +37,14 @@ UsersPage::UsersPage(AuthProvider* auth, QWidget* parent)
             { QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), style::teal() },
             { QStringLiteral("Inactifs"), QStringLiteral("Inactifs"), QStringLiteral("pending"), style::grey() } });
 
-    FilterPanel::Spec spec;
-    spec.addText = QStringLiteral("Enregistrer un nouvel utilisateur");
-    spec.addName = QStringLiteral("addUserButton");
-    spec.addIcon = QStringLiteral("person_add");
-    spec.searchHint = QStringLiteral("Rechercher par nom, email ou nom d'utilisateur...");
-    spec.showFiltersTip = QStringLiteral("Afficher les filtres");
-    spec.hideFiltersTip = QStringLiteral("Masquer les filtres");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Enregistrer un nouvel utilisateur");
+    setup.addName = QStringLiteral("addUserButton");
+    setup.addIcon = QStringLiteral("person_add");
+    setup.searchHint = QStringLiteral("Rechercher par nom, email ou nom d'utilisateur...");
+    setup.showFiltersTip = QStringLiteral("Afficher les filtres");
+    setup.hideFiltersTip = QStringLiteral("Masquer les filtres");
+    FilterPanel* filters = addFilterPanel(setup);
     QPushButton* print = SectionTitle::actionButton(QStringLiteral("Imprimer"), QStringLiteral("print"), style::blue());
     print->setObjectName(QStringLiteral("printButton"));
     filters->titleBar()->insertTrailing(0, print);

@@ -30,9 +30,9 @@ VenteManagement::VenteManagement(QWidget* parent)
             { QStringLiteral("Semaine"), QStringLiteral("VENTES DE LA SEMAINE"), QStringLiteral("payments"), style::blue() },
             { QStringLiteral("Mois"), QStringLiteral("VENTES DU MOIS"), QStringLiteral("payments"), style::orange() } });
 
-    FilterPanel::Spec spec;
-    spec.searchHint = QStringLiteral("Rechercher une vente...");
-    FilterPanel* filters = addFilterPanel(spec);
+    FilterPanel::Setup setup;
+    setup.searchHint = QStringLiteral("Rechercher une vente...");
+    FilterPanel* filters = addFilterPanel(setup);
     DropDown* clients = filters->addChoice(QStringLiteral("clientFilter"), QString(),
         { { QStringLiteral("Tous les clients"), QVariant() } }, FilterPanel::Place::Row);
     clients->setSearchable(true);
@@ -171,7 +171,7 @@ void VenteManagement::showData()
     const sales::RegisterFilter filter = currentFilter();
     m_shown = m_register.filter(filter, sort(), m_ascending);
 
-    QList<ChipSpec> chips;
+    QList<ChipInfo> chips;
     for (const sales::RegisterChipText& chip : sales::registerChips(filter, m_register.clients())) {
         QString control;
         switch (chip.chip) {

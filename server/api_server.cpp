@@ -6,32 +6,11 @@
 #include <QDateTime>
 #include <QJsonObject>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
-#include <thread>
 
 namespace velmora::server {
 
 namespace {
-
-std::atomic<bool> g_stopRequested { false };
-
-void onStopSignal(int) { g_stopRequested = true; }
-
-// A Content-Length of at most 18 decimal digits (the library reads anything else as a huge size).
-bool validLength(const std::string& text)
-{
-    if (text.empty() || text.size() > 18)
-        return false;
-    for (const char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-// Longer paths are refused before routing.
-constexpr size_t kMaxPathLength = 2048;
 
 std::vector<std::string> splitPath(const std::string& path)
 {
@@ -68,12 +47,8 @@ bool matches(const std::vector<std::string>& pattern, const std::string& path, s
     return true;
 }
 
-// What the log line of the request being served on this thread needs.
-struct Trace {
-    std::chrono::steady_clock::time_point start;
-    QString account;
-};
-thread_local Trace t_trace;
+// The account named by the handler running on this thread, for its log line.
+thread_local QString t_account;
 
 QString reasonText(int status)
 {
@@ -94,9 +69,40 @@ QString reasonText(int status)
         return QStringLiteral("Adresse trop longue");
     case 415:
         return QStringLiteral("Encodage du corps non pris en charge");
+    case 431:
+        return QStringLiteral("En-têtes de requête trop volumineux");
+    case 503:
+        return QStringLiteral("Trop de connexions depuis cette adresse, réessayez plus tard");
     default:
         return status >= 500 ? QStringLiteral("Erreur interne du serveur") : QStringLiteral("Erreur");
     }
+}
+
+HttpLimits limitsOf(const ServerOptions& options)
+{
+    HttpLimits limits;
+    limits.headerTimeout = std::chrono::seconds(options.headerTimeoutSeconds);
+    limits.keepAliveTimeout = std::chrono::seconds(options.keepAliveSeconds);
+    limits.minBytesPerSecond = std::uint64_t(options.minRateKb) * 1024;
+    limits.maxConnectionsPerAddress = int(options.maxConnectionsPerIp);
+    return limits;
+}
+
+void logRequest(const HttpRequest& req, const HttpResponse& res)
+{
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - req.start).count();
+    const QString method = req.method.empty() ? QStringLiteral("-") : printable(QString::fromStdString(req.method), 16);
+    const QString path = req.path.empty() ? QStringLiteral("-") : printable(QString::fromStdString(req.path));
+    QString line
+        = QStringLiteral("%1 %2 %3 %4 %5 %6o %7ms")
+              .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QString::fromStdString(req.remoteAddress), method, path)
+              .arg(res.status)
+              .arg(qulonglong(req.body.size()))
+              .arg(elapsed);
+    if (!res.account.isEmpty())
+        line += QStringLiteral(" compte=%1").arg(printable(res.account, 64));
+    logLine(line);
 }
 
 } // namespace
@@ -105,85 +111,18 @@ ApiServer::ApiServer(const ServerOptions& options, ServerStore& store)
     : m_options(options)
     , m_store(store)
 {
-    m_http.set_payload_max_length(size_t(options.maxBodyMb) * 1024 * 1024);
-
-    // Runs before any body is read. The body cap only holds for bodies of a declared length that
-    // are not compressed: chunked or compressed bodies are refused. A request without
-    // Content-Length has no body (the library would read until the connection closes): it is
-    // answered from here.
-    m_http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        t_trace = Trace { std::chrono::steady_clock::now(), {} };
-        const std::string encoding = req.get_header_value("Content-Encoding");
-        int refusal = 0;
-        if (req.path.size() > kMaxPathLength)
-            refusal = 414;
-        else if (req.has_header("Transfer-Encoding"))
-            refusal = 411;
-        else if (!encoding.empty() && encoding != "identity")
-            refusal = 415;
-        else if (req.has_header("Content-Length") && !validLength(req.get_header_value("Content-Length")))
-            refusal = 400;
-        if (refusal != 0) {
-            sendError(res, refusal, reasonText(refusal));
-            res.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.has_header("Content-Length"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        dispatch(req, res);
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    auto dispatcher = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res); };
-    m_http.Get(".*", dispatcher);
-    m_http.Post(".*", dispatcher);
-    m_http.Put(".*", dispatcher);
-    m_http.Patch(".*", dispatcher);
-    m_http.Delete(".*", dispatcher);
-    m_http.Options(".*", dispatcher);
-
-    m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        sendError(res, res.status, reasonText(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    m_http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
-        QString what = QStringLiteral("exception inconnue");
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        logLine(QStringLiteral("erreur interne: %1").arg(printable(what)));
-        sendError(res, 500, reasonText(500));
-    });
-    m_http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        const auto elapsed
-            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t_trace.start).count();
-        QString line = QStringLiteral("%1 %2 %3 %4 %5 %6o %7ms")
-                           .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QString::fromStdString(req.remote_addr),
-                               printable(QString::fromStdString(req.method), 16), printable(QString::fromStdString(req.path)))
-                           .arg(res.status)
-                           .arg(qulonglong(req.body.size()))
-                           .arg(elapsed);
-        if (!t_trace.account.isEmpty())
-            line += QStringLiteral(" compte=%1").arg(printable(t_trace.account, 64));
-        logLine(line);
-        t_trace = Trace { std::chrono::steady_clock::now(), {} };
-    });
 }
 
-void ApiServer::addRoute(const std::string& method, const std::string& pathPattern, bool needsAccount, Handler handler)
+void ApiServer::addRoute(const std::string& method, const std::string& pathPattern, bool needsAccount, Handler handler,
+    std::uint64_t maxBody, Gate gate)
 {
-    m_routes.push_back(Route { method, splitPath(std::string(kPrefix) + pathPattern), needsAccount, std::move(handler) });
+    m_routes.push_back(Route {
+        method, splitPath(std::string(kPrefix) + pathPattern), needsAccount, std::move(handler), maxBody, std::move(gate) });
 }
 
-std::optional<Account> ApiServer::accountOf(const httplib::Request& req)
+std::optional<Account> ApiServer::accountOf(const HttpRequest& req)
 {
-    const std::string header = req.get_header_value("Authorization");
+    const std::string header = req.header("Authorization");
     const std::string scheme = "Token ";
     if (header.size() <= scheme.size() || header.size() > 1024 || header.compare(0, scheme.size(), scheme) != 0)
         return std::nullopt;
@@ -191,7 +130,7 @@ std::optional<Account> ApiServer::accountOf(const httplib::Request& req)
     return m_store.sessionAccount(Credentials::tokenDigest(token), QDateTime::currentMSecsSinceEpoch());
 }
 
-void ApiServer::dispatch(const httplib::Request& req, httplib::Response& res)
+const ApiServer::Route* ApiServer::match(const HttpRequest& req, ApiRequest* request, HttpResponse* refusal) const
 {
     const std::string method = req.method == "HEAD" ? std::string("GET") : req.method;
     std::string allowed;
@@ -203,34 +142,79 @@ void ApiServer::dispatch(const httplib::Request& req, httplib::Response& res)
             allowed += (allowed.empty() ? "" : ", ") + route.method;
             continue;
         }
-        ApiRequest request { req, std::move(params), std::nullopt };
-        if (route.needsAccount) {
-            request.account = accountOf(req);
-            if (!request.account) {
-                sendError(res, 401, QStringLiteral("Jeton de session absent, invalide ou expiré"));
-                return;
-            }
-            t_trace.account = request.account->username;
-        }
-        route.handler(request, res);
-        return;
+        request->params = std::move(params);
+        return &route;
     }
     if (!allowed.empty()) {
-        res.set_header("Allow", allowed);
-        sendError(res, 405, reasonText(405));
-        return;
+        refusal->setHeader("Allow", allowed);
+        sendError(*refusal, 405, reasonText(405));
+        return nullptr;
     }
-    sendError(res, 404, reasonText(404));
+    sendError(*refusal, 404, reasonText(404));
+    return nullptr;
 }
 
-void ApiServer::sendJson(httplib::Response& res, int status, const QJsonDocument& body)
+bool ApiServer::authorize(const Route& route, ApiRequest* request, HttpResponse* refusal)
+{
+    if (!route.needsAccount)
+        return true;
+    request->account = accountOf(request->http);
+    if (!request->account) {
+        sendError(*refusal, 401, QStringLiteral("Jeton de session absent, invalide ou expiré"));
+        return false;
+    }
+    refusal->account = request->account->username;
+    return true;
+}
+
+Admission ApiServer::admit(const HttpRequest& req)
+{
+    ApiRequest request { req, {}, std::nullopt };
+    HttpResponse refusal;
+    const Route* found = match(req, &request, &refusal);
+    if (!found)
+        return Admission { std::move(refusal), 0 };
+    if (req.contentLength.value_or(0) > found->maxBody)
+        return Admission { error(413, reasonText(413)), 0 };
+    if (!authorize(*found, &request, &refusal))
+        return Admission { std::move(refusal), 0 };
+    if (found->gate) {
+        if (std::optional<HttpResponse> gated = found->gate(request)) {
+            if (gated->account.isEmpty())
+                gated->account = refusal.account;
+            return Admission { std::move(gated), 0 };
+        }
+    }
+    return Admission { std::nullopt, found->maxBody };
+}
+
+HttpResponse ApiServer::handle(HttpRequest& req)
+{
+    ApiRequest request { req, {}, std::nullopt };
+    HttpResponse res;
+    const Route* found = match(req, &request, &res);
+    if (!found || !authorize(*found, &request, &res))
+        return res;
+    t_account = res.account;
+    try {
+        found->handler(request, res);
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("erreur interne: %1").arg(printable(QString::fromUtf8(e.what()))));
+        res = error(500, reasonText(500));
+    }
+    res.account = t_account;
+    t_account.clear();
+    return res;
+}
+
+void ApiServer::sendJson(HttpResponse& res, int status, const QJsonDocument& body)
 {
     res.status = status;
     const QByteArray bytes = body.toJson(QJsonDocument::Compact);
-    res.set_content(bytes.constData(), size_t(bytes.size()), "application/json");
+    res.setContent(std::string(bytes.constData(), size_t(bytes.size())), "application/json");
 }
 
-std::optional<QJsonDocument> ApiServer::parseBody(const httplib::Request& req, httplib::Response& res)
+std::optional<QJsonDocument> ApiServer::parseBody(const HttpRequest& req, HttpResponse& res)
 {
     QJsonParseError error {};
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(req.body.data(), qsizetype(req.body.size())), &error);
@@ -241,24 +225,37 @@ std::optional<QJsonDocument> ApiServer::parseBody(const httplib::Request& req, h
     return doc;
 }
 
-void ApiServer::traceAccount(const QString& username) { t_trace.account = username; }
+void ApiServer::traceAccount(const QString& username) { t_account = username; }
 
-void ApiServer::sendError(httplib::Response& res, int status, const QString& message)
+void ApiServer::sendError(HttpResponse& res, int status, const QString& message)
 {
     sendJson(
         res, status, QJsonDocument(QJsonObject { { QStringLiteral("success"), false }, { QStringLiteral("message"), message } }));
 }
 
+HttpResponse ApiServer::error(int status, const QString& message)
+{
+    HttpResponse res;
+    sendError(res, status, message);
+    return res;
+}
+
 int ApiServer::run()
 {
-    const std::string host = m_options.host.toStdString();
-    int port = m_options.port;
-    if (port == 0)
-        port = m_http.bind_to_any_port(host);
-    else if (!m_http.bind_to_port(host, port))
-        port = -1;
+    HttpHandlers handlers;
+    handlers.admit = [this](const HttpRequest& req) { return admit(req); };
+    handlers.handle = [this](HttpRequest& req) { return handle(req); };
+    handlers.refuse = [](int status) { return error(status, reasonText(status)); };
+    handlers.log = logRequest;
+    HttpServer http(limitsOf(m_options), std::move(handlers));
+
+    std::string failure;
+    const int port = http.listen(m_options.host.toStdString(), m_options.port, &failure);
     if (port <= 0) {
-        logLine(QStringLiteral("velmora-server: impossible d'écouter sur %1:%2").arg(m_options.host).arg(m_options.port));
+        logLine(QStringLiteral("velmora-server: impossible d'écouter sur %1:%2 (%3)")
+                    .arg(m_options.host)
+                    .arg(m_options.port)
+                    .arg(QString::fromStdString(failure)));
         return 1;
     }
     const QString shownHost
@@ -267,26 +264,10 @@ int ApiServer::run()
                 .arg(shownHost)
                 .arg(port)
                 .arg(QLatin1String(kPrefix), m_options.dataDir));
-
-    g_stopRequested = false;
-    std::signal(SIGTERM, onStopSignal);
-    std::signal(SIGINT, onStopSignal);
-    std::atomic<bool> finished { false };
-    std::thread watcher([this, &finished] {
-        while (!finished) {
-            if (g_stopRequested) {
-                m_http.stop();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-    const bool ok = m_http.listen_after_bind();
-    finished = true;
-    watcher.join();
-    logLine(g_stopRequested ? QStringLiteral("velmora-server: arrêt demandé, serveur arrêté")
-                            : QStringLiteral("velmora-server: arrêt"));
-    return ok || g_stopRequested ? 0 : 1;
+    const bool signalled = http.run();
+    logLine(
+        signalled ? QStringLiteral("velmora-server: arrêt demandé, serveur arrêté") : QStringLiteral("velmora-server: arrêt"));
+    return 0;
 }
 
 } // namespace velmora::server

@@ -118,37 +118,78 @@ std::optional<QString> readCreation(const QJsonDocument& doc, StoredBackup* back
     return std::nullopt;
 }
 
+QString megabytes(std::int64_t bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1); }
+
+void quotaExceeded(HttpResponse& res, std::int64_t used, std::int64_t size, std::int64_t quota)
+{
+    ApiServer::sendError(res, 507,
+        QStringLiteral("Quota de stockage dépassé: %1 Mo utilisés sur %2 Mo, ce backup en demande %3. "
+                       "Supprimez d'anciens backups.")
+            .arg(megabytes(used), megabytes(quota), megabytes(size)));
+}
+
 } // namespace
 
 void addBackupRoutes(ApiServer& server)
 {
-    server.addRoute("POST", "/backups/create/", true, [&server](ApiRequest& request, httplib::Response& res) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<QJsonDocument> doc = ApiServer::parseBody(request.http, res);
-        if (!doc)
-            return;
-        StoredBackup backup;
-        if (const std::optional<QString> refusal = readCreation(*doc, &backup)) {
-            ApiServer::sendError(res, 400, *refusal);
-            return;
-        }
-        backup.accountName = request.account->username;
-        backup.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-        backup.size = std::int64_t(request.http.body.size());
-        backup.duration = double(timer.nsecsElapsed()) / 1e9;
-        backup.id = server.store().addBackup(request.account->id, backup, request.http.body);
-        ApiServer::sendJson(res, 201, QJsonDocument(backupJson(backup)));
-    });
+    const std::int64_t quota = server.options().quotaMb * 1024 * 1024;
 
-    server.addRoute("GET", "/backups/list/", true, [&server](ApiRequest& request, httplib::Response& res) {
+    // A body that cannot fit in the account's quota is refused before it is read.
+    const ApiServer::Gate roomLeft = [&server, quota](const ApiRequest& request) -> std::optional<HttpResponse> {
+        const std::int64_t size = std::int64_t(request.http.contentLength.value_or(0));
+        const std::int64_t used = server.store().usedBytes(request.account->id);
+        if (used + size <= quota)
+            return std::nullopt;
+        HttpResponse res;
+        quotaExceeded(res, used, size, quota);
+        return res;
+    };
+
+    server.addRoute(
+        "POST", "/backups/create/", true,
+        [&server, quota](ApiRequest& request, HttpResponse& res) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::optional<QJsonDocument> doc = ApiServer::parseBody(request.http, res);
+            if (!doc)
+                return;
+            StoredBackup backup;
+            if (const std::optional<QString> refusal = readCreation(*doc, &backup)) {
+                ApiServer::sendError(res, 400, *refusal);
+                return;
+            }
+            backup.accountName = request.account->username;
+            backup.createdAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+            backup.size = std::int64_t(request.http.body.size());
+            backup.duration = double(timer.nsecsElapsed()) / 1e9;
+            std::optional<std::int64_t> id;
+            try {
+                id = server.store().addBackup(request.account->id, backup, request.http.body, quota);
+            } catch (const StoreError& e) {
+                if (!e.isWriteFailure())
+                    throw;
+                ApiServer::sendError(res, 507,
+                    e.isDiskFull() ? QStringLiteral("Espace disque insuffisant sur le serveur: le backup n'a pas été enregistré")
+                                   : QStringLiteral("Le disque du serveur refuse l'écriture: le backup n'a pas été enregistré"));
+                return;
+            }
+            if (!id) {
+                quotaExceeded(res, server.store().usedBytes(request.account->id), backup.size, quota);
+                return;
+            }
+            backup.id = *id;
+            ApiServer::sendJson(res, 201, QJsonDocument(backupJson(backup)));
+        },
+        std::uint64_t(server.options().maxBodyMb) * 1024 * 1024, roomLeft);
+
+    server.addRoute("GET", "/backups/list/", true, [&server](ApiRequest& request, HttpResponse& res) {
         QJsonArray list;
         for (const StoredBackup& b : server.store().backups(request.account->id))
             list.append(backupJson(b));
         ApiServer::sendJson(res, 200, QJsonDocument(list));
     });
 
-    server.addRoute("GET", "/backups/stats/", true, [&server](ApiRequest& request, httplib::Response& res) {
+    server.addRoute("GET", "/backups/stats/", true, [&server](ApiRequest& request, HttpResponse& res) {
         const BackupTotals totals = server.store().totals(request.account->id);
         ApiServer::sendJson(res, 200,
             QJsonDocument(QJsonObject {
@@ -159,7 +200,7 @@ void addBackupRoutes(ApiServer& server)
             }));
     });
 
-    server.addRoute("DELETE", "/backups/{}/delete/", true, [&server](ApiRequest& request, httplib::Response& res) {
+    server.addRoute("DELETE", "/backups/{}/delete/", true, [&server](ApiRequest& request, HttpResponse& res) {
         const std::optional<std::int64_t> id = backupId(request);
         if (!id || !server.store().removeBackup(request.account->id, *id)) {
             ApiServer::sendError(res, 404, QStringLiteral("Backup introuvable"));
@@ -172,7 +213,7 @@ void addBackupRoutes(ApiServer& server)
 
     // The stored tables as {"data": {table name: rows}}: cut out of the stored body, or decoded
     // from it when it is laid out otherwise.
-    server.addRoute("GET", "/backups/{}/restore/", true, [&server](ApiRequest& request, httplib::Response& res) {
+    server.addRoute("GET", "/backups/{}/restore/", true, [&server](ApiRequest& request, HttpResponse& res) {
         const std::optional<std::int64_t> id = backupId(request);
         const std::optional<std::string> body = id ? server.store().backupBody(request.account->id, *id) : std::nullopt;
         if (!body) {
@@ -181,8 +222,7 @@ void addBackupRoutes(ApiServer& server)
         }
         if (std::optional<std::string> spliced = spliceRestoreBody(*body)) {
             res.status = 200;
-            res.body = std::move(*spliced);
-            res.set_header("Content-Type", "application/json");
+            res.setContent(std::move(*spliced), "application/json");
             return;
         }
         const QJsonDocument stored = QJsonDocument::fromJson(QByteArray::fromRawData(body->data(), qsizetype(body->size())));

@@ -2,6 +2,7 @@
 
 #include "api_server.h"
 #include "credentials.h"
+#include "http_client.h"
 #include "publish_command.h"
 #include "routes.h"
 #include "server_log.h"
@@ -119,11 +120,9 @@ int status(const CommandLine& line, const QStringList&)
 {
     const QString host
         = line.options.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(line.options.host) : line.options.host;
-    httplib::Client client(host.toStdString(), line.options.port);
-    client.set_connection_timeout(2, 0);
-    client.set_read_timeout(2, 0);
-    const httplib::Result result = client.Get((std::string(ApiServer::kPrefix) + "/health/").c_str());
-    const bool up = result && result->status == 200 && result->body.find("velmora-server") != std::string::npos;
+    const auto answer = httpGet(line.options.host.toStdString(), line.options.port, std::string(ApiServer::kPrefix) + "/health/",
+        std::chrono::seconds(2));
+    const bool up = answer && answer->first == 200 && answer->second.find("velmora-server") != std::string::npos;
     print(up ? QStringLiteral("velmora-server répond sur %1:%2").arg(host).arg(line.options.port)
              : QStringLiteral("aucun velmora-server sur %1:%2").arg(host).arg(line.options.port));
     return up ? 0 : 1;
@@ -157,6 +156,12 @@ QString usageText()
                            "  --data DIR        dossier des données (base SQLite)\n"
                            "  --max-body-mb N   taille maximale d'une requête en Mo (200)\n"
                            "  --token-ttl S     durée de validité d'une session en secondes (43200)\n"
+                           "\nLimites de serve :\n"
+                           "  --quota-mb N                  espace des backups de chaque compte en Mo (5000)\n"
+                           "  --header-timeout S            délai pour recevoir l'en-tête d'une requête (10)\n"
+                           "  --keep-alive S                attente de la requête suivante sur une connexion (5; 0 = aucune)\n"
+                           "  --min-rate-kb N               débit minimal d'un corps, reçu ou envoyé, en Ko/s (16)\n"
+                           "  --max-connections-per-ip N    connexions simultanées par adresse cliente (16)\n"
                            "\nOptions de publish :\n"
                            "  --version V       version annoncée aux postes\n"
                            "  --build N         numéro de build comparé à celui des postes\n"

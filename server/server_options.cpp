@@ -74,6 +74,21 @@ std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* ou
         } else if (arg == QLatin1String("--token-ttl")) {
             if (auto error = number(1, 366LL * 24 * 3600, &line.options.tokenTtlSeconds))
                 return error;
+        } else if (arg == QLatin1String("--quota-mb")) {
+            if (auto error = number(1, 1LL << 30, &line.options.quotaMb))
+                return error;
+        } else if (arg == QLatin1String("--header-timeout")) {
+            if (auto error = number(1, 3600, &line.options.headerTimeoutSeconds))
+                return error;
+        } else if (arg == QLatin1String("--keep-alive")) {
+            if (auto error = number(0, 3600, &line.options.keepAliveSeconds))
+                return error;
+        } else if (arg == QLatin1String("--min-rate-kb")) {
+            if (auto error = number(1, 1LL << 20, &line.options.minRateKb))
+                return error;
+        } else if (arg == QLatin1String("--max-connections-per-ip")) {
+            if (auto error = number(1, 100000, &line.options.maxConnectionsPerIp))
+                return error;
         } else {
             return QStringLiteral("option inconnue: %1").arg(arg);
         }

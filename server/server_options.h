@@ -14,6 +14,12 @@ struct ServerOptions {
     QString dataDir; // default: the user's application data folder for velmora-server
     qint64 maxBodyMb = 200;
     qint64 tokenTtlSeconds = 12 * 3600;
+    qint64 quotaMb = 5000; // stored backups per account
+    // What one connection may take
+    qint64 headerTimeoutSeconds = 10; // a request's head; also the grace before a body's rate counts
+    qint64 keepAliveSeconds = 5; // idle time between two requests of a connection (0: one request each)
+    qint64 minRateKb = 16; // KB per second a body must keep up, either way
+    qint64 maxConnectionsPerIp = 16;
     bool generatePassword = false; // user add: make up a password and print it once
     // publish: what the manifest announces
     QString publishVersion;

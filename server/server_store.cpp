@@ -1,5 +1,7 @@
 #include "server_store.h"
 
+#include <QDateTime>
+
 namespace velmora::server {
 
 namespace {
@@ -85,6 +87,11 @@ ServerStore::ServerStore(const QString& path)
     : m_db(path.toStdString())
 {
     m_db.exec(kSchema);
+    Statement s(m_db.handle(),
+        "SELECT s.token_digest, a.id, a.username, s.expires_at FROM sessions s JOIN accounts a ON a.id = s.account_id "
+        "WHERE s.expires_at > CAST(strftime('%s','now') AS INTEGER) * 1000");
+    while (s.step())
+        m_sessions.emplace(s.text(0), Session { Account { s.integer(1), text(s, 2) }, s.integer(3) });
 }
 
 bool ServerStore::addAccount(const QString& username, const std::string& passwordHash)
@@ -123,40 +130,75 @@ std::optional<std::pair<Account, std::string>> ServerStore::findAccount(const QS
     return std::make_pair(Account { s.integer(0), text(s, 1) }, s.text(2));
 }
 
-void ServerStore::addSession(const std::string& tokenDigest, std::int64_t accountId, std::int64_t expiresAtMs)
+std::optional<StoreError> ServerStore::addSession(
+    const std::string& tokenDigest, const Account& account, std::int64_t expiresAtMs)
 {
+    {
+        std::lock_guard guard(m_sessionLock);
+        const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+        std::erase_if(m_sessions, [now](const auto& entry) { return entry.second.expiresAtMs <= now; });
+        m_sessions[tokenDigest] = Session { account, expiresAtMs };
+    }
     std::lock_guard guard(m_lock);
-    Statement purge(m_db.handle(), "DELETE FROM sessions WHERE expires_at <= CAST(strftime('%s','now') AS INTEGER) * 1000");
-    purge.run(); // expired sessions go when new ones come
-    Statement s(m_db.handle(), "INSERT INTO sessions (token_digest, account_id, expires_at) VALUES (?, ?, ?)");
-    s.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAtMs);
-    s.run();
+    try {
+        Statement purge(m_db.handle(), "DELETE FROM sessions WHERE expires_at <= CAST(strftime('%s','now') AS INTEGER) * 1000");
+        purge.run(); // expired sessions go when new ones come
+        Statement s(m_db.handle(), "INSERT INTO sessions (token_digest, account_id, expires_at) VALUES (?, ?, ?)");
+        s.bind(1, tokenDigest).bind(2, account.id).bind(3, expiresAtMs);
+        s.run();
+    } catch (const StoreError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 std::optional<Account> ServerStore::sessionAccount(const std::string& tokenDigest, std::int64_t nowMs)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db.handle(),
-        "SELECT a.id, a.username FROM sessions s JOIN accounts a ON a.id = s.account_id "
-        "WHERE s.token_digest = ? AND s.expires_at > ?");
-    s.bind(1, tokenDigest).bind(2, nowMs);
-    if (!s.step())
+    std::lock_guard guard(m_sessionLock);
+    const auto found = m_sessions.find(tokenDigest);
+    if (found == m_sessions.end())
         return std::nullopt;
-    return Account { s.integer(0), text(s, 1) };
+    if (found->second.expiresAtMs <= nowMs) {
+        m_sessions.erase(found);
+        return std::nullopt;
+    }
+    return found->second.account;
 }
 
 bool ServerStore::removeSession(const std::string& tokenDigest)
 {
+    bool removed = false;
+    {
+        std::lock_guard guard(m_sessionLock);
+        removed = m_sessions.erase(tokenDigest) > 0;
+    }
     std::lock_guard guard(m_lock);
-    Statement s(m_db.handle(), "DELETE FROM sessions WHERE token_digest = ?");
-    s.bind(1, tokenDigest).run();
-    return m_db.changes() > 0;
+    try {
+        Statement s(m_db.handle(), "DELETE FROM sessions WHERE token_digest = ?");
+        s.bind(1, tokenDigest).run();
+    } catch (const StoreError&) {
+        // Gone from memory, so refused from now on; the file forgets it once it can be written.
+    }
+    return removed;
 }
 
-std::int64_t ServerStore::addBackup(std::int64_t accountId, const StoredBackup& b, std::string_view body)
+std::int64_t ServerStore::usedBytes(std::int64_t accountId)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db.handle(), "SELECT COALESCE(SUM(size), 0) FROM backups WHERE account_id = ?");
+    s.bind(1, accountId);
+    return s.step() ? s.integer(0) : 0;
+}
+
+std::optional<std::int64_t> ServerStore::addBackup(
+    std::int64_t accountId, const StoredBackup& b, std::string_view body, std::int64_t quotaBytes)
 {
     std::lock_guard guard(m_lock);
     SqliteTransaction tx(m_db);
+    Statement used(m_db.handle(), "SELECT COALESCE(SUM(size), 0) FROM backups WHERE account_id = ?");
+    used.bind(1, accountId);
+    if (used.step() && used.integer(0) + b.size > quotaBytes)
+        return std::nullopt;
     std::vector<QByteArray> keep;
     keep.reserve(8);
     Statement s(m_db.handle(),

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::server {
@@ -44,7 +45,9 @@ struct BackupTotals {
 };
 
 // The server's SQLite file: accounts, sessions (token digests only) and backups. Every method
-// is safe to call from several request threads.
+// is safe to call from several request threads. Sessions are also held in memory: checking one
+// never touches the file, and one that cannot be written (a full disk) still works until the
+// server stops.
 class ServerStore {
 public:
     explicit ServerStore(const QString& path); // creates the file and its tables; throws StoreError
@@ -54,12 +57,16 @@ public:
     // The account and its password hash.
     std::optional<std::pair<Account, std::string>> findAccount(const QString& username);
 
-    void addSession(const std::string& tokenDigest, std::int64_t accountId, std::int64_t expiresAtMs);
+    // Returns the failure to keep it in the file, if any: the session holds all the same.
+    std::optional<StoreError> addSession(const std::string& tokenDigest, const Account& account, std::int64_t expiresAtMs);
     std::optional<Account> sessionAccount(const std::string& tokenDigest, std::int64_t nowMs);
     bool removeSession(const std::string& tokenDigest);
 
-    // Metadata and body in one transaction; returns the new id.
-    std::int64_t addBackup(std::int64_t accountId, const StoredBackup& backup, std::string_view body);
+    // Metadata and body in one transaction, unless the account's backups would then exceed
+    // quotaBytes; returns the new id, or nothing when over the quota. Throws StoreError.
+    std::optional<std::int64_t> addBackup(
+        std::int64_t accountId, const StoredBackup& backup, std::string_view body, std::int64_t quotaBytes);
+    std::int64_t usedBytes(std::int64_t accountId); // sizes of the account's backups
     std::vector<StoredBackup> backups(std::int64_t accountId); // newest first
     std::optional<StoredBackup> backup(std::int64_t accountId, std::int64_t id);
     std::optional<std::string> backupBody(std::int64_t accountId, std::int64_t id);
@@ -67,8 +74,15 @@ public:
     BackupTotals totals(std::int64_t accountId);
 
 private:
+    struct Session {
+        Account account;
+        std::int64_t expiresAtMs = 0;
+    };
+
     std::mutex m_lock;
     SqliteDb m_db;
+    std::mutex m_sessionLock;
+    std::unordered_map<std::string, Session> m_sessions; // by token digest
 };
 
 } // namespace velmora::server

@@ -3,7 +3,7 @@
 namespace velmora::server {
 
 namespace {
-[[noreturn]] void fail(sqlite3* db) { throw StoreError(sqlite3_errmsg(db)); }
+[[noreturn]] void fail(sqlite3* db) { throw StoreError(sqlite3_errmsg(db), sqlite3_extended_errcode(db)); }
 } // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql)
@@ -98,7 +98,7 @@ void SqliteDb::exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
-        throw StoreError(message);
+        throw StoreError(message, sqlite3_extended_errcode(m_db));
     }
 }
 

@@ -11,7 +11,18 @@ namespace velmora::server {
 
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& message, int code = 0)
+        : std::runtime_error(message)
+        , m_code(code)
+    {
+    }
+    int code() const { return m_code; } // SQLite's extended result code; 0 when none
+    // No room left to write, or the disk refused the write.
+    bool isWriteFailure() const { return (m_code & 0xff) == SQLITE_FULL || (m_code & 0xff) == SQLITE_IOERR; }
+    bool isDiskFull() const { return (m_code & 0xff) == SQLITE_FULL; }
+
+private:
+    int m_code;
 };
 
 // A prepared statement; values are bound by position from 1. Throws StoreError.

@@ -44,6 +44,13 @@ struct Server {
     bool ok = false;
 };
 
+BackupLogin loginOutcome(const QString& user, const QString& password)
+{
+    return test::waitFor<BackupLogin>([&](QObject* c, auto done) {
+        BackupService::login(user, password, c, std::move(done));
+    }).value_or(BackupLogin {});
+}
+
 std::optional<QJsonObject> login(const QString& user, const QString& password)
 {
     return test::waitFor<std::optional<QJsonObject>>([&](QObject* c, auto done) {
@@ -129,6 +136,46 @@ private slots:
         QVERIFY(!login(QStringLiteral("nobody"), kAlicePassword));
         QVERIFY(!BackupConfig::hasToken());
         QVERIFY(!list());
+    }
+
+    // A refused login says why: wrong credentials, too many attempts (with the server's wait),
+    // or no server at all.
+    void loginRefusalsSayWhy()
+    {
+        TestEnv env;
+        Server server;
+        QVERIFY(server.ok);
+        for (int i = 0; i < 5; ++i) {
+            const BackupLogin wrong = loginOutcome(kAlice, QStringLiteral("guess-%1").arg(i));
+            QVERIFY(!wrong.session);
+            QCOMPARE(wrong.refusal, QStringLiteral("Nom d'utilisateur ou mot de passe incorrect"));
+        }
+        const BackupLogin held = loginOutcome(kAlice, kAlicePassword);
+        QVERIFY(!held.session);
+        QCOMPARE(held.refusal, QStringLiteral("Trop de tentatives. Réessayez dans 30 s."));
+        QVERIFY(!BackupConfig::hasToken());
+
+        QCOMPARE(server.process.stop(), 0);
+        const BackupLogin down = loginOutcome(kBob, kBobPassword);
+        QVERIFY(!down.session);
+        QVERIFY2(down.refusal.startsWith(QStringLiteral("Erreur de connexion: ")), qPrintable(down.refusal));
+    }
+
+    // A backup beyond the account's quota is refused with the server's reason.
+    void quotaRefusalSaysWhy()
+    {
+        TestEnv env;
+        Server server({ QStringLiteral("--quota-mb"), QStringLiteral("1") });
+        QVERIFY(server.ok);
+        sql::exec(QStringLiteral("INSERT INTO clients (nom) VALUES (?)"), { QString(700 * 1024, QLatin1Char('x')) });
+        QVERIFY(login(kAlice, kAlicePassword));
+        QVERIFY(create(QStringLiteral("Premier")).success);
+        const BackupResult refused = create(QStringLiteral("Second"));
+        QVERIFY(!refused.success);
+        QVERIFY2(
+            refused.message.startsWith(QStringLiteral("Erreur lors de la création du backup: 507 (Quota de stockage dépassé: ")),
+            qPrintable(refused.message));
+        QCOMPARE(list()->size(), 1);
     }
 
     void createListStatsRestoreDelete()

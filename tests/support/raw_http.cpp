@@ -1,14 +1,17 @@
 #include "support/raw_http.h"
 
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace velmora::test {
 
-RawAnswer rawExchange(int port, const QByteArray& bytes, int timeoutMs)
+RawAnswer rawExchange(int port, const QByteArray& bytes, int timeoutMs, const QString& from)
 {
     RawAnswer answer;
     QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return answer;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
     if (!socket.waitForConnected(timeoutMs))
         return answer;

@@ -20,7 +20,11 @@ ServerProcess::ServerProcess(const QStringList& extraOptions)
     m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")));
 #ifdef Q_OS_LINUX
     // A test that dies (a fatal failure, a time-out) takes its server with it.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // A write past a file size limit that a test sets fails instead of killing the server.
+    m_process.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
 #endif
 }
 

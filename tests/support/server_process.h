@@ -25,6 +25,7 @@ public:
     int runCommand(const QStringList& arguments, const QByteArray& input, QString* output = nullptr);
 
     int port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
     QString baseUrl() const; // http://127.0.0.1:{port}/api
     QString dataDir() const { return m_dir.path(); }
     QString databasePath() const;

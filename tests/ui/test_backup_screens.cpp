@@ -141,6 +141,34 @@ private slots:
 
     void cleanupTestCase() { m_server.reset(); }
 
+    // After five wrong passwords the dialog tells how long to wait, from the server's answer.
+    void loginDialogSaysWhenToTryAgain()
+    {
+        ServerProcess server; // its own: the hold would stop the other tests' logins
+        QVERIFY(server.start());
+        QCOMPARE(server.addUser(kUser, kPassword), 0);
+        Settings::setValue(QLatin1String(Settings::kServerBaseUrl), server.baseUrl());
+        Page p;
+        QVERIFY(QTest::qWaitFor([] { return test::visibleDialog<BackupLoginDialog>() != nullptr; }, 5000));
+        BackupLoginDialog* dialog = test::visibleDialog<BackupLoginDialog>();
+        auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("usernameField"));
+        auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("passwordField"));
+        QTest::keyClicks(user, kUser);
+        for (int i = 0; i < 6; ++i) {
+            password->clear();
+            QTest::keyClicks(password, i < 5 ? QStringLiteral("wrong-%1").arg(i) : kPassword);
+            QTest::keyClick(password, Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 10000));
+            QCOMPARE(test::toastText(dialog),
+                i < 5 ? QStringLiteral("Nom d'utilisateur ou mot de passe incorrect")
+                      : QStringLiteral("Trop de tentatives. Réessayez dans 30 s."));
+        }
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!p.page.isSignedIn());
+        QVERIFY(!BackupConfig::hasToken());
+        Settings::setValue(QLatin1String(Settings::kServerBaseUrl), m_server->baseUrl());
+    }
+
     void loginIsAskedOnEntry()
     {
         Page p;

@@ -42,6 +42,7 @@ struct HttpAnswer {
     int status = 0;
     QByteArray body;
     QString failure;
+    QByteArray retryAfter; // the Retry-After header, when sent
 };
 
 QNetworkAccessManager* manager()
@@ -96,6 +97,7 @@ void send(const QByteArray& verb, const QString& path, const QByteArray* body, Q
         if (status.isValid()) {
             answer.status = status.toInt();
             answer.body = reply->readAll();
+            answer.retryAfter = reply->rawHeader("Retry-After");
         } else {
             answer.failure = networkFailure(reply);
         }
@@ -148,6 +150,45 @@ QString pathWithId(const QString& id, const char* action)
 
 const QString kInvalidId = QStringLiteral("Erreur: identifiant de backup invalide");
 
+// The "message" of a JSON error answer, as plain text of bounded length; empty when none.
+QString serverReason(const QByteArray& body)
+{
+    const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
+    QString text = message.toString().simplified().left(300);
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    return text;
+}
+
+// Seconds to wait from a Retry-After header: a number of seconds or an HTTP date.
+std::optional<qint64> retryAfterSeconds(const QByteArray& header)
+{
+    bool ok = false;
+    const qint64 seconds = header.trimmed().toLongLong(&ok);
+    if (ok)
+        return seconds >= 0 ? std::optional<qint64>(seconds) : std::nullopt;
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(header.trimmed()), Qt::RFC2822Date);
+    if (!when.isValid())
+        return std::nullopt;
+    return std::max<qint64>(0, (when.toMSecsSinceEpoch() - Clock::now().toMSecsSinceEpoch() + 999) / 1000);
+}
+
+// What to tell the user about a login that gave no session.
+QString loginRefusal(const HttpAnswer& answer)
+{
+    if (!answer.failure.isEmpty())
+        return QStringLiteral("Erreur de connexion: %1").arg(answer.failure);
+    if (answer.status == 429) {
+        if (const std::optional<qint64> seconds = retryAfterSeconds(answer.retryAfter))
+            return QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(*seconds);
+        return QStringLiteral("Trop de tentatives. Réessayez plus tard.");
+    }
+    if (answer.status == 200 || answer.status == 401 || answer.status == 403)
+        return QStringLiteral("Nom d'utilisateur ou mot de passe incorrect");
+    const QString reason = serverReason(answer.body);
+    return QStringLiteral("Erreur de connexion: %1")
+        .arg(reason.isEmpty() ? QStringLiteral("statut %1").arg(answer.status) : reason);
+}
+
 std::optional<QString> databasePath(QString* failure)
 {
     try {
@@ -195,6 +236,12 @@ QString BackupService::appVersion() { return state().appVersion; }
 void BackupService::authenticateUser(
     const QString& username, const QString& password, QObject* context, std::function<void(std::optional<QJsonObject>)> done)
 {
+    login(username, password, context, [done = std::move(done)](const BackupLogin& outcome) { done(outcome.session); });
+}
+
+void BackupService::login(
+    const QString& username, const QString& password, QObject* context, std::function<void(BackupLogin)> done)
+{
     QByteArray body;
     JsonWriter w(&body);
     w.beginObject();
@@ -204,31 +251,37 @@ void BackupService::authenticateUser(
     w.string(password);
     w.endObject();
     send("POST", QStringLiteral("/auth/login/"), &body, context, [done = std::move(done)](const HttpAnswer& answer) {
+        BackupLogin outcome;
         if (!answer.failure.isEmpty()) {
             Log::raw(QStringLiteral("Erreur d'authentification: %1").arg(answer.failure));
-            done(std::nullopt);
+            outcome.refusal = loginRefusal(answer);
+            done(outcome);
             return;
         }
         if (answer.status != 200) {
             Log::raw(QStringLiteral("Connexion au serveur de sauvegarde refusée (statut %1)").arg(answer.status));
-            done(std::nullopt);
+            outcome.refusal = loginRefusal(answer);
+            done(outcome);
             return;
         }
         try {
             const QJsonDocument doc = decode(answer.body);
             const QJsonObject reply = doc.object();
             if (!doc.isObject() || reply.value(QLatin1String("success")) != QJsonValue(true)) {
-                done(std::nullopt);
+                outcome.refusal = loginRefusal(answer);
+                done(outcome);
                 return;
             }
             const QJsonValue token = reply.value(QLatin1String("token"));
             if (!token.isString() || !usableToken(token.toString()))
                 throw BackupFormatError(QStringLiteral("jeton de session absent ou invalide"));
             BackupConfig::setToken(token.toString());
-            done(reply);
+            outcome.session = reply;
+            done(outcome);
         } catch (const BackupFormatError& e) {
             Log::raw(QStringLiteral("Erreur d'authentification: %1").arg(e.message()));
-            done(std::nullopt);
+            outcome.refusal = QStringLiteral("Erreur de connexion: %1").arg(e.message());
+            done(outcome);
         }
     });
 }
@@ -285,6 +338,10 @@ void BackupService::createBackup(const QString& name, const std::optional<QStrin
                 BackupResult result;
                 if (!answer.failure.isEmpty()) {
                     result.message = QStringLiteral("Erreur: %1").arg(answer.failure);
+                } else if (answer.status == 507 && !serverReason(answer.body).isEmpty()) {
+                    // No room on the server: its reason (quota, full disk) says what to do.
+                    result.message
+                        = QStringLiteral("Erreur lors de la création du backup: 507 (%1)").arg(serverReason(answer.body));
                 } else if (answer.status != 201) {
                     result.message = QStringLiteral("Erreur lors de la création du backup: %1").arg(answer.status);
                 } else {

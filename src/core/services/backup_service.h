@@ -25,6 +25,13 @@ struct BackupResult {
     QString failureText() const { return error.isEmpty() ? message : error; }
 };
 
+// The outcome of a login: the session, or what to tell the user about its refusal (wrong
+// credentials, too many attempts, the server's own reason, an unreachable server).
+struct BackupLogin {
+    std::optional<QJsonObject> session; // the decoded answer; its token is now the session token
+    QString refusal;
+};
+
 // What a long operation is doing, for a progress indicator. total 0: unknown.
 struct BackupProgress {
     enum class Step { Reading, Sending, Downloading, Decoding, Restoring };
@@ -50,6 +57,8 @@ public:
     // The decoded login answer (its token becomes the session token), or nothing.
     static void authenticateUser(
         const QString& username, const QString& password, QObject* context, std::function<void(std::optional<QJsonObject>)> done);
+    // The same login, with the reason of a refusal.
+    static void login(const QString& username, const QString& password, QObject* context, std::function<void(BackupLogin)> done);
     // true when the server ended the session (the token is then cleared).
     static void logoutUser(QObject* context, std::function<void(bool)> done);
 

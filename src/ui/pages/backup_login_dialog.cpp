@@ -33,9 +33,9 @@ void BackupLoginDialog::save()
     if (username.isEmpty() || password.isEmpty())
         return;
     continueLater();
-    BackupService::authenticateUser(username, password, this, [this](const std::optional<QJsonObject>& session) {
-        if (!session) {
-            finish(QStringLiteral("Nom d'utilisateur ou mot de passe incorrect"));
+    BackupService::login(username, password, this, [this](const BackupLogin& outcome) {
+        if (!outcome.session) {
+            finish(outcome.refusal);
             return;
         }
         const std::function<void()> then = m_onLoggedIn;

@@ -176,13 +176,14 @@ Admission ApiServer::admit(const HttpRequest& req)
         return Admission { std::move(refusal), 0 };
     if (req.contentLength.value_or(0) > found->maxBody)
         return Admission { error(413, reasonText(413)), 0 };
+    // Past this point a refused body is one the route could take: it may be dropped as it comes.
     if (!authorize(*found, &request, &refusal))
-        return Admission { std::move(refusal), 0 };
+        return Admission { std::move(refusal), found->maxBody };
     if (found->gate) {
         if (std::optional<HttpResponse> gated = found->gate(request)) {
             if (gated->account.isEmpty())
                 gated->account = refusal.account;
-            return Admission { std::move(gated), 0 };
+            return Admission { std::move(gated), found->maxBody };
         }
     }
     return Admission { std::nullopt, found->maxBody };

@@ -28,8 +28,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Bytes read and dropped after a refusal, so that the answer reaches a client still sending,
-// before the connection is closed.
-constexpr std::size_t kDrainBytes = 4 * 1024 * 1024;
+// before the connection is closed (more when the refused body is one the route could take).
+constexpr std::uint64_t kDrainBytes = 4 * 1024 * 1024;
 constexpr std::chrono::seconds kDrainTime { 1 };
 
 bool iequals(std::string_view a, std::string_view b)
@@ -168,6 +168,12 @@ public:
 private:
     const HttpLimits& limits() const { return m_server.limits; }
 
+    // How long bytes take at the minimum rate.
+    std::chrono::milliseconds rateTime(std::uint64_t bytes) const
+    {
+        return std::chrono::milliseconds(bytes * 1000 / std::max<std::uint64_t>(1, limits().minBytesPerSecond));
+    }
+
     void readHead()
     {
         m_head.emplace();
@@ -242,6 +248,11 @@ private:
     void onAdmission(Admission admission)
     {
         if (admission.refusal) {
+            const std::uint64_t length = m_request.contentLength.value_or(0);
+            if (length > kDrainBytes && length <= admission.maxBody) {
+                m_drainLimit = length;
+                m_drainTime = limits().headerTimeout + rateTime(length);
+            }
             admission.refusal->close = true;
             send(std::move(*admission.refusal));
             return;
@@ -275,9 +286,7 @@ private:
     // after the body started.
     void readBody()
     {
-        const auto due
-            = std::chrono::milliseconds(m_bodyReceived * 1000 / std::max<std::uint64_t>(1, limits().minBytesPerSecond));
-        m_stream.expires_at(m_bodyStart + limits().headerTimeout + due);
+        m_stream.expires_at(m_bodyStart + limits().headerTimeout + rateTime(m_bodyReceived));
         http::async_read_some(m_stream, m_buffer, *m_body,
             [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->onBody(ec, n); });
     }
@@ -372,8 +381,7 @@ private:
 
     template <class Message> void write(std::shared_ptr<Message> message, std::uint64_t size)
     {
-        const auto due = std::chrono::milliseconds(size * 1000 / std::max<std::uint64_t>(1, limits().minBytesPerSecond));
-        m_stream.expires_after(limits().headerTimeout + due);
+        m_stream.expires_after(limits().headerTimeout + rateTime(size));
         http::async_write(
             m_stream, *message, [self = shared_from_this(), message](beast::error_code ec, std::size_t) { self->onSent(ec); });
     }
@@ -395,7 +403,7 @@ private:
     {
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        m_stream.expires_after(kDrainTime);
+        m_stream.expires_after(m_drainTime);
         drain();
     }
 
@@ -403,7 +411,7 @@ private:
     {
         m_stream.async_read_some(asio::buffer(m_drainBuffer), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
             self->m_drained += n;
-            if (ec || self->m_drained >= kDrainBytes) {
+            if (ec || self->m_drained >= self->m_drainLimit) {
                 beast::error_code ignored;
                 self->m_stream.socket().close(ignored);
                 return;
@@ -427,7 +435,9 @@ private:
     Clock::time_point m_bodyStart;
     std::uint64_t m_bodyReceived = 0;
     std::array<char, 16384> m_drainBuffer {};
-    std::size_t m_drained = 0;
+    std::uint64_t m_drained = 0;
+    std::uint64_t m_drainLimit = kDrainBytes;
+    std::chrono::milliseconds m_drainTime = kDrainTime;
 };
 
 } // namespace

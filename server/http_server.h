@@ -24,8 +24,10 @@ struct HttpLimits {
     int workers = 4; // threads that run the handlers
 };
 
-// Once a request's head is read: refuse it (its body is never read), or read a body of at most
-// maxBody bytes.
+// Once a request's head is read: refuse it (its body is never read into memory), or read a body
+// of at most maxBody bytes. After a refusal, a body of at most maxBody bytes is still taken and
+// dropped, at the minimum rate, before the connection closes: a client that reads its answer
+// only once its upload is done then sees the refusal rather than a broken connection.
 struct Admission {
     std::optional<HttpResponse> refusal;
     std::uint64_t maxBody = 0;

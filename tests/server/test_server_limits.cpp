@@ -5,9 +5,11 @@
 #include "support/raw_http.h"
 #include "support/server_process.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -71,7 +73,8 @@ void setFileSizeLimit(qint64 pid, rlim_t bytes)
 class TestServerLimits : public QObject {
     Q_OBJECT
 
-    // For the refusals that leave no trace on the server; attacks get a server of their own.
+    // With the default options, for the attacks that need no account: its peak memory covers
+    // them all.
     std::unique_ptr<ServerProcess> m_shared;
 
     static void checkPeak(const ServerProcess& server)
@@ -94,17 +97,15 @@ private slots:
     // a path that does not exist. None of them is read.
     void largeBodiesWithoutASessionAreNeverRead()
     {
-        ServerProcess server; // the default body cap (200 MB) is above these bodies
-        QVERIFY(server.start());
-        const qint64 size = 150LL * 1024 * 1024;
+        const qint64 size = 150LL * 1024 * 1024; // below the default body cap (200 MB)
         const QByteArray length = "Content-Length: " + QByteArray::number(size) + "\r\n\r\n";
         const QByteArray create = "POST /api/backups/create/ HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
         const QList<QByteArray> heads { create + length, create + length,
             create + "Authorization: Token " + QByteArray(64, 'f') + "\r\n" + length,
             "POST /api/auth/login/ HTTP/1.1\r\nHost: x\r\n" + length, "POST /api/nothing/ HTTP/1.1\r\nHost: x\r\n" + length };
         QList<FloodResult> results;
-        std::thread attack([&] { results = test::floods(server.port(), heads, size, 20000); });
-        const ProbeResult health = test::probe(server.port(), "/api/health/", 1000);
+        std::thread attack([&] { results = test::floods(m_shared->port(), heads, size, 20000); });
+        const ProbeResult health = test::probe(m_shared->port(), "/api/health/", 1000);
         attack.join();
 
         QCOMPARE(health.status, 200);
@@ -114,25 +115,37 @@ private slots:
             QVERIFY2(results.at(i).sent < kBufferedBytes, qPrintable(QString::number(results.at(i).sent)));
             QVERIFY(results.at(i).closedByServer);
         }
-        checkPeak(server);
-        QCOMPARE(server.stop(), 0);
+        checkPeak(*m_shared);
+    }
+
+    // A client that reads its answer only once it has sent its whole body (as Qt's does) still
+    // gets the refusal: a body the route could take is dropped as it comes, never kept.
+    void refusedBodyIsDroppedForClientsThatListenLast()
+    {
+        const qint64 size = 24LL * 1024 * 1024;
+        const QByteArray head = "POST /api/backups/create/ HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                "Content-Length: "
+            + QByteArray::number(size) + "\r\n\r\n";
+        const FloodResult blind = test::flood(m_shared->port(), head, size, 20000, "127.0.0.1", false);
+        QCOMPARE(blind.status, 401);
+        QCOMPARE(blind.sent, head.size() + size);
+        QVERIFY(blind.closedByServer);
+        checkPeak(*m_shared);
     }
 
     // Twelve connections that each send a header line every two seconds hold nothing that
     // another client needs.
     void slowHeadersDoNotStarveOtherClients()
     {
-        ServerProcess server;
-        QVERIFY(server.start());
-        test::SlowHeaders attack(server.port(), 12, 2000);
+        test::SlowHeaders attack(m_shared->port(), 12, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(attack.connected(), 12, 5000);
         for (int i = 0; i < 4; ++i) {
             QTest::qWait(i == 0 ? 100 : 600);
-            const ProbeResult health = test::probe(server.port(), "/api/health/", 1000);
+            const ProbeResult health = test::probe(m_shared->port(), "/api/health/", 1000);
             QCOMPARE(health.status, 200);
         }
         QCOMPARE(attack.closedByServer(), 0); // still within the time allowed for a head
-        checkPeak(server);
+        checkPeak(*m_shared);
     }
 
     // A head must come whole within the header time-out, the next request of a kept-alive
@@ -169,16 +182,43 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(list.body).array().size(), 0);
     }
 
+    // An answer the client does not read is given up once it falls behind the minimum rate:
+    // a slow reader holds neither the answer nor its connection for long.
+    void unreadAnswerIsGivenUp()
+    {
+        ServerProcess server({ QStringLiteral("--header-timeout"), QStringLiteral("1"), QStringLiteral("--min-rate-kb"),
+            QStringLiteral("32768") });
+        QVERIFY(server.start());
+        QTemporaryDir sources;
+        QFile installer(sources.filePath(QStringLiteral("setup.exe")));
+        QVERIFY(installer.open(QIODevice::WriteOnly));
+        const QByteArray slice(1024 * 1024, 'i');
+        for (int i = 0; i < 32; ++i)
+            installer.write(slice);
+        installer.close();
+        QCOMPARE(server.runCommand({ QStringLiteral("publish"), installer.fileName(), QStringLiteral("--version"),
+                                       QStringLiteral("2.0"), QStringLiteral("--build"), QStringLiteral("2") },
+                     {}),
+            0);
+        // Due whole within 1 s + 32 MB at 32 MB/s; read from the third second on.
+        const test::LateReadResult late = test::lateRead(
+            server.port(), "GET /api/updates/windows/setup.exe HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3000, 20000);
+        QCOMPARE(late.status, 200);
+        QCOMPARE(late.contentLength, 32LL * 1024 * 1024);
+        QVERIFY(late.closedByServer);
+        QVERIFY2(late.bodyBytes < late.contentLength, qPrintable(QString::number(late.bodyBytes)));
+    }
+
     // Header lines that never end, and heads too large in lines or bytes, are answered 431
     // after a few kilobytes.
     void endlessHeaderLine()
     {
-        ServerProcess server;
-        QVERIFY(server.start());
         const QByteArray head = "GET /api/health/ HTTP/1.1\r\nHost: x\r\nX-Endless: ";
         QList<FloodResult> results;
-        std::thread attack([&] { results = test::floods(server.port(), { head, head, head, head }, 64LL * 1024 * 1024, 10000); });
-        const ProbeResult health = test::probe(server.port(), "/api/health/", 1000);
+        std::thread attack([&] {
+            results = test::floods(m_shared->port(), { head, head, head, head }, 64LL * 1024 * 1024, 10000);
+        });
+        const ProbeResult health = test::probe(m_shared->port(), "/api/health/", 1000);
         attack.join();
         QCOMPARE(health.status, 200);
         for (const FloodResult& result : results) {
@@ -186,7 +226,7 @@ private slots:
             QVERIFY2(result.sent < kBufferedBytes, qPrintable(QString::number(result.sent)));
             QVERIFY(result.closedByServer);
         }
-        checkPeak(server);
+        checkPeak(*m_shared);
     }
 
     void headerLimits_data()

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -71,7 +72,7 @@ ReadOutcome readSome(int fd, QByteArray* received)
 
 } // namespace
 
-FloodResult flood(int port, const QByteArray& head, qint64 fillerBytes, int deadlineMs, const char* from)
+FloodResult flood(int port, const QByteArray& head, qint64 fillerBytes, int deadlineMs, const char* from, bool listenWhileSending)
 {
     FloodResult result;
     const int fd = connectFrom(port, from);
@@ -85,9 +86,10 @@ FloodResult flood(int port, const QByteArray& head, qint64 fillerBytes, int dead
     clock.start();
     while (clock.elapsed() < deadlineMs) {
         const bool wantSend = result.status == 0 && !result.closedByServer && (!pending.isEmpty() || fillerLeft > 0);
-        pollfd p { fd, short(POLLIN | (wantSend ? POLLOUT : 0)), 0 };
+        const bool listen = listenWhileSending || !wantSend;
+        pollfd p { fd, short((listen ? POLLIN : 0) | (wantSend ? POLLOUT : 0)), 0 };
         ::poll(&p, 1, 20);
-        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (listen && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
             const ReadOutcome outcome = readSome(fd, &received);
             if (result.status == 0 && (result.status = statusOf(received)) != 0)
                 result.answeredAfterMs = clock.elapsed();
@@ -129,6 +131,47 @@ QList<FloodResult> floods(int port, const QList<QByteArray>& heads, qint64 fille
     for (std::thread& t : threads)
         t.join();
     return results;
+}
+
+LateReadResult lateRead(int port, const QByteArray& request, int idleMs, int deadlineMs)
+{
+    LateReadResult result;
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = connectFrom(port, "127.0.0.1");
+    if (fd < 0)
+        return result;
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+    QByteArray head;
+    qint64 received = 0;
+    char buffer[65536];
+    while (clock.elapsed() < deadlineMs) {
+        pollfd p { fd, POLLIN, 0 };
+        ::poll(&p, 1, 20);
+        if (!(p.revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        if (n <= 0) {
+            result.closedByServer = true;
+            break;
+        }
+        received += n;
+        if (head.size() < 16384)
+            head.append(buffer, std::min<qsizetype>(n, 16384));
+    }
+    ::close(fd);
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0)
+        return result;
+    result.status = statusOf(head);
+    for (const QByteArray& line : head.left(end).split('\n'))
+        if (line.toLower().startsWith("content-length:"))
+            result.contentLength = line.mid(15).trimmed().toLongLong();
+    result.bodyBytes = received - end - 4;
+    return result;
 }
 
 ProbeResult probe(int port, const QByteArray& path, int timeoutMs, const char* from)

@@ -20,11 +20,24 @@ struct FloodResult {
 
 // Sends head, then filler bytes (up to fillerBytes) as fast as the server takes them, while
 // reading what comes back. Stops sending once an answer has come; returns when the server
-// closes the connection, or at deadlineMs.
-FloodResult flood(int port, const QByteArray& head, qint64 fillerBytes, int deadlineMs, const char* from = "127.0.0.1");
+// closes the connection, or at deadlineMs. With listenWhileSending false, it reads nothing
+// before it has sent everything, as some HTTP clients do.
+FloodResult flood(int port, const QByteArray& head, qint64 fillerBytes, int deadlineMs, const char* from = "127.0.0.1",
+    bool listenWhileSending = true);
 
 // Runs one flood per head at once, each on its own thread.
 QList<FloodResult> floods(int port, const QList<QByteArray>& heads, qint64 fillerBytes, int deadlineMs);
+
+struct LateReadResult {
+    int status = 0;
+    qint64 contentLength = -1;
+    qint64 bodyBytes = 0; // bytes of the body that came before the connection ended
+    bool closedByServer = false;
+};
+
+// Sends request, reads nothing for idleMs, then reads the answer until the server closes the
+// connection or deadlineMs has passed since the start.
+LateReadResult lateRead(int port, const QByteArray& request, int idleMs, int deadlineMs);
 
 struct ProbeResult {
     int status = 0; // 0: no answer within the time allowed

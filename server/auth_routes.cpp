@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <semaphore>
 
 namespace velmora::server {
 
@@ -32,6 +33,20 @@ std::int64_t steadyNowMs()
 std::string addressKey(const HttpRequest& req) { return "adresse:" + req.remoteAddress; }
 
 std::string accountKey(const QString& username) { return "compte:" + username.toStdString(); }
+
+// A password check takes 64 MB for a moment: two at once at most, whatever comes in.
+std::counting_semaphore<2> g_passwordChecks { 2 };
+
+bool checkPassword(const std::optional<std::pair<Account, std::string>>& found, const QString& password)
+{
+    g_passwordChecks.acquire();
+    const std::unique_ptr<std::counting_semaphore<2>, void (*)(std::counting_semaphore<2>*)> release(
+        &g_passwordChecks, [](std::counting_semaphore<2>* s) { s->release(); });
+    if (found)
+        return Credentials::verifyPassword(found->second, password);
+    Credentials::verifyAgainstNothing(password);
+    return false;
+}
 
 void tooManyAttempts(HttpResponse& res, std::int64_t seconds)
 {
@@ -85,12 +100,7 @@ void addAuthRoutes(ApiServer& server)
                 return;
             }
             const auto found = server.store().findAccount(username.toString());
-            bool valid = false;
-            if (found)
-                valid = Credentials::verifyPassword(found->second, password.toString());
-            else
-                Credentials::verifyAgainstNothing(password.toString());
-            if (!valid) {
+            if (!checkPassword(found, password.toString())) {
                 throttle->failed(keys, steadyNowMs());
                 ApiServer::sendError(res, 401, QStringLiteral("Nom d'utilisateur ou mot de passe incorrect"));
                 return;

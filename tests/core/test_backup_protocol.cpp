@@ -180,6 +180,60 @@ private slots:
             QCOMPARE(peer.requests().size(), 0);
     }
 
+    // What the login dialog shows for a refused login: the server's own reason unless the
+    // credentials are wrong.
+    void loginRefusalTexts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("refusal");
+        const QString wrong = QStringLiteral("Nom d'utilisateur ou mot de passe incorrect");
+        QTest::newRow("wrong credentials") << 401 << QByteArray("{}") << wrong;
+        QTest::newRow("success false") << 200 << json("{'success':false}") << wrong;
+        QTest::newRow("server's reason") << 507 << json("{'success':false,'message':'Espace disque insuffisant'}")
+                                         << "Erreur de connexion: Espace disque insuffisant";
+        QTest::newRow("reason with control characters")
+            << 503 << json("{'message':'Service\\u0007 indisponible\\n'}") << "Erreur de connexion: Service indisponible";
+        QTest::newRow("no reason") << 500 << QByteArray("<html>") << "Erreur de connexion: statut 500";
+        QTest::newRow("held without a delay") << 429 << QByteArray("{}") << "Trop de tentatives. Réessayez plus tard.";
+    }
+
+    void loginRefusalTexts()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        TestEnv env;
+        CannedHttpPeer peer;
+        peer.answer(status, answer);
+        useServer(peer.baseUrl());
+        const std::optional<BackupLogin> outcome = test::waitFor<BackupLogin>([](QObject* c, auto done) {
+            BackupService::login(QStringLiteral("alice"), QStringLiteral("pw"), c, std::move(done));
+        });
+        QVERIFY(outcome);
+        QVERIFY(!outcome->session);
+        QTEST(outcome->refusal, "refusal");
+    }
+
+    // A server without room says why; the creation's failure text carries it.
+    void creationWithoutRoom_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("with a reason") << json("{'success':false,'message':'Quota de stockage dépassé'}")
+                                       << "Erreur lors de la création du backup: 507 (Quota de stockage dépassé)";
+        QTest::newRow("without") << QByteArray("{}") << "Erreur lors de la création du backup: 507";
+    }
+
+    void creationWithoutRoom()
+    {
+        QFETCH(QByteArray, answer);
+        TestEnv env;
+        CannedHttpPeer peer;
+        peer.answer(507, answer);
+        useServer(peer.baseUrl());
+        QTEST(run(QStringLiteral("create")), "message");
+    }
+
     void alternativeKeysAreRead()
     {
         TestEnv env;

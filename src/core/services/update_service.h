@@ -45,7 +45,7 @@ public:
     static QUrl manifestUrl();
     // The installed build number (0 when the package's build text is not an integer).
     static qint64 installedBuild();
-    // How long a check waits for the manifest before counting it as status 408 (15 s).
+    // How long a check waits for the manifest before giving up with an error (15 s).
     static int checkTimeoutMs();
     static void setCheckTimeoutMs(int ms);
     // How long a download may receive nothing before it is abandoned (30 s).

@@ -156,10 +156,10 @@ private Q_SLOTS:
         test::LogCapture log;
         Clock::advance(500);
         test::submitLogin(page(), QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
         QCOMPARE(page()->errorText(), QStringLiteral("Trop de tentatives. Réessayez dans 2 s."));
         QVERIFY(page()->errorBox()->isVisible());
         QVERIFY(!log.contains(QStringLiteral("Tentative de connexion")));
-        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
         Clock::advance(1500);
         test::submitLogin(page(), QStringLiteral("admin"), Settings::defaultAdminPassword());
         QTRY_COMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Main);

@@ -3,7 +3,9 @@
 # running yet, and starts Velmora.
 source "$(dirname "$0")/scripts/common.sh"
 velmora_install_packages build
-velmora_build "$VELMORA_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF
+# VELMORA_UPDATE_PUBLIC_KEY (from "velmora-server keygen"), when set, makes a build that runs signed updates only.
+velmora_build "$VELMORA_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
+  ${VELMORA_UPDATE_PUBLIC_KEY:+"-DVELMORA_UPDATE_PUBLIC_KEY=$VELMORA_UPDATE_PUBLIC_KEY"}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Velmora : aucun affichage graphique disponible (DISPLAY non défini) ; lancez ./run.sh depuis une session graphique." >&2
   exit 2

@@ -7,6 +7,7 @@
 #include "routes.h"
 #include "server_log.h"
 #include "server_store.h"
+#include "signing_key.h"
 #include "terminal.h"
 
 #include <QDir>
@@ -116,6 +117,20 @@ int userList(const CommandLine& line, const QStringList&)
     return 0;
 }
 
+int keygen(const CommandLine& line, const QStringList&)
+{
+    QString publicHex;
+    if (const std::optional<QString> error = SigningKey::generate(line.options.dataDir, &publicHex)) {
+        printError(QStringLiteral("keygen: %1").arg(*error));
+        return 1;
+    }
+    print(QStringLiteral("Clé de signature des mises à jour créée : %1 (secrète, lisible par vous seul)")
+              .arg(SigningKey::secretPath(line.options.dataDir)));
+    print(QStringLiteral("Clé publique : %1").arg(publicHex));
+    print(QStringLiteral("Compilez Velmora avec -DVELMORA_UPDATE_PUBLIC_KEY=%1").arg(publicHex));
+    return 0;
+}
+
 int status(const CommandLine& line, const QStringList&)
 {
     const QString host
@@ -137,9 +152,12 @@ const std::vector<Command>& commands()
         { { QStringLiteral("user"), QStringLiteral("add") }, QStringLiteral("NOM [--generate-password]"),
             QStringLiteral("crée un compte; mot de passe lu sur le terminal, ou sur l'entrée standard"), 1, userAdd },
         { { QStringLiteral("user"), QStringLiteral("list") }, {}, QStringLiteral("liste les comptes"), 0, userList },
-        { { QStringLiteral("publish") }, QStringLiteral("FICHIER --version V --build N [--changelog URL]"),
-            QStringLiteral("publie un installateur: copié dans {data}/updates/windows avec le manifeste et son SHA-256"), 1,
-            publishCommand },
+        { { QStringLiteral("keygen") }, {},
+            QStringLiteral("crée la clé de signature des mises à jour dans {data} et affiche sa clé publique"), 0, keygen },
+        { { QStringLiteral("publish") }, QStringLiteral("FICHIER --version V --build N [--changelog URL] [--unsigned]"),
+            QStringLiteral("publie un installateur: copié dans {data}/updates/windows avec le manifeste, son SHA-256 et "
+                           "sa signature"),
+            1, publishCommand },
         { { QStringLiteral("status") }, {}, QStringLiteral("vérifie qu'un serveur répond à l'adresse donnée"), 0, status },
     };
     return list;
@@ -165,7 +183,8 @@ QString usageText()
                            "\nOptions de publish :\n"
                            "  --version V       version annoncée aux postes\n"
                            "  --build N         numéro de build comparé à celui des postes\n"
-                           "  --changelog URL   adresse http(s) des notes de version\n");
+                           "  --changelog URL   adresse http(s) des notes de version\n"
+                           "  --unsigned        publie sans signature (sans clé créée par keygen)\n");
     return text;
 }
 

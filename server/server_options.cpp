@@ -45,6 +45,8 @@ std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* ou
             line.help = true;
         } else if (arg == QLatin1String("--generate-password")) {
             line.options.generatePassword = true;
+        } else if (arg == QLatin1String("--unsigned")) {
+            line.options.publishUnsigned = true;
         } else if (arg == QLatin1String("--host") || arg == QLatin1String("--data")) {
             const std::optional<QString> text = takeValue();
             if (!text || text->isEmpty())

@@ -25,6 +25,7 @@ struct ServerOptions {
     QString publishVersion;
     std::optional<qint64> publishBuild;
     std::optional<QString> changelogUrl;
+    bool publishUnsigned = false; // publish without the signing key
 
     QString databasePath() const; // {dataDir}/velmora-server.db
 };

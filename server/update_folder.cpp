@@ -59,9 +59,12 @@ std::optional<QString> UpdateFolder::publish(const QString& file, const Publicat
     if (!out.commit())
         return QStringLiteral("écriture impossible dans %1: %2").arg(m_path, out.errorString());
 
+    const QByteArray digest = hash.result();
     QJsonObject manifest { { QStringLiteral("version"), publication.version }, { QStringLiteral("build"), publication.build },
         { QStringLiteral("download_url"), QString::fromLatin1(QUrl::toPercentEncoding(name)) },
-        { QStringLiteral("sha256"), QString::fromLatin1(hash.result().toHex()) } };
+        { QStringLiteral("sha256"), QString::fromLatin1(digest.toHex()) } };
+    if (publication.sign)
+        manifest.insert(QStringLiteral("signature"), publication.sign(digest));
     if (publication.changelogUrl)
         manifest.insert(QStringLiteral("changelog_url"), *publication.changelogUrl);
     QSaveFile stored(manifestPath());

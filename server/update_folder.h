@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::server {
@@ -23,9 +24,12 @@ public:
         QString version;
         qint64 build = 0;
         std::optional<QString> changelogUrl;
+        // The signature of the installer's raw SHA-256 digest, hexadecimal ("signature" of the
+        // manifest); none: published unsigned.
+        std::function<QString(const QByteArray& digest)> sign;
     };
-    // Copies file into the folder and writes the manifest naming it, with its SHA-256. A failure
-    // leaves the manifest as it was. Returns the error text, or nothing.
+    // Copies file into the folder and writes the manifest naming it, with its SHA-256 and its
+    // signature. A failure leaves the manifest as it was. Returns the error text, or nothing.
     std::optional<QString> publish(const QString& file, const Publication& publication) const;
 
     // The manifest to serve, its "download_url" made absolute under base (".../api"). Nothing when

@@ -561,6 +561,7 @@ const QList<Shot>& shots()
                 auto* dialog = new ui::UpdateProgressDialog(
                     &s.app(), QStringLiteral("Mise à jour 2.1.0"), QStringLiteral("Téléchargement en cours..."));
                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setCancellable();
                 dialog->open();
                 dialog->setFraction(0.42);
                 dialog->setStatus(update_progress::text(0.42));

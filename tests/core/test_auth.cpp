@@ -1,5 +1,6 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
+#include "auth/login_throttle.h"
 #include "auth/session_key.h"
 #include "auth/startup.h"
 #include "database/database_error.h"
@@ -9,6 +10,7 @@
 #include "support/failing_preferences.h"
 #include "support/test_env.h"
 #include "util/clock.h"
+#include "util/password_hash.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -404,7 +406,7 @@ private Q_SLOTS:
     }
 
     // The new digest is kept only with the session that proves it: when the preferences cannot
-    // be written, the password stays as it was and the session goes on.
+    // be written, the password stays as it was, the session goes on and the failure is thrown.
     void changePasswordThatCannotStoreTheSessionChangesNothing()
     {
         test::FailingPreferences prefs;
@@ -413,7 +415,14 @@ private Q_SLOTS:
         const auto before = sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id"));
         m_secrets << QStringLiteral("nouveau-10");
         prefs.setWritesFail(true);
-        QVERIFY(!provider.changePassword(passwordOf(QStringLiteral("cora")), QStringLiteral("nouveau-10")));
+        // A failure, not a wrong password: it is thrown for the screen to say so.
+        try {
+            provider.changePassword(passwordOf(QStringLiteral("cora")), QStringLiteral("nouveau-10"));
+            QFAIL("the change answered");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("préférences non enregistrées, mot de passe inchangé"));
+        }
+        QVERIFY(!provider.isLoading());
         QCOMPARE(sql::selectMaps(QStringLiteral("SELECT * FROM users ORDER BY id")), before);
         QVERIFY(provider.isLoggedIn());
         QVERIFY(AuthService::getCurrentUser());
@@ -474,6 +483,159 @@ private Q_SLOTS:
         QVERIFY(!provider.isLoggedIn());
         QVERIFY(!QSettings().contains(QStringLiteral("current_user")));
         QCOMPARE(m_log->lines().last(), QStringLiteral("🔴 [AuthService] Erreur lors de la connexion: ") + error);
+    }
+
+    // A SHA-256 digest (an older file, a restored backup) still lets its owner in, and that login
+    // replaces it with an Argon2id digest; the session then proves the new one.
+    void olderDigestIsReplacedAtLogin_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("right password") << "victor-pass" << true << true;
+        QTest::newRow("wrong password") << "victor-pas" << true << false;
+        QTest::newRow("inactive account") << "victor-pass" << false << false;
+    }
+    void olderDigestIsReplacedAtLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, active);
+        QFETCH(bool, replaced);
+        const QString legacy = password_hash::legacyDigest(passwordOf(QStringLiteral("victor")));
+        m_secrets << legacy;
+        sql::exec(
+            QStringLiteral("UPDATE users SET password = ?, isActive = ? WHERE username = 'victor'"), { legacy, active ? 1 : 0 });
+        AuthProvider provider;
+        QCOMPARE(provider.login(QStringLiteral("victor"), password), replaced);
+        const User victor = userNamed(QStringLiteral("victor"));
+        m_secrets << victor.password;
+        QCOMPARE(victor.hasLegacyDigest(), !replaced);
+        QVERIFY(victor.verifyPassword(passwordOf(QStringLiteral("victor"))));
+        QVERIFY(!victor.updatedAt); // the account itself did not change
+        if (!replaced)
+            return;
+        QVERIFY(password_hash::isArgon2id(victor.password));
+        QVERIFY(m_log->contains(QStringLiteral("🔄 [UserDB] Empreinte du mot de passe renouvelée pour: victor")));
+        // The session goes on across a restart, and the password changes from the profile.
+        QVERIFY(restart()->isLoggedIn());
+        m_secrets << QStringLiteral("victor-neuf");
+        QVERIFY(AuthService::changePassword(passwordOf(QStringLiteral("victor")), QStringLiteral("victor-neuf")));
+        QVERIFY(AuthService::login(QStringLiteral("victor"), QStringLiteral("victor-neuf")));
+    }
+
+    void waitGrowsWithTheFailures_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<qint64>("waitMs");
+        QTest::newRow("4") << 4 << qint64(0);
+        QTest::newRow("5") << 5 << qint64(2000);
+        QTest::newRow("6") << 6 << qint64(4000);
+        QTest::newRow("9") << 9 << qint64(32000);
+        QTest::newRow("10") << 10 << qint64(60000);
+        QTest::newRow("40") << 40 << qint64(60000);
+    }
+    void waitGrowsWithTheFailures()
+    {
+        QFETCH(int, failures);
+        QFETCH(qint64, waitMs);
+        QCOMPARE(LoginThrottle::waitAfterFailures(failures), waitMs);
+    }
+
+    // After five wrong passwords for a name, each attempt for that name waits, and while it
+    // waits even the right password is not heard; other names are not slowed; a success forgets.
+    void repeatedFailuresSlowTheNameDown()
+    {
+        const QString mona = passwordOf(QStringLiteral("mona"));
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), 0);
+            QVERIFY(!AuthService::login(QStringLiteral("mona"), QStringLiteral("devine-%1").arg(i)));
+            Clock::advance(100);
+        }
+        QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), 2); // 1.9 s left, rounded up
+        QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("awa")), 0);
+        m_log->clear();
+        QVERIFY(!AuthService::login(QStringLiteral("mona"), mona));
+        QVERIFY(!m_log->contains(QStringLiteral("[UserDB]"))); // not even looked up
+        QVERIFY(m_log->contains(QStringLiteral("Trop de tentatives pour: mona")));
+        QVERIFY(AuthService::login(QStringLiteral("awa"), passwordOf(QStringLiteral("awa"))));
+
+        // Each further failure doubles the wait, up to a minute.
+        for (const int wait : { 4, 8, 16, 32, 60, 60 }) {
+            Clock::advance(qint64(AuthService::loginDelaySeconds(QStringLiteral("mona"))) * 1000);
+            QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), 0);
+            QVERIFY(!AuthService::login(QStringLiteral("mona"), QStringLiteral("devine")));
+            QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), wait);
+        }
+        Clock::advance(59999);
+        QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), 1);
+        Clock::advance(1);
+        QVERIFY(AuthService::login(QStringLiteral("mona"), mona));
+        QVERIFY(!AuthService::login(QStringLiteral("mona"), QStringLiteral("devine")));
+        QCOMPARE(AuthService::loginDelaySeconds(QStringLiteral("mona")), 0);
+    }
+
+    // Editing one's own account elsewhere (the users screen) keeps the session: it follows the
+    // new name, password or role at once and still proves itself after a restart.
+    void ownAccountEditKeepsTheSession_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("renamed") << "renamed";
+        QTest::newRow("new password") << "password";
+        QTest::newRow("new role") << "role";
+    }
+    void ownAccountEditKeepsTheSession()
+    {
+        QFETCH(QString, change);
+        AuthProvider provider;
+        QVERIFY(provider.login(QStringLiteral("mona"), passwordOf(QStringLiteral("mona"))));
+        int notified = 0;
+        connect(&provider, &AuthProvider::changed, this, [&] { ++notified; });
+        User mona = userNamed(QStringLiteral("mona"));
+        QString password = passwordOf(QStringLiteral("mona"));
+        if (change == QLatin1String("renamed")) {
+            mona.username = QStringLiteral("mona.k");
+        } else if (change == QLatin1String("password")) {
+            password = QStringLiteral("mona-neuf");
+            mona.password = User::hashPassword(password);
+            m_secrets << password << mona.password;
+        } else {
+            mona.role = UserRole::comptable;
+        }
+        QCOMPARE(UserDB().update(mona), 1);
+        provider.accountSaved(mona);
+        QCOMPARE(notified, 1);
+        QVERIFY(provider.isLoggedIn());
+        QCOMPARE(provider.currentUser()->username, mona.username);
+        QCOMPARE(provider.currentUser()->role, mona.role);
+        QCOMPARE(AuthService::currentUser()->role, mona.role);
+        // The acting account's permissions are those of the account as saved.
+        QCOMPARE(AuthService::canModifyUser(userNamed(QStringLiteral("awa"))), change != QLatin1String("role"));
+        // The profile takes the current password.
+        m_secrets << QStringLiteral("mona-apres");
+        QVERIFY(provider.changePassword(password, QStringLiteral("mona-apres")));
+        const auto next = restart();
+        QVERIFY(next->isLoggedIn());
+        QCOMPARE(next->currentUser()->username, mona.username);
+    }
+
+    // Saving another account, or creating one, leaves the session as it is.
+    void otherAccountsDoNotTouchTheSession()
+    {
+        AuthProvider provider;
+        QVERIFY(provider.login(QStringLiteral("mona"), passwordOf(QStringLiteral("mona"))));
+        const QString session = QSettings().value(QStringLiteral("current_user")).toString();
+        int notified = 0;
+        connect(&provider, &AuthProvider::changed, this, [&] { ++notified; });
+        User awa = userNamed(QStringLiteral("awa"));
+        awa.username = QStringLiteral("awa2");
+        QCOMPARE(UserDB().update(awa), 1);
+        provider.accountSaved(awa);
+        User created = awa;
+        created.id.reset();
+        provider.accountSaved(created);
+        QCOMPARE(notified, 0);
+        QCOMPARE(QSettings().value(QStringLiteral("current_user")).toString(), session);
+        QCOMPARE(provider.currentUser()->username, QStringLiteral("mona"));
     }
 
     void changePasswordNeedsAStoredSession()

@@ -89,6 +89,21 @@ QJsonObject randomBody(QRandomGenerator& r, const QHash<QString, QStringList>& c
         }
         tables.insert(table, rows);
     }
+    // Most bodies hold every table and an administrator, as a real backup does; the others are
+    // refused for it.
+    if (r.bounded(4) > 0) {
+        for (const QString& table : BackupExtractor::tables())
+            if (!tables.contains(table))
+                tables.insert(table, QJsonArray());
+        if (tables.value(QStringLiteral("users")).isArray()) {
+            QJsonArray users = tables.value(QStringLiteral("users")).toArray();
+            users.append(QJsonObject { { QStringLiteral("id"), 50 }, { QStringLiteral("username"), QStringLiteral("gerant") },
+                { QStringLiteral("password"), QString(64, QLatin1Char('a')) },
+                { QStringLiteral("role"), QStringLiteral("admin") }, { QStringLiteral("isActive"), 1 },
+                { QStringLiteral("createdAt"), 1000 } });
+            tables.insert(QStringLiteral("users"), users);
+        }
+    }
     if (r.bounded(2))
         return QJsonObject { { QStringLiteral("data"), tables }, { QStringLiteral("status"), QStringLiteral("ok") } };
     return tables;

@@ -4,7 +4,9 @@
 #include "services/backup_service.h"
 #include "support/async_wait.h"
 #include "support/canned_http_peer.h"
+#include "support/slow_http_peer.h"
 #include "support/test_env.h"
+#include "util/answer_limit.h"
 #include "util/settings.h"
 
 #include <QJsonDocument>
@@ -285,6 +287,53 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Erreur de déconnexion: ") + reason));
         QCOMPARE(BackupConfig::token(), QStringLiteral("kept"));
         BackupConfig::setRequestTimeoutMs(30000);
+    }
+
+    // An answer above its limit is refused as soon as it shows, never read whole: a declared
+    // length at once, an undeclared one once the limit is passed (the peer then still holds the
+    // rest back, so an answer that waited for the end would never come).
+    void oversizedAnswersRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<QString>("logged");
+        const QString statsLine = QStringLiteral("Erreur lors de la récupération des statistiques: ");
+        const QString listLine = QStringLiteral("Erreur lors de la récupération des backups: ");
+        QTest::newRow("statistics, declared")
+            << "stats" << QByteArray("/api/backups/stats/") << BackupConfig::kAnswerLimit << true << statsLine;
+        QTest::newRow("statistics, undeclared")
+            << "stats" << QByteArray("/api/backups/stats/") << BackupConfig::kAnswerLimit << false << statsLine;
+        QTest::newRow("login, undeclared") << "login" << QByteArray("/api/auth/login/") << BackupConfig::kAnswerLimit << false
+                                           << QStringLiteral("Erreur d'authentification: ");
+        QTest::newRow("list, declared") << "list" << QByteArray("/api/backups/list/") << BackupConfig::kListLimit << true
+                                        << listLine;
+        QTest::newRow("list, undeclared") << "list" << QByteArray("/api/backups/list/") << BackupConfig::kListLimit << false
+                                          << listLine;
+    }
+    void oversizedAnswersRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, path);
+        QFETCH(qint64, limit);
+        QFETCH(bool, withLength);
+        QFETCH(QString, logged);
+        TestEnv env;
+        // A valid JSON answer, only too long.
+        QByteArray body = operation == QLatin1String("list") ? QByteArray("[") : QByteArray("{\"x\":\"");
+        body += QByteArray(limit + 1000, 'a');
+        body += operation == QLatin1String("list") ? "]" : "\"}";
+        test::SlowHttpPeer peer;
+        peer.serve(path, { 200, body, withLength, withLength ? 1024 : limit + 512 });
+        useServer(peer.baseUrl());
+        // Longer than the wait for an answer: only a refusal on the way can answer in time.
+        BackupConfig::setRequestTimeoutMs(10 * 60 * 1000);
+        LogCapture log;
+        QCOMPARE(run(operation), QStringLiteral("null"));
+        BackupConfig::setRequestTimeoutMs(30000);
+        QVERIFY2(log.contains(logged + answerTooLargeText(limit)), qPrintable(log.joined()));
+        QCOMPARE(peer.heldCount(), 1);
     }
 
     // The password never reaches the console, whatever the answer.

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(backup_texts::lastBackup(std::nullopt), QStringLiteral("Aucun"));
         QCOMPARE(backup_texts::restoreQuestion(QStringLiteral("B1")),
             QStringLiteral("Êtes-vous sûr de vouloir restaurer le backup \"B1\" ?\n\nCette action remplacera toutes les données "
-                           "actuelles."));
+                           "actuelles.\nLes comptes utilisateurs seront remplacés par ceux de la sauvegarde."));
     }
 
     void generatedNameUsesLocalTime()

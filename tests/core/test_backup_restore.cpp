@@ -1,9 +1,11 @@
-// Writing a restore body into the database: refusals that change nothing, the all-or-nothing
-// rule, the copy of the database file made first, and values that survive extraction and restore.
+// Writing a restore body into the database: refusals that change nothing (a body missing a table
+// or an administrator among them), the all-or-nothing rule, the copy of the database file made
+// first, and values that survive extraction and restore.
 #include "database/boutique_db.h"
 #include "database/database_service.h"
 #include "database/scoped_connection.h"
 #include "database/sql.h"
+#include "database/user_db.h"
 #include "services/backup_extractor.h"
 #include "services/backup_service.h"
 #include "support/async_wait.h"
@@ -34,8 +36,38 @@ QString snapshot(QSqlDatabase db, const QStringList& tables = kAllTables)
 
 QString snapshot() { return snapshot(DatabaseService().database()); }
 
+// The account a restore body needs: an active administrator that can log in.
+QJsonObject adminRow()
+{
+    return QJsonDocument::fromJson(json("{'id':1,'username':'admin','password':'"
+                                        "6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e',"
+                                        "'email':'a@b.bf','nomComplet':'A','role':'admin','isActive':1,'createdAt':1000}"))
+        .object();
+}
+
+// A restore body with the twelve tables, empty but for users (the administrator), then changes:
+// a table to set, or null to leave the table out. Under "data", or at the top of the body.
+QByteArray fullBody(const char* changes = "{}", bool underData = true)
+{
+    QJsonObject tables;
+    for (const QString& table : BackupExtractor::tables())
+        tables.insert(table, QJsonArray());
+    tables.insert(QStringLiteral("users"), QJsonArray { adminRow() });
+    const QJsonObject edits = QJsonDocument::fromJson(json(changes)).object();
+    for (auto e = edits.begin(); e != edits.end(); ++e) {
+        if (e.value().isNull())
+            tables.remove(e.key());
+        else
+            tables.insert(e.key(), e.value());
+    }
+    if (!underData)
+        return QJsonDocument(tables).toJson();
+    return QJsonDocument(QJsonObject { { QStringLiteral("data"), tables } }).toJson();
+}
+
 void fillShop()
 {
+    UserDB().createDefaultUser();
     sql::exec(QStringLiteral("INSERT INTO categories (id, nom, description, createdAt) VALUES (1, 'Boissons', NULL, 1000)"));
     sql::exec(QStringLiteral("INSERT INTO produits (id, nom, prix, quantiteEnStock, categorieId, unite) VALUES "
                              "(1, 'Jus', 500.0, 10, 1, 'bouteille'), (2, 'Eau', 250.5, 3, 1, NULL)"));
@@ -89,11 +121,34 @@ private slots:
         QTest::newRow("bad table after good ones")
             << json("{'data':{'categories':[{'id':7,'nom':'C'}],'ventes':[{'id':1,'bogus':1}]}}")
             << "ventes: colonne inconnue « bogus » (id 1)";
-        QTest::newRow("duplicate id") << json(
-            "{'data':{'categories':[{'id':7,'nom':'C'}],'clients':[{'id':5,'nom':'A'},{'id':5,'nom':'B'}]}}")
+        QTest::newRow("duplicate id") << fullBody(
+            "{'categories':[{'id':7,'nom':'C'}],'clients':[{'id':5,'nom':'A'},{'id':5,'nom':'B'}]}")
                                       << "clients: enregistrement (id 5) refusé: UNIQUE constraint failed: clients.id";
-        QTest::newRow("text id") << json("{'data':{'ventes':[{'id':'abc','total':1}]}}")
+        QTest::newRow("text id") << fullBody("{'ventes':[{'id':'abc','total':1}]}")
                                  << "ventes: enregistrement (id abc) refusé: datatype mismatch";
+        // A body that would empty a table, or leave nobody able to manage the accounts.
+        QTest::newRow("a table missing") << fullBody("{'stocks':null}") << "la sauvegarde est incomplète, table absente: stocks";
+        QTest::newRow("accounts missing") << fullBody("{'users':null}", false)
+                                          << "la sauvegarde est incomplète, table absente: users";
+        QTest::newRow("no table") << json("{'data':{}}")
+                                  << "tables absentes: categories, produits, clients, fournisseurs, ventes, "
+                                     "vente_details, demandes, demande_details, depenses, users, stocks, payments";
+        const QString noAdmin = QStringLiteral("la table users de la sauvegarde ne contient aucun administrateur actif");
+        QTest::newRow("no account") << fullBody("{'users':[]}") << noAdmin;
+        QTest::newRow("no administrator") << fullBody(
+            "{'users':[{'id':2,'username':'awa','password':'6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e',"
+            "'role':'vendeur','isActive':1,'createdAt':1000}]}")
+                                          << noAdmin;
+        QTest::newRow("administrator inactive") << fullBody(
+            "{'users':[{'id':1,'username':'admin','password':'6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e',"
+            "'role':'admin','isActive':0,'createdAt':1000}]}")
+                                                << noAdmin;
+        QTest::newRow("administrator with a clear password") << fullBody(
+            "{'users':[{'id':1,'username':'admin','password':'tulip408','role':'admin','isActive':1,'createdAt':1000}]}")
+                                                             << noAdmin;
+        QTest::newRow("administrator that cannot be read") << fullBody(
+            "{'users':[{'id':1,'username':'admin','password':'6d56bf59f9c19c15580496804551888e32c1c658962889f66caa631d567f3b4e',"
+            "'role':'admin','isActive':1}]}") << noAdmin;
     }
 
     void refusedBodiesChangeNothing()
@@ -113,17 +168,26 @@ private slots:
         QCOMPARE(safetyCopies(), QStringList());
     }
 
-    // Tables not named stay empty; the shop profile is kept; the old file is copied aside first.
-    void restoresNamedTablesOverACopy_data()
+    // Every table is replaced by the body's; the shop profile is kept; the old file is copied
+    // aside first.
+    void restoresTheBodyOverACopy_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("tables under data") << json(
-            "{'data':{'clients':[{'id':4,'nom':'Binta'},{'id':9,'nom':'Issa','telephone':null}]},'status':'ok'}");
-        QTest::newRow("tables at the top") << json("{'clients':[{'id':4,'nom':'Binta'},{'id':9,'nom':'Issa','telephone':null}],'"
-                                                   "status':'ok','message':'x','metadata':{}}");
+        QJsonObject underData
+            = QJsonDocument::fromJson(fullBody("{'clients':[{'id':4,'nom':'Binta'},{'id':9,'nom':'Issa','telephone':null}]}"))
+                  .object();
+        underData.insert(QStringLiteral("status"), QStringLiteral("ok"));
+        QTest::newRow("tables under data") << QJsonDocument(underData).toJson();
+        QJsonObject atTop = QJsonDocument::fromJson(
+            fullBody("{'clients':[{'id':4,'nom':'Binta'},{'id':9,'nom':'Issa','telephone':null}]}", false))
+                                .object();
+        atTop.insert(QStringLiteral("status"), QStringLiteral("ok"));
+        atTop.insert(QStringLiteral("message"), QStringLiteral("x"));
+        atTop.insert(QStringLiteral("metadata"), QJsonObject());
+        QTest::newRow("tables at the top") << QJsonDocument(atTop).toJson();
     }
 
-    void restoresNamedTablesOverACopy()
+    void restoresTheBodyOverACopy()
     {
         QFETCH(QByteArray, body);
         TestEnv env;
@@ -141,8 +205,12 @@ private slots:
         QCOMPARE(snapshot(DatabaseService().database(), { QStringLiteral("clients") }),
             QStringLiteral("clients:4|'Binta'|NULL|NULL|NULL|NULL|NULL\nclients:9|'Issa'|NULL|NULL|NULL|NULL|NULL"));
         for (const QString& table : BackupExtractor::tables())
-            if (table != QLatin1String("clients"))
+            if (table != QLatin1String("clients") && table != QLatin1String("users"))
                 QVERIFY2(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 0, qPrintable(table));
+        const QList<User> accounts = UserDB().getAllUsers();
+        QCOMPARE(accounts.size(), 1);
+        QVERIFY(accounts.first().isMainAdmin());
+        QVERIFY(accounts.first().verifyPassword(QStringLiteral("tulip408")));
         QCOMPARE(sql::scalar(QStringLiteral("SELECT nom FROM boutique")).toString(), QStringLiteral("Ma boutique"));
         QCOMPARE(test::tableSnapshot(DatabaseService().database(), {}, true), schema);
 
@@ -157,8 +225,8 @@ private slots:
     {
         TestEnv env;
         fillShop();
-        QVERIFY(apply(json("{'data':{}}"))->success);
-        QVERIFY(apply(json("{'data':{}}"))->success);
+        QVERIFY(apply(fullBody())->success);
+        QVERIFY(apply(fullBody())->success);
         QCOMPARE(safetyCopies(),
             QStringList({ "data1-avant-restauration-20261215-101500-2.db", "data1-avant-restauration-20261215-101500.db" }));
     }
@@ -167,7 +235,7 @@ private slots:
     {
         TestEnv env;
         LogCapture log;
-        QVERIFY(apply(json("{'data':{'clients':[{'id':1,'nom':'A'}],'depenses':[]}}"))->success);
+        QVERIFY(apply(fullBody("{'clients':[{'id':1,'nom':'A'}]}"))->success);
         const QStringList expected {
             "🔄 Début de la transaction de restauration",
             "✅ Table payments vidée avec succès",

@@ -10,6 +10,7 @@
 #include "database/vente_db.h"
 #include "support/test_env.h"
 #include "util/clock.h"
+#include "util/password_hash.h"
 #include "util/paths.h"
 #include "util/settings.h"
 
@@ -73,7 +74,8 @@ QList<QVariantMap> readFile(const QString& path, const QString& statement)
     return rows;
 }
 
-QString digest(const char* password) { return User::hashPassword(QLatin1String(password)); }
+// Older files hold plain SHA-256 digests.
+QString digest(const char* password) { return password_hash::legacyDigest(QLatin1String(password)); }
 
 QString usersWithout(const QString& column)
 {

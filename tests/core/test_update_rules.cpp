@@ -17,6 +17,11 @@
 #include <memory>
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace velmora;
 
 namespace {
@@ -108,6 +113,8 @@ private Q_SLOTS:
                                          << "« sha256 » n'est pas un texte";
         QTest::newRow("changelog not text") << QByteArray("{\"download_url\": \"http://h/s.exe\", \"changelog_url\": 3}")
                                             << "« changelog_url » n'est pas un texte";
+        QTest::newRow("signature not text") << QByteArray("{\"download_url\": \"http://h/s.exe\", \"signature\": [1]}")
+                                            << "« signature » n'est pas un texte";
     }
     void unreadableManifestIsAnError()
     {
@@ -167,7 +174,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(QString, name);
-        const QString folder = QDir(m_env->root()).filePath(QStringLiteral("temp/velmora_updates"));
+        const QString folder = QDir(m_env->root()).filePath(QStringLiteral("appdata/velmora_updates"));
         try {
             const QString path = update_paths::installerPath(QUrl(url));
             QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("accepted as %1").arg(path)));
@@ -178,6 +185,64 @@ private Q_SLOTS:
             QVERIFY2(name.isEmpty(), qPrintable(e.message()));
             QVERIFY(e.message().startsWith(QStringLiteral("nom d'installateur refusé")));
         }
+    }
+
+    // The installer is written and started from a folder of the user's own, which nobody else
+    // can place or swap files in.
+    void stagingFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("before"); // what stands at the folder's place beforehand
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::newRow("nothing") << "nothing" << QString();
+        QTest::newRow("a folder open to all") << "open folder" << QString();
+        QTest::newRow("a link to another folder") << "link"
+                                                  << "est un lien";
+        QTest::newRow("a file") << "file"
+                                << "n'est pas un dossier";
+        QTest::newRow("a folder of another user") << "other owner"
+                                                  << "appartient à un autre utilisateur";
+    }
+    void stagingFolderIsPrivate()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("owner and rights are those of the per-user folder");
+#else
+        QFETCH(QString, before);
+        QFETCH(QString, refusal);
+        const QString folder = QDir(m_env->root()).filePath(QStringLiteral("appdata/velmora_updates"));
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        const QString elsewhere = m_env->root() + QStringLiteral("/elsewhere");
+        if (before == QLatin1String("open folder") || before == QLatin1String("other owner")) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        } else if (before == QLatin1String("link")) {
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (before == QLatin1String("file")) {
+            QVERIFY(test::writeFile(folder, "x"));
+        }
+        if (before == QLatin1String("other owner")) {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        }
+        try {
+            const QString path = update_paths::installerPath(QUrl(QStringLiteral("http://h/a/setup.exe")));
+            QVERIFY2(refusal.isEmpty(), qPrintable(path));
+            QCOMPARE(path, QDir(folder).filePath(QStringLiteral("setup.exe")));
+            struct stat info { };
+            QVERIFY(::lstat(QFile::encodeName(folder).constData(), &info) == 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(int(info.st_mode & 0777), 0700);
+            QCOMPARE(info.st_uid, ::geteuid());
+        } catch (const UpdateError& e) {
+            QVERIFY2(!refusal.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(
+                e.message().startsWith(QStringLiteral("dossier des mises à jour refusé: ") + folder), qPrintable(e.message()));
+            QVERIFY2(e.message().endsWith(refusal), qPrintable(e.message()));
+            QVERIFY(!QFileInfo::exists(elsewhere) || QDir(elsewhere).isEmpty());
+        }
+#endif
     }
 
     void progressText_data()

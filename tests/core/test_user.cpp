@@ -1,5 +1,6 @@
 #include "database/database_error.h"
 #include "models/user.h"
+#include "util/password_hash.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ QVariantMap storedRow()
     return {
         { QStringLiteral("id"), 7LL },
         { QStringLiteral("username"), QStringLiteral("awa") },
-        { QStringLiteral("password"), User::hashPassword(QStringLiteral("secret1")) },
+        { QStringLiteral("password"), password_hash::legacyDigest(QStringLiteral("secret1")) },
         { QStringLiteral("email"), QStringLiteral("awa@shop.bf") },
         { QStringLiteral("nomComplet"), QStringLiteral("Awa Traoré") },
         { QStringLiteral("role"), QStringLiteral("caissier") },
@@ -35,6 +36,9 @@ QVariantMap storedRow()
 class TestUser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { password_hash::setCost({ 1, 8192 }); }
+    void cleanupTestCase() { password_hash::resetCost(); }
+
     void rolesInOrderWithTheirLooks()
     {
         const QList<UserRole> roles = allRoles();
@@ -59,10 +63,12 @@ private Q_SLOTS:
         QCOMPARE(roleFromName(QString()), UserRole::agent);
     }
 
+    // New digests are salted Argon2id strings; the SHA-256 digests of older files and restored
+    // backups still verify, compared exactly (upper case is no digest).
     void hashing_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("digest");
+        QTest::addColumn<QString>("legacy");
         QTest::newRow("empty") << ""
                                << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
         QTest::newRow("abc") << "abc"
@@ -75,15 +81,43 @@ private Q_SLOTS:
     void hashing()
     {
         QFETCH(QString, password);
-        QFETCH(QString, digest);
-        QCOMPARE(User::hashPassword(password), digest);
-        QVERIFY(User::isDigest(digest));
+        QFETCH(QString, legacy);
+        QCOMPARE(password_hash::legacyDigest(password), legacy);
         User u;
-        u.password = digest;
+        u.password = legacy;
+        QVERIFY(User::isDigest(legacy));
+        QVERIFY(u.hasLegacyDigest());
         QVERIFY(u.verifyPassword(password));
         QVERIFY(!u.verifyPassword(password + QLatin1Char(' ')));
-        u.password = digest.toUpper(); // exact text comparison
+        u.password = legacy.toUpper(); // exact text comparison
+        QVERIFY(!User::isDigest(u.password));
         QVERIFY(!u.verifyPassword(password));
+
+        const QString digest = User::hashPassword(password);
+        QVERIFY2(digest.startsWith(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$")), qPrintable(digest));
+        QVERIFY(User::isDigest(digest));
+        QVERIFY(User::hashPassword(password) != digest); // salted
+        u.password = digest;
+        QVERIFY(!u.hasLegacyDigest());
+        QVERIFY(u.verifyPassword(password));
+        QVERIFY(!u.verifyPassword(password + QLatin1Char(' ')));
+        QVERIFY(!u.verifyPassword(legacy));
+        // A changed character of the stored hash no longer verifies.
+        QString tampered = digest;
+        const qsizetype at = digest.size() - 10;
+        tampered[at] = digest.at(at) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        u.password = tampered;
+        QVERIFY(!u.verifyPassword(password));
+    }
+
+    // Outside tests, digests cost two passes over 19 MiB.
+    void realCostIsTheDefault()
+    {
+        password_hash::resetCost();
+        const QString digest = User::hashPassword(QStringLiteral("secret1"));
+        password_hash::setCost({ 1, 8192 });
+        QVERIFY2(digest.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")), qPrintable(digest));
+        QVERIFY(password_hash::verify(digest, QStringLiteral("secret1")));
     }
 
     void createUserHashesAndStampsNow()
@@ -91,7 +125,8 @@ private Q_SLOTS:
         const User u = User::createUser(
             QStringLiteral("a@b.bf"), QStringLiteral("Awa"), QStringLiteral("secret1"), UserRole::vendeur, QStringLiteral("awa"));
         QVERIFY(!u.id);
-        QCOMPARE(u.password, User::hashPassword(QStringLiteral("secret1")));
+        QVERIFY(u.verifyPassword(QStringLiteral("secret1")));
+        QVERIFY(!u.hasLegacyDigest());
         QVERIFY(u.isActive);
         QCOMPARE(u.role, UserRole::vendeur);
         QVERIFY(u.createdAt.isValid());

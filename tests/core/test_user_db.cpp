@@ -4,6 +4,7 @@
 #include "database/user_db.h"
 #include "support/test_env.h"
 #include "util/clock.h"
+#include "util/password_hash.h"
 #include "util/settings.h"
 
 #include <QRegularExpression>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         // Stored values: the role's name, active as 1 or 0, the digest.
         QCOMPARE(row(b).value("role").toString(), QStringLiteral("stockiste"));
         QCOMPARE(row(b).value("isActive").toInt(), 0);
-        QCOMPARE(row(b).value("password").toString(), User::hashPassword(QStringLiteral("secret2")));
+        QVERIFY(password_hash::verify(row(b).value("password").toString(), QStringLiteral("secret2")));
     }
 
     void createRefusesDuplicatesAndClearPasswords()
@@ -118,12 +119,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("password");
+        const QString legacy = password_hash::legacyDigest(QStringLiteral("nouveau1"));
         const QString digest = User::hashPassword(QStringLiteral("nouveau1"));
         for (const char* write : { "create", "update", "updatePassword" }) {
             const QString w = QLatin1String(write);
             QTest::addRow("%s: clear text", write) << w << QStringLiteral("nouveau1");
-            QTest::addRow("%s: upper-case digest", write) << w << digest.toUpper();
-            QTest::addRow("%s: digest cut short", write) << w << digest.left(63);
+            QTest::addRow("%s: upper-case digest", write) << w << legacy.toUpper();
+            QTest::addRow("%s: digest cut short", write) << w << legacy.left(63);
+            QTest::addRow("%s: upper-case argon2id", write) << w << digest.toUpper();
+            QTest::addRow("%s: argon2id cut short", write) << w << digest.chopped(1);
+            QTest::addRow("%s: argon2 of another kind", write)
+                << w << QString(digest).replace(QStringLiteral("argon2id"), QStringLiteral("argon2i"));
             QTest::addRow("%s: empty", write) << w << QString();
         }
     }
@@ -276,7 +282,7 @@ private Q_SLOTS:
         }
         const qint64 stored = row(awa).value("lastLoginAt").toLongLong();
         QCOMPARE(stored, accepted ? Clock::nowMs() : previous.toMSecsSinceEpoch());
-        verifyNoSecret(log, { password, User::hashPassword(password), User::hashPassword(QStringLiteral("secret1")) });
+        verifyNoSecret(log, { password, row(awa).value("password").toString(), password_hash::legacyDigest(password) });
     }
 
     void createDefaultUserUsesTheSettings()

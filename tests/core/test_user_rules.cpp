@@ -366,7 +366,8 @@ private Q_SLOTS:
         QCOMPARE(kept.updatedAt, later);
         edit.password = QStringLiteral("nouveau1");
         const User changed = users::buildUser(edit, stored, later);
-        QCOMPARE(changed.password, User::hashPassword(QStringLiteral("nouveau1")));
+        QVERIFY(changed.verifyPassword(QStringLiteral("nouveau1")));
+        QVERIFY(!changed.hasLegacyDigest());
     }
 
     void validatePasswordChange_data()

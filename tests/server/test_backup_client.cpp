@@ -10,15 +10,21 @@
 #include "services/backup_service.h"
 #include "support/async_wait.h"
 #include "support/db_snapshot.h"
+#include "support/raw_http.h"
 #include "support/server_process.h"
 #include "support/test_env.h"
+#include "util/answer_limit.h"
 #include "util/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 using namespace velmora;
 using velmora::test::ServerProcess;
@@ -125,8 +131,11 @@ QByteArray storedBody(const ServerProcess& server, const QString& id)
 
 class TestBackupClient : public QObject {
     Q_OBJECT
+    std::unique_ptr<Server> m_shared;
 
 private slots:
+    void cleanupTestCase() { m_shared.reset(); }
+
     void wrongPasswordOpensNoSession()
     {
         TestEnv env;
@@ -334,6 +343,92 @@ private slots:
         QVERIFY(login(kAlice, kAlicePassword));
         QCOMPARE(list()->size(), 1);
         QCOMPARE(*list()->first().id, id);
+    }
+
+    // A backup stored on the server that lacks a table or an administrator (written by another
+    // program, or by an older one that skipped a table) is refused whole at restore: the shop's
+    // data and accounts stay as they were and no copy is left behind.
+    void restoreRefusesABackupThatWouldEmptyOrLockTheShop_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("error");
+        const QString noAdmin = QStringLiteral("la table users de la sauvegarde ne contient aucun administrateur actif");
+        QTest::newRow("stocks missing") << "stocks"
+                                        << "la sauvegarde est incomplète, table absente: stocks";
+        QTest::newRow("accounts missing") << "users"
+                                          << "la sauvegarde est incomplète, table absente: users";
+        QTest::newRow("no administrator") << "role" << noAdmin;
+        QTest::newRow("administrators inactive") << "isActive" << noAdmin;
+    }
+    void restoreRefusesABackupThatWouldEmptyOrLockTheShop()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, error);
+        TestEnv env;
+        demo::generate(demo::GeneratorOptions::small());
+        const QString before = businessSnapshot();
+        // One server for every row: each stores its own backup.
+        if (!m_shared)
+            m_shared = std::make_unique<Server>();
+        Server& server = *m_shared;
+        QVERIFY(server.ok);
+        Settings::setValue(QLatin1String(Settings::kServerBaseUrl), server.process.baseUrl());
+        QVERIFY(login(kAlice, kAlicePassword));
+
+        // This shop's own backup, damaged, sent as another program would.
+        QSqlDatabase db = DatabaseService().database();
+        BackupCreateRequest request;
+        request.nom = QStringLiteral("Abîmé");
+        for (BackupData table : BackupExtractor::extractAllData(db)) {
+            if (table.tableName == damage)
+                continue;
+            if (table.tableName == QLatin1String("users")) {
+                QJsonArray rows = QJsonDocument::fromJson(table.rowsJson).array();
+                QVERIFY(!rows.isEmpty());
+                for (QJsonValueRef row : rows) {
+                    QJsonObject account = row.toObject();
+                    if (damage == QLatin1String("role"))
+                        account.insert(QStringLiteral("role"), QStringLiteral("vendeur"));
+                    else if (damage == QLatin1String("isActive"))
+                        account.insert(QStringLiteral("isActive"), 0);
+                    row = account;
+                }
+                table.rowsJson = QJsonDocument(rows).toJson(QJsonDocument::Compact);
+            }
+            request.backupData << table;
+        }
+        const test::RawAnswer created = test::rawRequest(
+            server.process.port(), "POST", "/api/backups/create/", request.toJson(), BackupConfig::token()->toUtf8());
+        QCOMPARE(created.status, 201);
+        const QString id = QJsonDocument::fromJson(created.body).object().value(QLatin1String("id")).toString();
+
+        const BackupResult result = restore(id);
+        QVERIFY(!result.success);
+        QVERIFY2(result.error.startsWith(QStringLiteral("Erreur lors de la restauration: ") + error), qPrintable(result.error));
+        QCOMPARE(businessSnapshot(), before);
+        QVERIFY(QDir(QFileInfo(env.databasePath()).path()).entryList({ QStringLiteral("*avant-restauration*") }).isEmpty());
+    }
+
+    // A restore answer larger than the configured maximum backup size is refused as soon as its
+    // length shows; within the limit the same backup downloads.
+    void restoreAnswerAboveTheMaximumSizeIsRefused()
+    {
+        TestEnv env;
+        demo::generate(demo::GeneratorOptions::small());
+        Server server;
+        QVERIFY(server.ok);
+        QVERIFY(login(kAlice, kAlicePassword));
+        const BackupResult created = create(QStringLiteral("Complet"));
+        QVERIFY2(created.success, qPrintable(created.message));
+        const QString id = created.data.toObject().value(QLatin1String("id")).toString();
+        QVERIFY(storedBody(server.process, id).size() > 20 * 1024);
+
+        Settings::setValue(QLatin1String(Settings::kMaxBackupSizeMb), QStringLiteral("0.01"));
+        QCOMPARE(BackupConfig::restoreLimit(), 10485);
+        QCOMPARE(download(id).error, QStringLiteral("Erreur: ") + answerTooLargeText(10485));
+        QCOMPARE(answerTooLargeText(10485), QStringLiteral("la réponse du serveur dépasse la taille permise (10.2 KB)"));
+        Settings::remove(QLatin1String(Settings::kMaxBackupSizeMb));
+        QVERIFY(download(id).success);
     }
 
     void oversizedBodyRefused()

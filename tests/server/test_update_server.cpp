@@ -1,3 +1,4 @@
+#include "services/update_signature.h"
 #include "support/server_process.h"
 #include "support/update_fixtures.h"
 #include "support/update_server.h"
@@ -94,9 +95,10 @@ private Q_SLOTS:
         QString output;
         QCOMPARE(server.runCommand({ QStringLiteral("publish"), file, QStringLiteral("--version"), QStringLiteral("2.0.0"),
                                        QStringLiteral("--build"), QStringLiteral("6"), QStringLiteral("--changelog"),
-                                       QStringLiteral("https://velmora.example/notes/2.0.0") },
+                                       QStringLiteral("https://velmora.example/notes/2.0.0"), QStringLiteral("--unsigned") },
                      {}, &output),
             0);
+        QVERIFY2(output.contains(QStringLiteral("NON signée")), qPrintable(output));
 
         const Answer manifest = rawGet(server.port(), kManifest, "127.0.0.1:" + QByteArray::number(server.port()));
         QCOMPARE(manifest.status, 200);
@@ -108,6 +110,7 @@ private Q_SLOTS:
         QCOMPARE(m.value(QStringLiteral("version")).toString(), QStringLiteral("2.0.0"));
         QCOMPARE(m.value(QStringLiteral("build")).toInteger(), 6);
         QCOMPARE(m.value(QStringLiteral("changelog_url")).toString(), QStringLiteral("https://velmora.example/notes/2.0.0"));
+        QVERIFY(!m.contains(QStringLiteral("signature")));
         const QString url = server.baseUrl() + QStringLiteral("/updates/windows/Velmora%20Setup%202.0.exe");
         QCOMPARE(m.value(QStringLiteral("download_url")).toString(), url);
 
@@ -163,10 +166,12 @@ private Q_SLOTS:
                                             << "valeur invalide pour --build";
         QTest::newRow("changelog not http") << QStringList { file, "--version", "2.0", "--build", "6", "--changelog",
             "javascript:alert(1)" } << 2 << "--changelog doit être une adresse http(s)";
-        QTest::newRow("missing file") << QStringList { "/nonexistent/setup.exe", "--version", "2.0", "--build", "6" } << 1
-                                      << "fichier introuvable";
+        QTest::newRow("missing file") << QStringList { "/nonexistent/setup.exe", "--version", "2.0", "--build", "6",
+            "--unsigned" } << 1 << "fichier introuvable";
         QTest::newRow("manifest's own name")
-            << QStringList { "{manifest}", "--version", "2.0", "--build", "6" } << 1 << "nom d'installateur refusé";
+            << QStringList { "{manifest}", "--version", "2.0", "--build", "6", "--unsigned" } << 1 << "nom d'installateur refusé";
+        QTest::newRow("no signing key") << QStringList { file, "--version", "2.0", "--build", "6" } << 1
+                                        << "aucune clé de signature dans";
     }
     void publishRefusesWhatItCannotPublish()
     {
@@ -182,6 +187,48 @@ private Q_SLOTS:
         QVERIFY2(output.contains(message), qPrintable(output));
         QVERIFY(!QFileInfo::exists(QDir(server.dataDir()).filePath(QStringLiteral("updates/windows/velmora-manifest.json"))));
         QCOMPARE(rawGet(server.port(), kManifest, "127.0.0.1").status, 404);
+    }
+
+    // keygen makes the publisher's pair (the secret owner-only, never replaced); publish signs the
+    // installer's raw SHA-256 digest with it, and only that key verifies the signature.
+    void publishSignsWithTheKeyOfKeygen()
+    {
+        test::UpdateServer server;
+        QVERIFY(server.start());
+        const QString key = server.makeKey();
+        QCOMPARE(key.size(), 64);
+        const QString secret = QDir(server.process().dataDir()).filePath(QStringLiteral("update-signing.key"));
+        QCOMPARE(QFile::permissions(secret) & ~(QFile::ReadUser | QFile::WriteUser),
+            QFile::ReadOwner | QFile::WriteOwner); // no group or other rights
+        QString output;
+        QCOMPARE(server.process().runCommand({ QStringLiteral("keygen") }, {}, &output), 1);
+        QVERIFY2(output.contains(QStringLiteral("une clé de signature existe déjà")), qPrintable(output));
+        QVERIFY(!output.contains(key)); // the old key stays, nothing new is printed
+
+        const QByteArray data = pattern(70000);
+        QVERIFY(server.publish(data, QStringLiteral("setup.exe"), QStringLiteral("2.0"), 6));
+        const QJsonObject m = QJsonDocument::fromJson(rawGet(server.process().port(), kManifest, "127.0.0.1").body).object();
+        const QString digest = m.value(QStringLiteral("sha256")).toString();
+        const QString signature = m.value(QStringLiteral("signature")).toString();
+        QCOMPARE(digest, test::sha256Hex(data));
+        QCOMPARE(signature.size(), 128);
+
+        update_signature::setPublicKey(key);
+        QVERIFY(update_signature::verify(digest, signature));
+        QVERIFY(update_signature::verify(digest.toUpper(), signature.toUpper()));
+        QVERIFY(!update_signature::verify(test::sha256Hex(data + "x"), signature));
+        QString altered = signature;
+        altered[10] = altered.at(10) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+        QVERIFY(!update_signature::verify(digest, altered));
+        QVERIFY(!update_signature::verify(digest, QString()));
+        // Another publisher's key does not verify it.
+        test::UpdateServer other;
+        QVERIFY(other.start());
+        const QString otherKey = other.makeKey();
+        QVERIFY(otherKey != key);
+        update_signature::setPublicKey(otherKey);
+        QVERIFY(!update_signature::verify(digest, signature));
+        update_signature::resetPublicKey();
     }
 
     void republishingReplacesInstallerAndManifest()

@@ -3,6 +3,7 @@
 #include "database/database_service.h"
 #include "util/clock.h"
 #include "util/log.h"
+#include "util/password_hash.h"
 #include "util/paths.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ TestEnv::TestEnv(const QDateTime& now)
     QSettings().clear();
     DatabaseService::setAssetPath(m_dir.path() + QStringLiteral("/no-asset.db"));
     Clock::pin(now);
+    // The cheapest Argon2id digests: tests make many accounts. The real cost is tested on its own.
+    password_hash::setCost({ 1, 8192 });
 }
 
 TestEnv::~TestEnv()
@@ -29,6 +32,7 @@ TestEnv::~TestEnv()
     QSettings().clear();
     Paths::reset();
     Clock::unpin();
+    password_hash::resetCost();
 }
 
 QString TestEnv::databasePath() const { return Paths::appSupportDir() + QStringLiteral("/data1.db"); }

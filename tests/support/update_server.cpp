@@ -5,11 +5,25 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace velmora::test {
 
 bool UpdateServer::start() { return m_server.start(); }
+
+QString UpdateServer::makeKey()
+{
+    QString output;
+    if (m_server.runCommand({ QStringLiteral("keygen") }, {}, &output) != 0) {
+        qWarning("keygen: %s", qPrintable(output));
+        return {};
+    }
+    static const QRegularExpression line(QStringLiteral("Clé publique : ([0-9a-f]{64})"));
+    const QRegularExpressionMatch match = line.match(output);
+    m_signed = match.hasMatch();
+    return match.captured(1);
+}
 
 bool UpdateServer::publish(const QByteArray& data, const QString& fileName, const QString& version, qint64 build)
 {
@@ -17,9 +31,11 @@ bool UpdateServer::publish(const QByteArray& data, const QString& fileName, cons
     if (!writeFile(source, data))
         return false;
     QString output;
-    const int code = m_server.runCommand({ QStringLiteral("publish"), source, QStringLiteral("--version"), version,
-                                             QStringLiteral("--build"), QString::number(build) },
-        {}, &output);
+    QStringList arguments { QStringLiteral("publish"), source, QStringLiteral("--version"), version, QStringLiteral("--build"),
+        QString::number(build) };
+    if (!m_signed)
+        arguments << QStringLiteral("--unsigned");
+    const int code = m_server.runCommand(arguments, {}, &output);
     if (code != 0)
         qWarning("publish: %s", qPrintable(output));
     return code == 0;

@@ -16,6 +16,9 @@ class UpdateServer {
 public:
     bool start();
 
+    // Runs "keygen": the publisher's public key it printed (empty on failure). Later
+    // publications are signed with it; before it, they are published with --unsigned.
+    QString makeKey();
     // Publishes data as the installer fileName, announcing version and build; false when the
     // command failed.
     bool publish(const QByteArray& data, const QString& fileName, const QString& version, qint64 build);
@@ -32,6 +35,7 @@ public:
 private:
     ServerProcess m_server;
     QTemporaryDir m_sources;
+    bool m_signed = false;
 };
 
 } // namespace velmora::test

@@ -11,6 +11,7 @@
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/my_app.h"
 #include "ui/ui_setup.h"
+#include "util/clock.h"
 #include "util/settings.h"
 
 #include <QAction>
@@ -144,6 +145,26 @@ private Q_SLOTS:
     }
 
     // Accounts that cannot be read: the error is told as it is, never as a wrong password.
+    // Guessing slows down: after five wrong passwords for a name, the screen makes each attempt
+    // for it wait, says how long, and does not even try the password meanwhile.
+    void repeatedFailuresMakeTheNameWait()
+    {
+        for (int i = 0; i < 5; ++i) {
+            test::submitLogin(page(), QStringLiteral("admin"), QStringLiteral("devine-%1").arg(i));
+            QCOMPARE(page()->errorText(), QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
+        }
+        test::LogCapture log;
+        Clock::advance(500);
+        test::submitLogin(page(), QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
+        QCOMPARE(page()->errorText(), QStringLiteral("Trop de tentatives. Réessayez dans 2 s."));
+        QVERIFY(page()->errorBox()->isVisible());
+        QVERIFY(!log.contains(QStringLiteral("Tentative de connexion")));
+        Clock::advance(1500);
+        test::submitLogin(page(), QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QTRY_COMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Main);
+    }
+
     void unreadableAccountsShowTheConnectionError_data()
     {
         QTest::addColumn<QString>("damage");

@@ -1,7 +1,9 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
 #include "catalogue_gui.h"
+#include "database/sql.h"
 #include "database/user_db.h"
+#include "support/failing_preferences.h"
 #include "support/shell_driver.h"
 #include "support/test_env.h"
 #include "ui/components/kpi_card.h"
@@ -170,7 +172,7 @@ private Q_SLOTS:
             messages);
         QCOMPARE(changes.count(), 0);
         QCOMPARE(toastText(page), QString());
-        QCOMPARE(UserDB().getUserById(id)->password, User::hashPassword(kPassword));
+        QVERIFY(UserDB().getUserById(id)->verifyPassword(kPassword));
     }
 
     void wrongCurrentPasswordChangesNothing()
@@ -181,10 +183,43 @@ private Q_SLOTS:
         fillPasswords(page, QStringLiteral("mauvais"), QStringLiteral("nouveau1"), QStringLiteral("nouveau1"));
         QTest::keyClick(field(page, "confirmPasswordField"), Qt::Key_Return);
         QCOMPARE(toastText(page), QStringLiteral("Mot de passe actuel incorrect"));
-        QCOMPARE(UserDB().getUserById(id)->password, User::hashPassword(kPassword));
+        QVERIFY(UserDB().getUserById(id)->verifyPassword(kPassword));
         QCOMPARE(field(page, "currentPasswordField")->text(), QStringLiteral("mauvais"));
         QCOMPARE(field(page, "newPasswordField")->text(), QStringLiteral("nouveau1"));
         QVERIFY(page->passwordForm()->submitButton()->isEnabled());
+    }
+
+    // A change that fails for another reason than the current password says so, with the error;
+    // the fields keep their text and the password stays as it was.
+    void failedChangeShowsItsError_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("preferences not written") << "preferences"
+                                                 << "préférences non enregistrées, mot de passe inchangé";
+        QTest::newRow("accounts table gone") << "table"
+                                             << "no such table: users";
+    }
+    void failedChangeShowsItsError()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, error);
+        test::FailingPreferences prefs;
+        const qint64 id = addAccount(QStringLiteral("awa"), UserRole::agent);
+        ProfilePage* page = openAs(QStringLiteral("awa"));
+        QVERIFY(page);
+        if (failure == QLatin1String("preferences"))
+            prefs.setWritesFail(true);
+        else
+            sql::exec(QStringLiteral("ALTER TABLE users RENAME TO comptes"));
+        fillPasswords(page, kPassword, QStringLiteral("nouveau1"), QStringLiteral("nouveau1"));
+        QTest::mouseClick(page->passwordForm()->submitButton(), Qt::LeftButton);
+        QCOMPARE(toastText(page), QStringLiteral("Erreur lors du changement de mot de passe: %1").arg(error));
+        QCOMPARE(field(page, "newPasswordField")->text(), QStringLiteral("nouveau1"));
+        QVERIFY(page->passwordForm()->submitButton()->isEnabled());
+        if (failure == QLatin1String("table"))
+            sql::exec(QStringLiteral("ALTER TABLE comptes RENAME TO users"));
+        QVERIFY(UserDB().getUserById(id)->verifyPassword(kPassword));
     }
 
     void passwordChangeIsBusyThenSucceeds()
@@ -214,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(toastText(page), QStringLiteral("Mot de passe modifié avec succès"));
         QVERIFY(field(page, "currentPasswordField")->text().isEmpty());
         QVERIFY(field(page, "confirmPasswordField")->text().isEmpty());
-        QCOMPARE(UserDB().getUserById(id)->password, User::hashPassword(QStringLiteral("nouveau1")));
+        QVERIFY(UserDB().getUserById(id)->verifyPassword(QStringLiteral("nouveau1")));
         // Shown again from the session: now modified.
         QTRY_COMPARE(labelText(page, QStringLiteral("updatedAtValue")), QStringLiteral("15/12/2026 à 10:16"));
     }
@@ -226,7 +261,7 @@ private Q_SLOTS:
         fillPasswords(page, Settings::defaultAdminPassword(), QStringLiteral("Tulip-2027"), QStringLiteral("Tulip-2027"));
         QTest::mouseClick(page->passwordForm()->submitButton(), Qt::LeftButton);
         QCOMPARE(toastText(page), QStringLiteral("Mot de passe modifié avec succès"));
-        QCOMPARE(UserDB().getUserById(1)->password, User::hashPassword(QStringLiteral("Tulip-2027")));
+        QVERIFY(UserDB().getUserById(1)->verifyPassword(QStringLiteral("Tulip-2027")));
     }
 
     void noAccountShowsTheNotice()

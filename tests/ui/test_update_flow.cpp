@@ -1,6 +1,7 @@
 #include "auth/auth_service.h"
 #include "services/update_paths.h"
 #include "services/update_service.h"
+#include "services/update_signature.h"
 #include "support/modal_driver.h"
 #include "support/shell_driver.h"
 #include "support/slow_http_peer.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
         m_server.reset();
         HeaderComponent::setExitHandler({});
         UpdateService::setCheckTimeoutMs(15000);
+        UpdateService::setDownloadTimeoutMs(30000);
+        update_signature::resetPublicKey();
         AppInfo::reset();
         AuthService::resetForTests();
         m_env.reset();
@@ -146,18 +149,13 @@ private Q_SLOTS:
         QTest::newRow("same build") << "5" << kNoUpdate;
         QTest::newRow("older build") << "4" << kNoUpdate;
         QTest::newRow("build not a number") << "six" << kNoUpdate;
-        QTest::newRow("nothing published") << "" << kNoUpdate;
     }
     void checkAnswersWithAMessage()
     {
         QFETCH(QString, build);
         QFETCH(QString, toast);
-        if (!build.isEmpty()) {
-            QVERIFY(m_server->publish("x", QStringLiteral("setup.exe"), QStringLiteral("1.0.0"), 0));
-            m_server->editManifest([&build](QJsonObject& m) { m.insert(QStringLiteral("build"), build); });
-        } else {
-            m_server->removeManifest();
-        }
+        QVERIFY(m_server->publish("x", QStringLiteral("setup.exe"), QStringLiteral("1.0.0"), 0));
+        m_server->editManifest([&build](QJsonObject& m) { m.insert(QStringLiteral("build"), build); });
         triggerCheck();
         QTRY_COMPARE_WITH_TIMEOUT(toastText(), toast, 20000);
         QCOMPARE(Toast::current(m_app.get())->kind(), Toast::Kind::Success);
@@ -200,14 +198,47 @@ private Q_SLOTS:
         QVERIFY(!m_header->isCheckingForUpdates());
     }
 
+    // An answer of the real server that is not a readable manifest is said as an error, never as
+    // "no update": nothing published, a server error, a manifest above 64 KB.
+    void unreadAnswerIsAnError_data()
+    {
+        QTest::addColumn<QString>("served");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing published") << "nothing"
+                                           << "le serveur a répondu par le code 404";
+        QTest::newRow("server error") << "broken"
+                                      << "le serveur a répondu par le code 500";
+        QTest::newRow("manifest above 64 KB") << "huge"
+                                              << "la réponse du serveur dépasse la taille permise (64.0 KB)";
+    }
+    void unreadAnswerIsAnError()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, error);
+        QVERIFY(m_server->publish("x", QStringLiteral("setup.exe"), QStringLiteral("2.0.0"), 6));
+        if (served == QLatin1String("nothing"))
+            m_server->removeManifest();
+        else if (served == QLatin1String("broken"))
+            QVERIFY(test::writeFile(m_server->manifestPath(), "[1, 2]"));
+        else
+            m_server->editManifest(
+                [](QJsonObject& m) { m.insert(QStringLiteral("notes"), QString(70 * 1024, QLatin1Char('n'))); });
+        triggerCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), QStringLiteral("Erreur lors de la vérification: ") + error, 20000);
+        QCOMPARE(Toast::current(m_app.get())->kind(), Toast::Kind::Error);
+        QVERIFY(!offer());
+        QVERIFY(!dialog("updateCheckDialog"));
+        QVERIFY(!m_header->isCheckingForUpdates());
+    }
+
     // The spinner dialog stays while the server is silent, a second request is ignored, and the
-    // time-out counts as no update.
-    void silentServerTimesOutAsNoUpdate()
+    // time-out is said as an error.
+    void silentServerTimesOutWithAnError()
     {
         test::SlowHttpPeer peer;
         peer.serve("/api/updates/windows/velmora-manifest.json", { 200, {}, true, -1, true });
         Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), peer.baseUrl());
-        UpdateService::setCheckTimeoutMs(1500);
+        UpdateService::setCheckTimeoutMs(2000);
         triggerCheck();
         QVERIFY(m_header->isCheckingForUpdates());
         QTRY_VERIFY(dialog("updateCheckDialog"));
@@ -221,7 +252,9 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(peer.requestedPaths().size(), 1);
         QCOMPARE(m_app->findChildren<UpdateProgressDialog*>(QStringLiteral("updateCheckDialog")).size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(), kNoUpdate, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            toastText(), QStringLiteral("Erreur lors de la vérification: le serveur n'a pas répondu dans les 2 s"), 20000);
+        QCOMPARE(Toast::current(m_app.get())->kind(), Toast::Kind::Error);
         QVERIFY(!dialog("updateCheckDialog"));
         QVERIFY(!m_header->isCheckingForUpdates());
     }
@@ -241,6 +274,10 @@ private Q_SLOTS:
             QStringLiteral("Notes de version : http://example.test/notes/2.0.0"));
         QCOMPARE(d->findChild<QLabel*>(QStringLiteral("updateQuestion"))->text(),
             QStringLiteral("Voulez-vous télécharger et installer maintenant ?"));
+        // Built without the publisher's key (as the tests are): the offer says it is not signed.
+        QVERIFY(d->findChild<QLabel*>(QStringLiteral("updateUnsignedText"))
+                    ->text()
+                    .startsWith(QStringLiteral("Cette mise à jour n'est pas signée")));
         QVERIFY(!m_header->isCheckingForUpdates());
         QVERIFY(test::clickButton(d, QStringLiteral("Plus tard")));
         QTRY_VERIFY(!offer());
@@ -280,6 +317,128 @@ private Q_SLOTS:
         const QString installer = QDir(update_paths::folder()).filePath(QStringLiteral("velmora-setup.sh"));
         QVERIFY(QFileInfo(installer).isExecutable());
         QVERIFY(!QFileInfo::exists(update_paths::partialPath(installer)));
+    }
+
+    // Built with the publisher's key: a signed installer starts, and the offer has no warning.
+    void signedInstallerStarts()
+    {
+        const QString key = m_server->makeKey();
+        QCOMPARE(key.size(), 64);
+        update_signature::setPublicKey(key);
+        publishAndOffer();
+        QVERIFY(!offer()->findChild<QLabel*>(QStringLiteral("updateUnsignedText")));
+        clickUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker()).size() > 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), kLaunched, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_exitCode.has_value(), 20000);
+    }
+
+    // Built with the publisher's key, an installer whose signature does not verify is never
+    // downloaded nor started; one swapped on the server after signing fails its digest check.
+    void wronglySignedInstallerIsNeverStarted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("downloads");
+        const QString invalid = QStringLiteral("La signature de la mise à jour est invalide.");
+        QTest::newRow("published unsigned") << "unsigned" << invalid << 0;
+        QTest::newRow("signed by another key") << "other key" << invalid << 0;
+        QTest::newRow("signature of another installer") << "other digest" << invalid << 0;
+        QTest::newRow("installer swapped after signing") << "swapped"
+                                                         << "La vérification SHA-256 a échoué." << 1;
+    }
+    void wronglySignedInstallerIsNeverStarted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QFETCH(int, downloads);
+        test::UpdateServer other;
+        if (kind == QLatin1String("other key")) {
+            QVERIFY(other.start());
+            update_signature::setPublicKey(other.makeKey());
+            QVERIFY(!m_server->makeKey().isEmpty());
+        } else if (kind == QLatin1String("unsigned")) {
+            QVERIFY(other.start());
+            update_signature::setPublicKey(other.makeKey()); // this server has no key: published with --unsigned
+        } else {
+            update_signature::setPublicKey(m_server->makeKey());
+        }
+        publishAndOffer([&kind](QJsonObject& m) {
+            // The server's operator (or whoever took the server) points the digest at another
+            // installer: the publisher's signature no longer matches it.
+            if (kind == QLatin1String("other digest"))
+                m.insert(QStringLiteral("sha256"), test::sha256Hex("un autre installateur"));
+        });
+        QVERIFY(!offer()->findChild<QLabel*>(QStringLiteral("updateUnsignedText")));
+        if (kind == QLatin1String("swapped"))
+            QVERIFY(test::writeFile(QDir(QFileInfo(m_server->manifestPath()).path()).filePath(QStringLiteral("velmora-setup.sh")),
+                test::installerScript(marker()) + "# changé\n"));
+        clickUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), QStringLiteral("Erreur lors de la mise à jour : ") + error, 20000);
+        QCOMPARE(Toast::current(m_app.get())->kind(), Toast::Kind::Error);
+        QVERIFY(!dialog("updateProgressDialog"));
+        QCOMPARE(m_server->installerRequests(), downloads);
+        QVERIFY(!QFileInfo::exists(QDir(update_paths::folder()).filePath(QStringLiteral("velmora-setup.sh"))));
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(marker()));
+        QVERIFY(!m_exitCode);
+    }
+
+    // A server that stops sending in the middle of the installer never holds the program: the
+    // download can be cancelled from the dialog ("Annuler" or Escape), and it ends by itself
+    // once nothing has arrived for the inactivity time-out.
+    void stalledDownloadIsCancelledOrTimesOut_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Annuler") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("time-out") << "timeout";
+    }
+    void stalledDownloadIsCancelledOrTimesOut()
+    {
+        QFETCH(QString, ending);
+        QByteArray installer = test::installerScript(marker());
+        installer += "# " + QByteArray(4000, 'x') + "\n";
+        const qint64 half = installer.size() / 2;
+        test::SlowHttpPeer peer;
+        peer.serve("/api/updates/windows/velmora-setup.sh", { 200, installer, true, half });
+        const QJsonObject manifest { { QStringLiteral("version"), QStringLiteral("2.0.0") }, { QStringLiteral("build"), 6 },
+            { QStringLiteral("sha256"), test::sha256Hex(installer) },
+            { QStringLiteral("download_url"), peer.url("/api/updates/windows/velmora-setup.sh") } };
+        peer.serve("/api/updates/windows/velmora-manifest.json", { 200, QJsonDocument(manifest).toJson() });
+        Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), peer.baseUrl());
+        UpdateService::setDownloadTimeoutMs(ending == QLatin1String("timeout") ? 1000 : 60000);
+
+        triggerCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(offer() && offer()->isVisible(), 20000);
+        clickUpdate();
+        QTRY_VERIFY(dialog("updateProgressDialog"));
+        UpdateProgressDialog* d = dialog("updateProgressDialog");
+        const QString partial
+            = update_paths::partialPath(QDir(update_paths::folder()).filePath(QStringLiteral("velmora-setup.sh")));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(partial).size(), half, 20000);
+        QVERIFY(d->cancelButton()->isVisible());
+        QCOMPARE(d->cancelButton()->text(), QStringLiteral("Annuler"));
+        if (ending == QLatin1String("button")) {
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        } else if (ending == QLatin1String("escape")) {
+            QTest::keyClick(d, Qt::Key_Escape);
+        }
+        const QString shown = ending == QLatin1String("timeout")
+            ? QStringLiteral("Erreur lors de la mise à jour : Téléchargement interrompu: le serveur n'a rien envoyé pendant 1 s")
+            : QStringLiteral("Mise à jour annulée.");
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), shown, 20000);
+        QVERIFY(!dialog("updateProgressDialog"));
+        // A cancelled download leaves nothing behind; nothing ran and the program goes on.
+        QCOMPARE(QFileInfo::exists(partial), ending == QLatin1String("timeout"));
+        peer.release();
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(marker()));
+        QVERIFY(!m_exitCode);
+        QVERIFY(!QFileInfo::exists(QDir(update_paths::folder()).filePath(QStringLiteral("velmora-setup.sh"))));
+        // The next check works as before.
+        triggerCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(offer() && offer()->isVisible(), 20000);
     }
 
     void installerWithoutDigestIsNeverStarted()

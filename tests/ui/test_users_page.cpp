@@ -241,7 +241,8 @@ private Q_SLOTS:
         QVERIFY(created);
         QVERIFY(created->isActive);
         QCOMPARE(created->role, UserRole::agent);
-        QCOMPARE(created->password, User::hashPassword(QStringLiteral("motdepasse")));
+        QVERIFY(created->verifyPassword(QStringLiteral("motdepasse")));
+        QVERIFY(!created->hasLegacyDigest());
         QCOMPARE(kpiValue(page, QStringLiteral("kpiTotal")), QStringLiteral("3"));
     }
 
@@ -278,7 +279,51 @@ private Q_SLOTS:
         type(dialog, QStringLiteral("password"), QStringLiteral("123456"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!visibleDialog<UserFormDialog>());
-        QCOMPARE(UserDB().getUserById(id)->password, User::hashPassword(QStringLiteral("123456")));
+        QVERIFY(UserDB().getUserById(id)->verifyPassword(QStringLiteral("123456")));
+    }
+
+    // A manager who edits his own account on this screen stays logged in as the account now is:
+    // the screen keeps his actions and the profile takes his password.
+    void editingOwnAccountKeepsTheSession_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("user name") << "username";
+        QTest::newRow("password") << "password";
+        QTest::newRow("role") << "role";
+    }
+    void editingOwnAccountKeepsTheSession()
+    {
+        QFETCH(QString, change);
+        const qint64 id = addAccount(QStringLiteral("mona"), UserRole::manager);
+        addAccount(QStringLiteral("awa"), UserRole::vendeur);
+        UsersPage* page = openAs(QStringLiteral("mona"));
+        QVERIFY(page);
+        page->showUserDialog(*UserDB().getUserById(id));
+        auto* dialog = visibleDialog<UserFormDialog>();
+        QVERIFY(dialog);
+        QString name = QStringLiteral("mona");
+        QString password = kPassword;
+        if (change == QLatin1String("username")) {
+            name = QStringLiteral("mona.k");
+            type(dialog, QStringLiteral("username"), name);
+        } else if (change == QLatin1String("password")) {
+            password = QStringLiteral("nouveau1");
+            type(dialog, QStringLiteral("password"), password);
+        } else {
+            dialog->findChild<DropDown*>(QStringLiteral("roleField"))->setCurrentText(QStringLiteral("Comptable"));
+        }
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!visibleDialog<UserFormDialog>());
+        QCOMPARE(toastText(page), QStringLiteral("Utilisateur modifié avec succès"));
+
+        QVERIFY(m_auth->isLoggedIn());
+        QCOMPARE(m_auth->currentUser()->username, name);
+        const bool stillManager = change != QLatin1String("role");
+        QCOMPARE(m_auth->currentUser()->role, stillManager ? UserRole::manager : UserRole::comptable);
+        QTRY_VERIFY(table()->rowCount() == 3);
+        QCOMPARE(menuEntries(table(), rowOf(table(), QStringLiteral("awa"))).contains(QStringLiteral("edit")), stillManager);
+        QVERIFY(m_auth->changePassword(password, QStringLiteral("apres-1")));
+        QVERIFY(AuthService::getCurrentUser());
     }
 
     void searchAndFiltersDriveTheFigures()

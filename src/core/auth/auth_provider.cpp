@@ -47,11 +47,28 @@ bool AuthProvider::logout()
 bool AuthProvider::changePassword(const QString& current, const QString& next)
 {
     setLoading(true);
-    const bool ok = AuthService::changePassword(current, next);
+    bool ok = false;
+    try {
+        ok = AuthService::changePassword(current, next);
+    } catch (...) {
+        setLoading(false);
+        throw;
+    }
     if (ok)
         loadSession();
     setLoading(false);
     return ok;
+}
+
+void AuthProvider::accountSaved(const User& saved)
+{
+    if (!AuthService::accountSaved(saved))
+        return;
+    // The service holds the account as now stored; the preferences are not read back, so a
+    // session that could not be written keeps going until the program ends.
+    m_currentUser = AuthService::currentUser();
+    m_isLoggedIn = m_currentUser.has_value();
+    Q_EMIT changed();
 }
 
 void AuthProvider::loadSession()

@@ -26,7 +26,10 @@ public:
     bool login(const QString& username, const QString& password);
     // Ends the session on screen; false when the stored session could not be removed.
     bool logout();
+    // Throws what AuthService::changePassword throws (isLoading is lowered first).
     bool changePassword(const QString& current, const QString& next);
+    // An account was written by a screen: when it is the session's own, the session follows it.
+    void accountSaved(const User& saved);
 
 Q_SIGNALS:
     void changed();

@@ -1,5 +1,6 @@
 #include "auth/auth_service.h"
 
+#include "auth/login_throttle.h"
 #include "auth/session_key.h"
 #include "database/database_service.h"
 #include "database/user_db.h"
@@ -32,6 +33,12 @@ const UserDB& userDb()
 {
     static const UserDB db;
     return db;
+}
+
+LoginThrottle& throttle()
+{
+    static LoginThrottle value;
+    return value;
 }
 
 const QString kProofKey = QStringLiteral("session");
@@ -91,12 +98,19 @@ void AuthService::initialize()
 bool AuthService::login(const QString& username, const QString& password)
 {
     Log::info(kC, QStringLiteral("Tentative de connexion pour: %1").arg(username));
+    if (const int wait = throttle().secondsToWait(username); wait > 0) {
+        // Not heard at all: the password is not even compared.
+        Log::error(kC, QStringLiteral("Trop de tentatives pour: %1, nouvel essai possible dans %2 s").arg(username).arg(wait));
+        return false;
+    }
     try {
         const auto user = userDb().authenticate(username, password);
         if (!user) {
+            throttle().recordFailure(username);
             Log::error(kC, QStringLiteral("Authentification échouée"));
             return false;
         }
+        throttle().recordSuccess(username);
         Log::success(kC, QStringLiteral("Authentification réussie, sauvegarde de la session"));
         if (!storeSession(*user))
             throw std::runtime_error("préférences non enregistrées");
@@ -108,6 +122,8 @@ bool AuthService::login(const QString& username, const QString& password)
         throw;
     }
 }
+
+int AuthService::loginDelaySeconds(const QString& username) { return throttle().secondsToWait(username); }
 
 bool AuthService::logout()
 {
@@ -133,7 +149,9 @@ bool AuthService::isLoggedIn()
     return v.typeId() == QMetaType::QString && v.toString() == QLatin1String("true");
 }
 
-std::optional<User> AuthService::getCurrentUser()
+std::optional<User> AuthService::getCurrentUser() { return readSession(false); }
+
+std::optional<User> AuthService::readSession(bool throwOnError)
 {
     QSettings s;
     const QString stored = s.value(QLatin1String(kCurrentUserKey)).toString();
@@ -156,6 +174,8 @@ std::optional<User> AuthService::getCurrentUser()
             proof = sessionProof(*user);
     } catch (const std::exception& e) {
         Log::error(kC, QStringLiteral("Erreur lors de la lecture de la session: %1").arg(errorText(e)));
+        if (throwOnError)
+            throw;
         return std::nullopt;
     }
     // A stored role other than the account's is a session written by hand (or of an account
@@ -186,7 +206,8 @@ std::optional<User> AuthService::getCurrentUser()
 bool AuthService::changePassword(const QString& currentPassword, const QString& newPassword)
 {
     try {
-        const auto user = getCurrentUser();
+        // An account that cannot be read is a failure, not a wrong password.
+        const auto user = readSession(true);
         if (!user || !user->verifyPassword(currentPassword))
             return false;
         User updated = *user;
@@ -204,13 +225,33 @@ bool AuthService::changePassword(const QString& currentPassword, const QString& 
             return true;
         });
         if (!changed)
-            return false;
+            throw std::runtime_error("le compte n'existe plus");
         acting() = updated;
         return true;
     } catch (const std::exception& e) {
+        // Not a wrong password: the caller shows the error itself.
         Log::raw(QStringLiteral("Erreur lors du changement de mot de passe: %1").arg(errorText(e)));
-        return false;
+        throw;
     }
+}
+
+bool AuthService::accountSaved(const User& saved)
+{
+    auto& me = acting();
+    if (!me || !me->id || !saved.id || *me->id != *saved.id)
+        return false;
+    const std::optional<User> fresh = userDb().getUserById(*saved.id);
+    if (!fresh || !fresh->isActive) {
+        acting().reset();
+        clearSession();
+        return true;
+    }
+    User kept = *fresh;
+    kept.lastLoginAt = me->lastLoginAt; // the session shows the login before it
+    if (!storeSession(kept))
+        Log::warning(kC, QStringLiteral("Session non enregistrée: elle ne sera pas rouverte au prochain démarrage"));
+    me = kept;
+    return true;
 }
 
 std::optional<QString> AuthService::verifyTableStructure()
@@ -301,7 +342,11 @@ bool AuthService::canChangeRole(UserRole role, const std::optional<User>& target
 
 const std::optional<User>& AuthService::currentUser() { return acting(); }
 
-void AuthService::resetForTests() { acting().reset(); }
+void AuthService::resetForTests()
+{
+    acting().reset();
+    throttle().clear();
+}
 
 bool AuthService::storeSession(const User& user)
 {

@@ -29,7 +29,7 @@ std::optional<User> firstUser(const QList<QVariantMap>& rows)
 void requireDigest(const QString& password)
 {
     if (!User::isDigest(password))
-        throw DatabaseError(QStringLiteral("Le mot de passe doit être enregistré sous forme d'empreinte SHA-256"));
+        throw DatabaseError(QStringLiteral("Le mot de passe doit être enregistré sous forme d'empreinte"));
 }
 
 } // namespace
@@ -122,7 +122,32 @@ std::optional<User> UserDB::authenticate(const QString& username, const QString&
     }
     updateLastLogin(*user->id);
     Log::success(kC, QStringLiteral("Authentification réussie pour: %1").arg(username));
+    if (!user->hasLegacyDigest())
+        return user;
+    // An older SHA-256 digest gives way to an Argon2id one now that the password is known. The
+    // account is returned with the digest it holds afterwards (the session's proof covers it).
+    QString upgraded;
+    try {
+        upgraded = User::hashPassword(password);
+    } catch (const std::runtime_error& e) {
+        Log::warning(kC, QStringLiteral("Empreinte non renouvelée pour: %1: %2").arg(username, errorText(e)));
+        return user;
+    }
+    if (upgradeDigest(*user->id, user->password, upgraded) == 1) {
+        Log::write(Log::Marker::Migration, kC, QStringLiteral("Empreinte du mot de passe renouvelée pour: %1").arg(username));
+        User result = *user;
+        result.password = upgraded;
+        return result;
+    }
     return user;
+}
+
+int UserDB::upgradeDigest(qint64 id, const QString& oldDigest, const QString& newDigest) const
+{
+    requireDigest(newDigest);
+    QSqlQuery q
+        = sql::exec(QStringLiteral("UPDATE users SET password = ? WHERE id = ? AND password = ?"), { newDigest, id, oldDigest });
+    return q.numRowsAffected();
 }
 
 void UserDB::updateLastLogin(qint64 id) const

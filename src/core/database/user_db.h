@@ -23,15 +23,19 @@ public:
     std::optional<User> getUserByUsername(const QString& username) const;
     std::optional<User> getUserById(qint64 id) const;
     bool hasUsers() const;
-    // Inserts the account (its password must already be a digest); returns the new id.
+    // Inserts the account (its password must already be a digest, of either form); returns the new id.
     qint64 create(const User& user) const;
     // Refused for the main administrator and for a password that is not a digest; returns the
     // number of rows changed.
     int update(const User& user) const;
     // Refused for the main administrator; returns the number of rows deleted.
     int remove(qint64 id) const;
-    // The account when the user name exists, the password verifies and it is active.
+    // The account when the user name exists, the password verifies and it is active. An older
+    // SHA-256 digest is replaced by an Argon2id one on the way (the returned account holds it).
     std::optional<User> authenticate(const QString& username, const QString& password) const;
+    // Replaces the digest of an account that still holds oldDigest, without touching updatedAt
+    // (the account itself did not change); returns the number of rows changed.
+    int upgradeDigest(qint64 id, const QString& oldDigest, const QString& newDigest) const;
     void updateLastLogin(qint64 id) const;
     // Sets a new digest (also for the main administrator); returns the number of rows changed.
     int updatePassword(qint64 id, const QString& digest) const;

@@ -2,8 +2,8 @@
 
 #include "models/record_support.h"
 #include "util/clock.h"
+#include "util/password_hash.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -77,18 +77,13 @@ User User::createUser(
     return u;
 }
 
-QString User::hashPassword(const QString& password)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
+QString User::hashPassword(const QString& password) { return password_hash::hash(password); }
 
-bool User::verifyPassword(const QString& password) const { return hashPassword(password) == this->password; }
+bool User::verifyPassword(const QString& password) const { return password_hash::verify(this->password, password); }
 
-bool User::isDigest(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("\\A[0-9a-f]{64}\\z"));
-    return re.match(text).hasMatch();
-}
+bool User::hasLegacyDigest() const { return password_hash::isLegacyDigest(password); }
+
+bool User::isDigest(const QString& text) { return password_hash::isStoredForm(text); }
 
 bool User::isValidUsername(const QString& username) { return username.size() >= 3; }
 

@@ -20,7 +20,8 @@ QString roleIconName(UserRole role); // Material icon name
 QColor roleColor(UserRole role); // Material 500 colour
 UserRole roleFromName(const QString& name); // unknown -> agent
 
-// An account of the table users. password holds the lower-case hex SHA-256 digest.
+// An account of the table users. password holds the password's digest: an Argon2id string, or
+// the lower-case hex SHA-256 digest of older files (see password_hash).
 struct User {
     std::optional<qint64> id;
     QString username;
@@ -37,9 +38,11 @@ struct User {
     static User createUser(
         const QString& email, const QString& nomComplet, const QString& password, UserRole role, const QString& username);
 
+    // A new Argon2id digest (salted: two calls give two texts). Throws std::runtime_error.
     static QString hashPassword(const QString& password);
-    bool verifyPassword(const QString& password) const;
-    static bool isDigest(const QString& text); // 64 lower-case hex characters
+    bool verifyPassword(const QString& password) const; // either digest form
+    bool hasLegacyDigest() const; // a SHA-256 digest, replaced at the next login
+    static bool isDigest(const QString& text); // an Argon2id string or 64 lower-case hex characters
 
     static bool isValidUsername(const QString& username); // at least 3 characters
     static bool isValidPassword(const QString& password); // at least 6 characters

@@ -49,6 +49,8 @@ BackupConfig::Headers BackupConfig::getDefaultHeaders()
     return headers;
 }
 
+qint64 BackupConfig::restoreLimit() { return Settings::maxBackupSizeBytes(); }
+
 int BackupConfig::requestTimeoutMs() { return state().timeoutMs; }
 
 void BackupConfig::setRequestTimeoutMs(int ms) { state().timeoutMs = ms; }

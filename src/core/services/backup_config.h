@@ -28,6 +28,13 @@ public:
     static Headers getDefaultHeaders();
     static QByteArray userAgent(); // "Velmora/1.0"
 
+    // The largest answers read from the server; a longer one is refused as soon as it shows.
+    static constexpr qint64 kAnswerLimit = 64 * 1024; // login, statistics, creation, deletion
+    // The list of backups: at about 550 bytes a backup, 64 KB would hold only some 120, which a
+    // shop backing up daily passes within months.
+    static constexpr qint64 kListLimit = 4 * 1024 * 1024;
+    static qint64 restoreLimit(); // the maximum backup size setting
+
     // Inactivity time-out of every request, so a dead server never leaves a screen waiting.
     static int requestTimeoutMs();
     static void setRequestTimeoutMs(int ms);

@@ -1,5 +1,7 @@
 #include "services/backup_restorer.h"
 
+#include "database/database_error.h"
+#include "models/user.h"
 #include "services/backup_extractor.h"
 #include "util/background_job.h"
 #include "util/log.h"
@@ -293,9 +295,41 @@ std::optional<QString> BackupRestorer::check(QSqlDatabase& db, const QJsonObject
         }
         rows += list.size();
     }
+    // A body that lacks a table would leave it empty, and one without an account able to log in
+    // as administrator would lock the shop out of its own program: both are refused whole.
+    QStringList missing;
+    for (const QString& table : allowed)
+        if (!tables.contains(table))
+            missing << table;
+    if (!missing.isEmpty())
+        return QStringLiteral("la sauvegarde est incomplète, %1: %2")
+            .arg(missing.size() == 1 ? QStringLiteral("table absente") : QStringLiteral("tables absentes"),
+                missing.join(QStringLiteral(", ")));
+    if (!hasActiveAdministrator(tables.value(QLatin1String("users")).toArray()))
+        return QStringLiteral("la table users de la sauvegarde ne contient aucun administrateur actif: après la "
+                              "restauration, personne ne pourrait gérer les comptes");
     if (rowCount)
         *rowCount = rows;
     return std::nullopt;
+}
+
+bool BackupRestorer::hasActiveAdministrator(const QJsonArray& users)
+{
+    for (const QJsonValue& row : users) {
+        try {
+            // As the program will read it after the restore: a name, a digest it can check.
+            QVariantMap map;
+            const QJsonObject object = row.toObject();
+            for (auto c = object.begin(); c != object.end(); ++c)
+                map.insert(c.key(), bindable(c.value())); // as the row will be stored
+            const User u = User::fromMap(map);
+            if (u.role == UserRole::admin && u.isActive && !u.username.isEmpty() && User::isDigest(u.password))
+                return true;
+        } catch (const RecordError&) {
+            continue;
+        }
+    }
+    return false;
 }
 
 BackupRestorer::Outcome BackupRestorer::apply(

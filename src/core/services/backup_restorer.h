@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -13,9 +14,9 @@ struct JobProgress;
 
 // Writes a restore body into the database: all of it or nothing.
 //
-// The body is checked whole before anything is cleared: every table must be one of the twelve
-// tables of a backup, every value a list of objects whose keys are columns of that local table,
-// every value a JSON scalar. Names written into SQL only ever come from the local table's own
+// The body is checked whole before anything is cleared: it must hold the twelve tables of a
+// backup and no other, each a list of objects whose keys are columns of that local table, every
+// value a JSON scalar, and its users an active administrator. Names written into SQL only ever come from the local table's own
 // column list; values are always bound. Then, inside one transaction, the database file is
 // copied aside, the twelve tables are emptied and the rows inserted; any failure rolls the
 // whole restore back. The shop profile is never touched.
@@ -35,7 +36,11 @@ public:
     static QJsonObject tableMap(const QJsonObject& body);
 
     // The reason the table map cannot be restored, or nothing. rows receives the number of rows.
+    // Besides the shape of each table, the map must hold all twelve tables, and its users at
+    // least one active administrator that can log in.
     static std::optional<QString> check(QSqlDatabase& db, const QJsonObject& tables, qint64* rows = nullptr);
+    // Whether the rows of users hold an active administrator with a user name and a digest.
+    static bool hasActiveAdministrator(const QJsonArray& users);
 
     // Restores body over db. When safetyCopyPath is not empty, the database file is copied there
     // once the write lock is held and before anything changes; a failed restore removes it.

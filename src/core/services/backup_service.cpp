@@ -6,6 +6,7 @@
 #include "services/backup_config.h"
 #include "services/backup_extractor.h"
 #include "services/backup_restorer.h"
+#include "util/answer_limit.h"
 #include "util/background_job.h"
 #include "util/clock.h"
 #include "util/json_writer.h"
@@ -68,8 +69,9 @@ QString networkFailure(QNetworkReply* reply)
     }
 }
 
+// Sends one request; an answer longer than maxBytes is refused as soon as it shows.
 void send(const QByteArray& verb, const QString& path, const QByteArray* body, QObject* context,
-    std::function<void(HttpAnswer)> done, BackupService::Progress progress = {})
+    std::function<void(HttpAnswer)> done, BackupService::Progress progress = {}, qint64 maxBytes = BackupConfig::kAnswerLimit)
 {
     QNetworkRequest request(BackupConfig::endpoint(path));
     for (const auto& [name, value] : BackupConfig::getDefaultHeaders())
@@ -91,10 +93,13 @@ void send(const QByteArray& verb, const QString& path, const QByteArray* body, Q
             progress({ BackupProgress::Step::Downloading, received, std::max<qint64>(total, 0) });
         });
     }
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+    const std::shared_ptr<bool> tooLarge = limitAnswer(reply, maxBytes);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, tooLarge, maxBytes, done = std::move(done)] {
         HttpAnswer answer;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
+        if (*tooLarge) {
+            answer.failure = answerTooLargeText(maxBytes);
+        } else if (status.isValid()) {
             answer.status = status.toInt();
             answer.body = reply->readAll();
             answer.retryAfter = reply->rawHeader("Retry-After");
@@ -365,34 +370,37 @@ void BackupService::createBackup(const QString& name, const std::optional<QStrin
 void BackupService::getBackups(QObject* context, std::function<void(std::optional<QList<Backup>>)> done)
 {
     initialize();
-    send("GET", QStringLiteral("/backups/list/"), nullptr, context, [done = std::move(done)](const HttpAnswer& answer) {
-        const QString failurePrefix = QStringLiteral("Erreur lors de la récupération des backups: %1");
-        if (!answer.failure.isEmpty()) {
-            Log::raw(failurePrefix.arg(answer.failure));
-            done(std::nullopt);
-            return;
-        }
-        if (answer.status != 200) {
-            Log::raw(failurePrefix.arg(QStringLiteral("statut %1").arg(answer.status)));
-            done(std::nullopt);
-            return;
-        }
-        try {
-            const QJsonDocument doc = decode(answer.body);
-            if (!doc.isArray())
-                throw BackupFormatError(QStringLiteral("la réponse n'est pas une liste"));
-            QList<Backup> backups;
-            for (const QJsonValue& item : doc.array()) {
-                if (!item.isObject())
-                    throw BackupFormatError(QStringLiteral("un élément de la liste n'est pas un objet"));
-                backups << Backup::fromJson(item.toObject());
+    send(
+        "GET", QStringLiteral("/backups/list/"), nullptr, context,
+        [done = std::move(done)](const HttpAnswer& answer) {
+            const QString failurePrefix = QStringLiteral("Erreur lors de la récupération des backups: %1");
+            if (!answer.failure.isEmpty()) {
+                Log::raw(failurePrefix.arg(answer.failure));
+                done(std::nullopt);
+                return;
             }
-            done(backups);
-        } catch (const BackupFormatError& e) {
-            Log::raw(failurePrefix.arg(e.message()));
-            done(std::nullopt);
-        }
-    });
+            if (answer.status != 200) {
+                Log::raw(failurePrefix.arg(QStringLiteral("statut %1").arg(answer.status)));
+                done(std::nullopt);
+                return;
+            }
+            try {
+                const QJsonDocument doc = decode(answer.body);
+                if (!doc.isArray())
+                    throw BackupFormatError(QStringLiteral("la réponse n'est pas une liste"));
+                QList<Backup> backups;
+                for (const QJsonValue& item : doc.array()) {
+                    if (!item.isObject())
+                        throw BackupFormatError(QStringLiteral("un élément de la liste n'est pas un objet"));
+                    backups << Backup::fromJson(item.toObject());
+                }
+                done(backups);
+            } catch (const BackupFormatError& e) {
+                Log::raw(failurePrefix.arg(e.message()));
+                done(std::nullopt);
+            }
+        },
+        {}, BackupConfig::kListLimit);
 }
 
 void BackupService::getBackupStats(QObject* context, std::function<void(std::optional<BackupStats>)> done)
@@ -485,7 +493,7 @@ void BackupService::restoreBackup(const QString& id, QObject* context, std::func
             if (guard)
                 runInBackground(guard.data(), std::move(work), std::function<void(BackupResult)>(done));
         },
-        progress);
+        progress, BackupConfig::restoreLimit());
 }
 
 void BackupService::applyBackupData(

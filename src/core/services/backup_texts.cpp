@@ -27,8 +27,9 @@ QString lastBackup(const std::optional<QDateTime>& when)
 
 QString restoreQuestion(const QString& name)
 {
-    return QStringLiteral(
-        "Êtes-vous sûr de vouloir restaurer le backup \"%1\" ?\n\nCette action remplacera toutes les données actuelles.")
+    // Every restore replaces the accounts too: a backup without its users table is refused.
+    return QStringLiteral("Êtes-vous sûr de vouloir restaurer le backup \"%1\" ?\n\nCette action remplacera toutes les "
+                          "données actuelles.\nLes comptes utilisateurs seront remplacés par ceux de la sauvegarde.")
         .arg(name);
 }
 

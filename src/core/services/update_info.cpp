@@ -69,6 +69,7 @@ UpdateInfo UpdateInfo::fromJson(const QJsonObject& json)
             info.changelogUrl = parsed;
     }
     info.sha256 = optionalText(json, QStringLiteral("sha256")).value_or(QString()).toLower();
+    info.signature = optionalText(json, QStringLiteral("signature")).value_or(QString()).toLower();
     return info;
 }
 

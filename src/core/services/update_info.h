@@ -15,6 +15,7 @@ struct UpdateInfo {
     QUrl downloadUrl;
     std::optional<QUrl> changelogUrl;
     QString sha256; // lower case; empty when none was published
+    QString signature; // the publisher's Ed25519 signature of the digest, hexadecimal; empty when none
 
     // Reads a manifest. Throws UpdateError when "download_url" is missing or not a URL, or when
     // a text key holds another JSON type.

@@ -6,7 +6,9 @@
 // Where downloaded installers go.
 namespace velmora::update_paths {
 
-// "velmora_updates" in the temporary folder, created with its parents when missing.
+// "velmora_updates" in the per-user application folder: created with owner-only rights when
+// missing; refused (UpdateError) when it is a link, not a folder, or belongs to another user;
+// its rights are narrowed to the owner when wider.
 QString folder();
 
 // The installer's file name: the last segment of the URL's path, percent-decoded. Throws

@@ -2,6 +2,8 @@
 
 #include "services/update_error.h"
 #include "services/update_paths.h"
+#include "services/update_signature.h"
+#include "util/answer_limit.h"
 #include "util/app_info.h"
 #include "util/log.h"
 #include "util/settings.h"
@@ -29,6 +31,14 @@ int& checkTimeout()
     static int ms = 15000;
     return ms;
 }
+
+int& downloadTimeout()
+{
+    static int ms = 30000;
+    return ms;
+}
+
+QString seconds(int ms) { return QString::number((ms + 999) / 1000); }
 
 // Calls done(value) from the event loop, so that every operation answers asynchronously.
 template <typename T> void later(QObject* context, std::function<void(T)> done, T value)
@@ -65,6 +75,7 @@ struct DownloadState {
     QFile file;
     qint64 received = 0;
     QString failure;
+    bool cancelled = false;
 };
 
 struct ChecksumJob {
@@ -119,12 +130,29 @@ qint64 UpdateService::installedBuild()
 
 int UpdateService::checkTimeoutMs() { return checkTimeout(); }
 void UpdateService::setCheckTimeoutMs(int ms) { checkTimeout() = ms; }
+int UpdateService::downloadTimeoutMs() { return downloadTimeout(); }
+void UpdateService::setDownloadTimeoutMs(int ms) { downloadTimeout() = ms; }
 
-QNetworkReply* UpdateService::get(const QUrl& url)
+bool UpdateService::signsUpdates() { return update_signature::isConfigured(); }
+
+std::optional<QString> UpdateService::signatureRefusal(const UpdateInfo& info)
+{
+    if (!update_signature::isConfigured())
+        return std::nullopt;
+    if (update_signature::verify(info.sha256, info.signature))
+        return std::nullopt;
+    Log::error(kComponent, QStringLiteral("Signature absente ou invalide pour la version %1").arg(info.version));
+    return QStringLiteral("La signature de la mise à jour est invalide.");
+}
+
+QNetworkReply* UpdateService::get(const QUrl& url, int transferTimeoutMs)
 {
     if (m_disposed)
         return nullptr;
-    QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    if (transferTimeoutMs > 0)
+        request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     m_replies.removeAll(nullptr);
     m_replies << reply;
@@ -141,7 +169,8 @@ void UpdateService::fetchAvailableUpdate(QObject* context, std::function<void(Ch
         return;
     }
     dropWith(context, reply);
-    // A time-out counts as an answer with status 408 and no body.
+    const std::shared_ptr<bool> tooLarge = limitAnswer(reply, kManifestLimit);
+    // A server that does not answer in time ends the check with an error.
     auto timedOut = std::make_shared<bool>(false);
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
@@ -151,15 +180,22 @@ void UpdateService::fetchAvailableUpdate(QObject* context, std::function<void(Ch
     });
     timer->start(checkTimeoutMs());
 
-    connect(reply, &QNetworkReply::finished, context, [reply, timedOut, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, context, [reply, timedOut, tooLarge, done = std::move(done)] {
         Check check;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int code = *timedOut ? 408 : status.toInt();
-        if (!*timedOut && !status.isValid()) {
+        const int code = status.toInt();
+        // Whatever kept the manifest from being read is said, never shown as "no update".
+        if (*tooLarge) {
+            check.error = answerTooLargeText(kManifestLimit);
+        } else if (*timedOut) {
+            check.error = QStringLiteral("le serveur n'a pas répondu dans les %1 s").arg(seconds(checkTimeoutMs()));
+        } else if (!status.isValid()) {
             check.error = networkFailure(reply);
-            Log::error(kComponent, QStringLiteral("Vérification impossible: %1").arg(check.error));
         } else if (code != 200) {
-            Log::write(Log::Marker::Nothing, kComponent, QStringLiteral("Pas de manifeste lisible (code %1)").arg(code));
+            check.error = QStringLiteral("le serveur a répondu par le code %1").arg(code);
+        }
+        if (!check.error.isEmpty()) {
+            Log::error(kComponent, QStringLiteral("Vérification impossible: %1").arg(check.error));
         } else {
             try {
                 const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
@@ -191,6 +227,11 @@ void UpdateService::downloadUpdate(
     const UpdateInfo& info, Progress onProgress, QObject* context, std::function<void(Download)> done)
 {
     Download result;
+    if (const std::optional<QString> refusal = signatureRefusal(info)) {
+        result.error = *refusal;
+        later(context, std::move(done), std::move(result));
+        return;
+    }
     try {
         // The network layer also reads local files and resources; only an HTTP answer is a download.
         const QString scheme = info.downloadUrl.scheme().toLower();
@@ -214,12 +255,17 @@ void UpdateService::downloadUpdate(
         later(context, std::move(done), std::move(result));
         return;
     }
-    QNetworkReply* reply = get(info.downloadUrl);
+    // A server that stops sending ends the download instead of holding it open.
+    QNetworkReply* reply = get(info.downloadUrl, downloadTimeoutMs());
     if (!reply) {
         result.error = kClosed;
         later(context, std::move(done), std::move(result));
         return;
     }
+    connect(this, &UpdateService::cancelRequested, reply, [reply, state] {
+        state->cancelled = true;
+        reply->abort();
+    });
     Log::info(kComponent, QStringLiteral("Téléchargement de %1").arg(info.downloadUrl.toString()));
     // The network layer stops reading once this much waits, so memory stays bounded.
     reply->setReadBufferSize(kSlice);
@@ -250,12 +296,21 @@ void UpdateService::downloadUpdate(
                 = QStringLiteral("écriture impossible de %1: %2").arg(state->file.fileName(), state->file.errorString());
         state->file.close();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!state->failure.isEmpty())
+        if (state->cancelled) {
+            result.cancelled = true;
+            result.error = QStringLiteral("Téléchargement annulé");
+            QFile::remove(result.partialPath);
+        } else if (!state->failure.isEmpty()) {
             result.error = state->failure;
-        else if (status.isValid() && status.toInt() != 200)
+        } else if (status.isValid() && status.toInt() != 200) {
             result.error = QStringLiteral("Téléchargement impossible (code %1)").arg(status.toInt());
-        else if (reply->error() != QNetworkReply::NoError || !status.isValid())
+        } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+            // Only the inactivity time-out aborts a download that was not cancelled.
+            result.error = QStringLiteral("Téléchargement interrompu: le serveur n'a rien envoyé pendant %1 s")
+                               .arg(seconds(downloadTimeoutMs()));
+        } else if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
             result.error = QStringLiteral("Téléchargement impossible: %1").arg(networkFailure(reply));
+        }
         if (result.error.isEmpty())
             Log::success(kComponent, QStringLiteral("Téléchargé: %1 octets").arg(state->received));
         else
@@ -283,6 +338,8 @@ void UpdateService::verifyChecksum(const QString& file, const QString& expected,
     }
     QTimer::singleShot(0, context, [job, context] { hashSlice(job, context); });
 }
+
+void UpdateService::cancelDownload() { Q_EMIT cancelRequested(); }
 
 QString UpdateService::acceptDownload(const Download& download)
 {

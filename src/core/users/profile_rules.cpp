@@ -54,7 +54,20 @@ PasswordChangeErrors validatePasswordChange(const QString& current, const QStrin
 
 bool usesInitialPassword(const std::optional<User>& user)
 {
-    return user && user->isMainAdmin() && user->verifyPassword(Settings::defaultAdminPassword());
+    if (!user || !user->isMainAdmin())
+        return false;
+    // A digest is slow to check on purpose, and the answer is asked after every session change:
+    // the last answer is kept for the digest and initial password it was given for.
+    struct Answer {
+        QString digest;
+        QString initial;
+        bool uses = false;
+    };
+    static Answer last;
+    const QString initial = Settings::defaultAdminPassword();
+    if (last.digest != user->password || last.initial != initial)
+        last = Answer { user->password, initial, user->verifyPassword(initial) };
+    return last.uses;
 }
 
 } // namespace velmora::users

@@ -17,6 +17,14 @@ QString Settings::defaultAdminPassword() { return text(kDefaultAdminPassword, "t
 QString Settings::defaultAdminEmail() { return text(kDefaultAdminEmail, "admin@velmora.local"); }
 QString Settings::defaultEmailDomain() { return text(kDefaultEmailDomain, "velmora.local"); }
 
+qint64 Settings::maxBackupSizeBytes()
+{
+    bool ok = false;
+    const double mb = QSettings().value(QLatin1String(kMaxBackupSizeMb)).toString().trimmed().toDouble(&ok);
+    const double chosen = ok && mb > 0 && mb <= 1024 * 1024 ? mb : 200.0;
+    return qint64(chosen * 1048576.0);
+}
+
 QVariant Settings::value(const QString& key, const QVariant& fallback) { return QSettings().value(key, fallback); }
 
 void Settings::setValue(const QString& key, const QVariant& value)

@@ -347,6 +347,12 @@ void LoginPage::handleLogin()
         return;
     if (!validate())
         return;
+    // After repeated failures for this name, the attempt is not made until its wait is over.
+    if (const int wait = AuthService::loginDelaySeconds(m_username->text()); wait > 0) {
+        setErrorText(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(wait));
+        playErrorAnimation();
+        return;
+    }
     setErrorText(QString());
     m_isLoading = true;
     updateButton();

@@ -265,7 +265,7 @@ void ProfilePage::buildAccess(QVBoxLayout* into)
     content->addWidget(infoRow(QStringLiteral("verified_user"), style::green(), QStringLiteral("Compte vérifié"),
         QStringLiteral("Votre compte est actif et sécurisé"), QStringLiteral("verifiedText")));
     content->addWidget(infoRow(QStringLiteral("lock"), style::blue(), QStringLiteral("Mot de passe haché"),
-        QStringLiteral("Votre mot de passe est crypté avec SHA-256"), QStringLiteral("hashedText")));
+        QStringLiteral("Votre mot de passe est haché avec Argon2id"), QStringLiteral("hashedText")));
     content->addWidget(infoRow(QStringLiteral("access_time"), style::orange(), QStringLiteral("Session active"),
         QStringLiteral("Vous êtes actuellement connecté"), QStringLiteral("sessionText")));
     content->addWidget(infoRow(roleIconName(u.role), roleColor(u.role), QStringLiteral("Permissions"),

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace velmora::ui {
 
 namespace {
@@ -142,18 +144,16 @@ void ProfilePasswordForm::submit()
     QPointer<ProfilePasswordForm> self(this);
     setBusy(true);
     bool changed = false;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         changed = m_auth.changePassword(m_current->text(), m_next->text());
     } catch (const std::exception& e) {
-        Log::error(QStringLiteral("ProfilePage"),
-            QStringLiteral("Erreur lors du changement de mot de passe: %1").arg(QString::fromUtf8(e.what())));
-        failed = true;
+        failure = QString::fromUtf8(e.what());
     }
     if (!self)
         return;
-    if (failed) {
-        Toast::error(this, QStringLiteral("Erreur lors du changement de mot de passe"));
+    if (failure) {
+        Toast::error(this, QStringLiteral("Erreur lors du changement de mot de passe: %1").arg(*failure));
     } else if (changed) {
         Toast::success(this, QStringLiteral("Mot de passe modifié avec succès"));
         m_current->clear();

@@ -177,7 +177,14 @@ void UsersPage::showUserDetails(const User& user)
     openDetails(dialog);
 }
 
-QString UsersPage::saveUser(const User& user) { return writeRecord(m_db, user); }
+QString UsersPage::saveUser(const User& user)
+{
+    const QString error = writeRecord(m_db, user);
+    // Editing one's own account: the session follows the new name, password or role at once.
+    if (error.isEmpty() && m_auth)
+        m_auth->accountSaved(user);
+    return error;
+}
 
 void UsersPage::showUserDialog(const std::optional<User>& user)
 {

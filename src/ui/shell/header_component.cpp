@@ -249,6 +249,12 @@ void HeaderComponent::offerUpdate(const UpdateInfo& info)
         notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(notes);
     }
+    if (!UpdateService::signsUpdates()) {
+        // Built without the publisher's key: nothing can tell who made this installer.
+        column->addWidget(plainLabel(QStringLiteral("Cette mise à jour n'est pas signée : ce programme a été compilé sans "
+                                                    "clé de publication, l'origine de l'installateur ne peut pas être vérifiée."),
+            QStringLiteral("updateUnsignedText"), 13, QColor(0xB4, 0x53, 0x09)));
+    }
     column->addSpacing(4);
     column->addWidget(plainLabel(QStringLiteral("Voulez-vous télécharger et installer maintenant ?"),
         QStringLiteral("updateQuestion"), 15, QColor(0x44, 0x44, 0x44)));
@@ -268,6 +274,8 @@ void HeaderComponent::downloadAndInstall(const UpdateInfo& info)
         this, QStringLiteral("Mise à jour %1").arg(info.version), QStringLiteral("Téléchargement en cours..."));
     dialog->setObjectName(QStringLiteral("updateProgressDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setCancellable();
+    connect(dialog, &UpdateProgressDialog::cancelRequested, m_updates, &UpdateService::cancelDownload);
     dialog->open();
     const QPointer<UpdateProgressDialog> guard(dialog);
 
@@ -283,18 +291,31 @@ void HeaderComponent::downloadAndInstall(const UpdateInfo& info)
         guard->setStatus(update_progress::text(fraction));
     };
 
-    m_updates->downloadUpdate(info, progress, this, [this, guard, fail, sha256 = info.sha256](UpdateService::Download download) {
+    m_updates->downloadUpdate(info, progress, this, [this, guard, fail, info](UpdateService::Download download) {
+        if (download.cancelled) {
+            if (guard)
+                guard->finish();
+            Toast::info(this, QStringLiteral("Mise à jour annulée."), 4000);
+            return;
+        }
         if (!download.error.isEmpty()) {
             fail(download.error);
             return;
         }
         if (guard) {
+            // Nothing left to cancel: the checks are local and short.
+            guard->cancelButton()->setEnabled(false);
             guard->setFraction(1.0);
             guard->setStatus(QStringLiteral("Vérification de l'intégrité..."));
         }
-        m_updates->verifyChecksum(download.partialPath, sha256, this, [this, guard, fail, download](bool verified) {
+        m_updates->verifyChecksum(download.partialPath, info.sha256, this, [this, guard, fail, download, info](bool verified) {
             if (!verified) {
                 fail(QStringLiteral("La vérification SHA-256 a échoué."));
+                return;
+            }
+            // Checked again right before the start, whatever came before.
+            if (const std::optional<QString> refusal = UpdateService::signatureRefusal(info)) {
+                fail(*refusal);
                 return;
             }
             if (guard)

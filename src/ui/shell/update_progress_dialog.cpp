@@ -3,8 +3,11 @@
 #include "services/update_progress.h"
 #include "ui/components/style.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
@@ -65,5 +68,40 @@ void UpdateProgressDialog::setStatus(const QString& status) { m_status->setText(
 QString UpdateProgressDialog::status() const { return m_status->text(); }
 
 void UpdateProgressDialog::finish() { done(QDialog::Accepted); }
+
+void UpdateProgressDialog::setCancellable()
+{
+    if (m_cancel)
+        return;
+    m_cancel = new QPushButton(QStringLiteral("Annuler"));
+    m_cancel->setObjectName(QStringLiteral("updateCancelButton"));
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setAutoDefault(false);
+    m_cancel->setFont(style::font(14, QFont::DemiBold));
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                           " border-radius: 8px; padding: 8px 18px; }"
+                                           "QPushButton:focus { background: %2; }")
+                                .arg(style::css(style::tealDeep()), style::css(style::withAlpha(style::teal(), 30))));
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->setEnabled(false);
+        setStatus(QStringLiteral("Annulation..."));
+        Q_EMIT cancelRequested();
+    });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_cancel);
+    static_cast<QVBoxLayout*>(box()->layout())->addLayout(row);
+    m_cancel->setFocus(Qt::OtherFocusReason);
+}
+
+void UpdateProgressDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_cancel && m_cancel->isEnabled()) {
+        event->accept();
+        m_cancel->click();
+        return;
+    }
+    OverlayDialog::keyPressEvent(event);
+}
 
 } // namespace velmora::ui

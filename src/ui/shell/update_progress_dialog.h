@@ -4,6 +4,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace velmora::ui {
 
@@ -21,9 +22,20 @@ public:
     QProgressBar* bar() const { return m_bar; }
     void finish();
 
+    // Adds "Annuler" (also Escape), which emits cancelRequested; the flow then closes the box.
+    void setCancellable();
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void cancelRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace velmora::ui

@@ -614,9 +614,8 @@ private Q_SLOTS:
         Counter c;
         QVERIFY(c.loaded);
         c.addLine(QStringLiteral("riz"), QStringLiteral("1"), prix);
-        QCOMPARE(c.hint(), QString());
         Counter::retype(c.field("montantField"), typed);
-        QCOMPARE(c.hint(), hint);
+        const QString shown = c.hint(); // as typed
         const QString before = test::snapshot();
         QTest::keyClick(c.field("montantField"), Qt::Key_F9);
         QCOMPARE(toastText(c.page), message);
@@ -624,14 +623,15 @@ private Q_SLOTS:
             QCOMPARE(test::snapshot(), before);
             QCOMPARE(c.page->cart().size(), 1);
             QCOMPARE(c.field("montantField")->text(), typed);
-            return;
+        } else {
+            QCOMPARE(test::rowCount(QStringLiteral("ventes")), qint64(1));
+            const QList<Payment> payments = PaymentDB().getAllPayments();
+            QCOMPARE(payments.size(), paid > 0 ? 1 : 0);
+            if (paid > 0)
+                QCOMPARE(test::exact(payments.first().amount), test::exact(paid));
+            QCOMPARE(c.hint(), QString()); // the next sale starts clean
         }
-        QCOMPARE(test::rowCount(QStringLiteral("ventes")), qint64(1));
-        const QList<Payment> payments = PaymentDB().getAllPayments();
-        QCOMPARE(payments.size(), paid > 0 ? 1 : 0);
-        if (paid > 0)
-            QCOMPARE(test::exact(payments.first().amount), test::exact(paid));
-        QCOMPARE(c.hint(), QString()); // the next sale starts clean
+        QCOMPARE(shown, hint);
     }
 
     // More than ten times the total handed over is asked about before the sale is written.

@@ -50,6 +50,7 @@
 #include "ui/shell/update_progress_dialog.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
+#include "util/format.h"
 #include "util/log.h"
 #include "util/paths.h"
 #include "util/settings.h"
@@ -75,6 +76,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -332,6 +334,19 @@ void fillCart(ui::VenteComptoirePage* page)
         reduction->setText(QString::fromLatin1(line.reduction));
         page->addToCart();
     }
+    Session::wait(100);
+}
+
+// The cart above with a round amount handed over, more than its total: the change shows.
+void handOverMore(ui::VenteComptoirePage* page)
+{
+    fillCart(page);
+    if (!page)
+        return;
+    const double total = page->cart().total();
+    const double handed = (std::floor(total / 5000) + 1) * 5000;
+    if (auto* montant = page->findChild<QLineEdit*>(QStringLiteral("montantField")))
+        montant->setText(format::groupThousands(format::whole(handed)));
     Session::wait(100);
 }
 
@@ -622,6 +637,12 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Vente comptoir"));
                 fillCart(s.app().findChild<ui::VenteComptoirePage*>());
+            } },
+        { QStringLiteral("vente_comptoir_monnaie.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Vente comptoir"));
+                handOverMore(s.app().findChild<ui::VenteComptoirePage*>());
             } },
         { QStringLiteral("clients.png"),
             [](Session& s) {

@@ -263,24 +263,94 @@ private Q_SLOTS:
             QStringLiteral("Veuillez sélectionner un produit."));
     }
 
-    // The amount handed over follows the cart: a first line sets it, later lines leave a typed
-    // amount alone, removals lower it to the total or reset it to 0.
+    // "Montant versé" follows every change of the cart until the cashier types in it; an emptied
+    // cart sets it back to "0" (and following again is the screen's business).
+    void montantFollowsTheCart_data()
+    {
+        QTest::addColumn<QList<CartItem>>("lines");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("montant");
+        QTest::newRow("first line") << QList<CartItem> { line(1, 1, 1500) } << false << "1500";
+        QTest::newRow("second line") << QList<CartItem> { line(1, 1, 1500), line(2, 2, 1000) } << false << "3500";
+        QTest::newRow("merged line") << QList<CartItem> { line(1, 1, 1500), line(1, 2, 1500, 10) } << false << "4050";
+        QTest::newRow("decimals") << QList<CartItem> { line(1, 1, 12.5) } << false << "12.5";
+        QTest::newRow("typed stays") << QList<CartItem> { line(1, 1, 1500), line(2, 2, 1000) } << true << "<none>";
+        QTest::newRow("emptied, not typed") << QList<CartItem> {} << false << "0";
+        QTest::newRow("emptied, typed") << QList<CartItem> {} << true << "0";
+    }
     void montantFollowsTheCart()
     {
-        QCOMPARE(text(montantAfterAdd(QStringLiteral("0"), 1500)), QStringLiteral("1500"));
-        QCOMPARE(text(montantAfterAdd(QStringLiteral(" "), 1500)), QStringLiteral("1500"));
-        QCOMPARE(text(montantAfterAdd(QStringLiteral("0,0"), 12.5)), QStringLiteral("12.5"));
-        QCOMPARE(text(montantAfterAdd(QStringLiteral("1500"), 2500)), QStringLiteral("<none>"));
-        QCOMPARE(text(montantAfterAdd(QStringLiteral("abc"), 2500)), QStringLiteral("<none>"));
+        QFETCH(QList<CartItem>, lines);
+        QFETCH(bool, typed);
+        QFETCH(QString, montant);
+        QCOMPARE(text(montantAfterCartChange(cartOf(lines), typed)), montant);
+    }
 
-        Cart cart = cartOf({ line(1, 1, 1500), line(2, 1, 1000) });
-        cart.removeAt(1);
-        QCOMPARE(text(montantAfterRemove(QStringLiteral("2500"), cart)), QStringLiteral("1500"));
-        QCOMPARE(text(montantAfterRemove(QStringLiteral("1500"), cart)), QStringLiteral("<none>"));
-        QCOMPARE(text(montantAfterRemove(QStringLiteral("1000"), cart)), QStringLiteral("<none>"));
-        QCOMPARE(text(montantAfterRemove(QString(), cart)), QStringLiteral("<none>"));
-        cart.removeAt(0);
-        QCOMPARE(text(montantAfterRemove(QStringLiteral("1000"), cart)), QStringLiteral("0"));
+    // The line under "Montant versé": the change to give back above the total, "Montant invalide"
+    // for what does not read, nothing otherwise.
+    void montantHint_data()
+    {
+        QTest::addColumn<QString>("montant");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("change") << "5000" << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false;
+        QTest::newRow("change, grouped") << QStringLiteral("5\u202F000") << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false;
+        QTest::newRow("change with decimals") << "20,5" << 12.25 << "Monnaie à rendre : 8.25 FCFA" << false;
+        QTest::newRow("exact") << "3200" << 3200.0 << "" << false;
+        QTest::newRow("partial") << "2000" << 3200.0 << "" << false;
+        QTest::newRow("empty cart") << "500" << 0.0 << "" << false;
+        QTest::newRow("blank") << " " << 3200.0 << "" << false;
+        QTest::newRow("unreadable") << "5 000 F" << 3200.0 << "Montant invalide" << true;
+        QTest::newRow("bad grouping") << "50 00" << 3200.0 << "Montant invalide" << true;
+    }
+    void montantHint()
+    {
+        QFETCH(QString, montant);
+        QFETCH(double, total);
+        QFETCH(QString, hint);
+        QFETCH(bool, error);
+        const MontantHint shown = sales::montantHint(montant, total);
+        QCOMPARE(shown.text, hint);
+        QCOMPARE(shown.error, error);
+    }
+
+    void mistypedMontant_data()
+    {
+        QTest::addColumn<double>("montant");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("change") << 5000.0 << 3200.0 << false;
+        QTest::newRow("ten times") << 32000.0 << 3200.0 << false;
+        QTest::newRow("more than ten times") << 32000.5 << 3200.0 << true;
+        QTest::newRow("a scan read as an amount") << 100000042.0 << 1500.0 << true;
+        QTest::newRow("nothing handed over") << 0.0 << 3200.0 << false;
+    }
+    void mistypedMontant()
+    {
+        QFETCH(double, montant);
+        QFETCH(double, total);
+        QFETCH(bool, asked);
+        QCOMPARE(montantLooksMistyped(montant, total), asked);
+    }
+
+    // The sale is dated when validated: now, or the picked day at the time of validation.
+    void saleDate_data()
+    {
+        QTest::addColumn<QDate>("picked"); // invalid: none
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("date");
+        const QDateTime morning(QDate(2026, 12, 16), QTime(8, 5, 30));
+        QTest::newRow("no day picked") << QDate() << morning << morning;
+        QTest::newRow("another day") << QDate(2026, 12, 3) << morning << QDateTime(QDate(2026, 12, 3), QTime(8, 5, 30));
+        QTest::newRow("today picked") << QDate(2026, 12, 16) << morning << morning;
+    }
+    void saleDate()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, date);
+        QCOMPARE(counterSaleDate(picked.isValid() ? std::optional(picked) : std::nullopt, now), date);
     }
 
     void checkSale_data()
@@ -303,7 +373,11 @@ private Q_SLOTS:
         QTest::newRow("total 0") << true << true << QList<CartItem> { line(1, 2, 750, 100) } << "0"
                                  << "Le total de la vente doit être supérieur à 0." << 0.0;
         QTest::newRow("amount missing counts as 0") << true << true << some << "" << QString() << 0.0;
-        QTest::newRow("amount no number counts as 0") << true << true << some << "abc" << QString() << 0.0;
+        QTest::newRow("amount no number is refused") << true << true << some << "abc"
+                                                     << "Montant invalide" << 0.0;
+        QTest::newRow("amount badly grouped is refused") << true << true << some << "1 50"
+                                                         << "Montant invalide" << 0.0;
+        QTest::newRow("grouped amount") << true << true << some << QStringLiteral("1\u00A0000") << QString() << 1000.0;
         QTest::newRow("more than the total is kept") << true << true << some << "2000,5" << QString() << 2000.5;
     }
     void checkSale()
@@ -377,6 +451,12 @@ private Q_SLOTS:
         QCOMPARE(sale.payment->createdAt.value_or(-1), now);
         QCOMPARE(text(sale.payment->note), QStringLiteral("Paiement Espèces"));
 
+        // More than the total handed over: the change goes back, the payment is the total.
+        sale = buildCounterSale(c, cart, date, 5000, QStringLiteral("Espèces"), QString(), now);
+        QVERIFY(sale.payment);
+        QCOMPARE(exact(sale.payment->amount), exact(3050.0));
+        QCOMPARE(exact(sale.payment->amount), exact(sale.vente.total));
+
         sale = buildCounterSale(c, cart, QDateTime(), 0, QStringLiteral("Espèces"), QString(), now);
         QVERIFY(!sale.payment);
         QCOMPARE(sale.vente.date.toMSecsSinceEpoch(), now);
@@ -432,6 +512,55 @@ private Q_SLOTS:
             produit(123456789, QStringLiteral("C"), 3) };
         QCOMPARE(findByBarcode(produits, code), index);
         QCOMPARE(looksLikeBarcode(code), looksLikeOne);
+    }
+
+    // Keys typed (a line feed for Enter) at the given ms: the code a scan gives, empty when a person typed.
+    void scanDetector_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<qint64>>("times");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("scanner") << "00000042\n" << QList<qint64> { 0, 3, 6, 9, 12, 15, 18, 21, 24 } << "00000042";
+        QTest::newRow("at the gap") << "00000042\n" << QList<qint64> { 0, 30, 60, 90, 120, 150, 180, 210, 240 } << "00000042";
+        QTest::newRow("a person") << "12345678\n" << QList<qint64> { 0, 150, 300, 450, 600, 750, 900, 1050, 1200 } << "";
+        QTest::newRow("a held key") << "11111111\n" << QList<qint64> { 0, 31, 62, 93, 124, 155, 186, 217, 248 } << "";
+        QTest::newRow("Enter too late") << "00000042\n" << QList<qint64> { 0, 3, 6, 9, 12, 15, 18, 21, 400 } << "";
+        QTest::newRow("seven digits") << "0000042\n" << QList<qint64> { 0, 3, 6, 9, 12, 15, 18, 21 } << "";
+        QTest::newRow("typed, then scanned")
+            << "5000000042\n"
+            << QList<qint64> { 0, 200, 400, 403, 406, 409, 412, 415, 418, 421, 424 } << "00000042";
+        QTest::newRow("a letter breaks the burst") << "0000a0042\n" << QList<qint64> { 0, 3, 6, 9, 12, 15, 18, 21, 24, 27 } << "";
+        QTest::newRow("clock going back") << "00000042\n" << QList<qint64> { 100, 103, 106, 109, 112, 115, 118, 21, 24 } << "";
+    }
+    void scanDetector()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QList<qint64>, times);
+        QFETCH(QString, code);
+        QCOMPARE(times.size(), keys.size());
+        ScanDetector detector;
+        QString got = QStringLiteral("<no Enter>");
+        for (int i = 0; i < keys.size(); ++i) {
+            const QChar k = keys.at(i);
+            if (k == QLatin1Char('\n'))
+                got = detector.enter(times.at(i));
+            else if (k.isDigit())
+                detector.digit(k, times.at(i));
+            else
+                detector.other();
+        }
+        QCOMPARE(got, code);
+    }
+
+    // A burst starts at its first digit: what the field held before it is what a scan leaves.
+    void scanStartsAtTheFirstQuickDigit()
+    {
+        ScanDetector detector;
+        QVERIFY(detector.digit(QLatin1Char('5'), 0));
+        QVERIFY(detector.digit(QLatin1Char('0'), 200));
+        QVERIFY(!detector.digit(QLatin1Char('0'), 205));
+        detector.other();
+        QVERIFY(detector.digit(QLatin1Char('1'), 206));
     }
 };
 

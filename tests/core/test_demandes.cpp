@@ -181,6 +181,9 @@ private Q_SLOTS:
                                        << " 250.25 " << 1001.0 << "1 001 FCFA";
         QTest::newRow("millions") << "1"
                                   << "1234567.5" << 1234567.5 << "1 234 568 FCFA";
+        QTest::newRow("price grouped as printed") << "2" << QStringLiteral("1\u202F500") << 3000.0 << "3 000 FCFA";
+        QTest::newRow("price grouped with blanks") << "1"
+                                                   << "1 234 567.5" << 1234567.5 << "1 234 568 FCFA";
     }
     void lineTotals()
     {
@@ -233,6 +236,16 @@ private Q_SLOTS:
         QCOMPARE(checkForm(form), QStringLiteral("Veuillez ajouter au moins un produit"));
         form.lines << FormLine {};
         QVERIFY(checkForm(form).isEmpty());
+        // A unit price that does not read is refused, never taken as 0.
+        form.lines << FormLine { 0, QStringLiteral("2"), QStringLiteral("5 000 F"), 0 } << FormLine {};
+        QCOMPARE(checkForm(form), QStringLiteral("Montant invalide"));
+        QCOMPARE(unreadablePrixLine(form), 1);
+        form.lines[1].prixUnitaire = QString();
+        QCOMPARE(unreadablePrixLine(form), 1);
+        form.lines[1].prixUnitaire = QStringLiteral("5\u00A0000");
+        QCOMPARE(unreadablePrixLine(form), -1);
+        QVERIFY(checkForm(form).isEmpty());
+        QCOMPARE(buildDetails(form, 9).at(1).prixUnitaire, 5000.0);
     }
 
     void editRewritesLinesAndKeepsStamps()

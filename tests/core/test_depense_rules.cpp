@@ -241,6 +241,11 @@ private Q_SLOTS:
         QTest::newRow("decimal point") << "12.5" << QString();
         QTest::newRow("surrounding spaces") << " 2500 " << QString();
         QTest::newRow("exponent") << "2.5e3" << QString();
+        QTest::newRow("blank grouping") << "5 000" << QString();
+        QTest::newRow("no-break space") << QStringLiteral("5\u00A0000") << QString();
+        QTest::newRow("narrow no-break space") << QStringLiteral("5\u202F000") << QString();
+        QTest::newRow("badly grouped") << "5 00"
+                                       << "Montant invalide";
     }
     void montantCheck()
     {
@@ -266,6 +271,8 @@ private Q_SLOTS:
         QVERIFY(created);
         QVERIFY(!created->id);
         QCOMPARE(created->montant, 2500.0);
+        QCOMPARE(
+            buildDepense({ QStringLiteral("5\u202F000"), QStringLiteral("Loyer"), now }, std::nullopt, now)->montant, 5000.0);
         QCOMPARE(created->description, QStringLiteral("Loyer"));
         QCOMPARE(created->date, now);
         QCOMPARE(created->createdAt, now);

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace velmora;
@@ -200,6 +201,58 @@ private Q_SLOTS:
         qint64 i = 0;
         QCOMPARE(format::parseReal(text, &d), realOk);
         QCOMPARE(format::parseInteger(text, &i), intOk);
+    }
+
+    // An amount typed as the program prints it reads as that amount; anything else that does
+    // not read is no value (never 0). The comma is a decimal point only where a field says so.
+    void parseAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("commaIsPoint");
+        QTest::addColumn<double>("value"); // NaN: does not read
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("plain") << "5000" << false << 5000.0;
+        QTest::newRow("blank") << "5 000" << false << 5000.0;
+        QTest::newRow("no-break space") << QStringLiteral("5\u00A0000") << false << 5000.0;
+        QTest::newRow("narrow no-break space") << QStringLiteral("5\u202F000") << false << 5000.0;
+        QTest::newRow("millions, decimals") << "1 234 567.5" << false << 1234567.5;
+        QTest::newRow("signed") << "-12 500" << false << -12500.0;
+        QTest::newRow("surrounding blanks") << QStringLiteral("\u00A0 3 200 ") << false << 3200.0;
+        QTest::newRow("comma as point") << "5 000,5" << true << 5000.5;
+        QTest::newRow("comma refused") << "5 000,5" << false << none;
+        QTest::newRow("decimal point kept") << "12.5" << true << 12.5;
+        QTest::newRow("exponent kept") << "2.5e3" << false << 2500.0;
+        QTest::newRow("group of two") << "50 00" << false << none;
+        QTest::newRow("group of four") << "5 0000" << false << none;
+        QTest::newRow("first group of four") << "5000 000" << false << none;
+        QTest::newRow("two blanks") << "5  000" << false << none;
+        QTest::newRow("grouped decimals") << "1.234 5" << false << none;
+        QTest::newRow("two numbers") << "12 5" << false << none;
+        QTest::newRow("letters") << "abc" << false << none;
+        QTest::newRow("currency written") << "5000 FCFA" << false << none;
+        QTest::newRow("empty") << "" << false << none;
+        QTest::newRow("blanks only") << "   " << false << none;
+        QTest::newRow("not finite") << "inf" << true << none;
+    }
+    void parseAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, commaIsPoint);
+        QFETCH(double, value);
+        const std::optional<double> read
+            = format::parseAmount(text, commaIsPoint ? format::DecimalComma::Accepted : format::DecimalComma::Refused);
+        QCOMPARE(read.has_value(), !std::isnan(value));
+        if (read)
+            QCOMPARE(*read, value);
+    }
+
+    // What the program prints reads back as the amount.
+    void printedAmountsReadBack()
+    {
+        for (const double v : { 0.0, 999.0, 1000.0, 1234568.0, -1500.0 }) {
+            QCOMPARE(format::parseAmount(format::frenchGrouped(v)), std::optional<double>(v));
+            QCOMPARE(format::parseAmount(format::groupThousands(format::whole(v))), std::optional<double>(v));
+        }
     }
 };
 

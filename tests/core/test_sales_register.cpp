@@ -455,6 +455,12 @@ private Q_SLOTS:
         QTest::newRow("remaining rounded") << "6000" << 4999.5 << "Le montant ne peut pas dépasser le reste à payer (5000 FCFA)";
         QTest::newRow("equal to remaining") << "5000" << 5000.0 << "";
         QTest::newRow("no sale chosen") << "6000" << none << "";
+        // Typed as the program prints amounts.
+        QTest::newRow("blank grouping") << "5 000" << 5000.0 << "";
+        QTest::newRow("no-break space") << QStringLiteral("5\u00A0001") << 5000.0
+                                        << "Le montant ne peut pas dépasser le reste à payer (5000 FCFA)";
+        QTest::newRow("narrow no-break space") << QStringLiteral("5\u202F000") << 5000.0 << "";
+        QTest::newRow("badly grouped") << "50 00" << none << "Le montant doit être un nombre positif";
     }
     void amountValidation()
     {
@@ -489,6 +495,8 @@ private Q_SLOTS:
         const Payment fresh = buildNewPayment(6, QStringLiteral("2500"), QStringLiteral("   "), 888);
         QVERIFY(!fresh.id && !fresh.note && !fresh.updatedAt);
         QCOMPARE(fresh.createdAt, std::optional<qint64>(888));
+        QCOMPARE(exact(buildNewPayment(6, QStringLiteral("2\u202F500"), QString(), 888).amount), exact(2500));
+        QCOMPARE(exact(buildEditedPayment(edited, QStringLiteral("4 500"), QString(), 999).amount), exact(4500));
     }
 };
 

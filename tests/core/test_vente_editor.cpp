@@ -102,6 +102,7 @@ private Q_SLOTS:
                                                       << "100" << 0.0;
         QTest::newRow("no quantity") << ""
                                      << "100" << 0.0;
+        QTest::newRow("price grouped as printed") << "2" << QStringLiteral("1\u202F500") << 3000.0;
     }
     void lineTotals()
     {
@@ -109,6 +110,28 @@ private Q_SLOTS:
         QFETCH(QString, prix);
         QFETCH(double, total);
         QCOMPARE(exact(lineTotal(produit(1, 1000), quantite, prix)), exact(total));
+    }
+
+    // "Montant versé": blank is 0, what does not read is no amount (the save is refused).
+    void montantReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value"); // -1: does not read
+        QTest::newRow("plain") << "1700.0" << 1700.0;
+        QTest::newRow("blank") << "  " << 0.0;
+        QTest::newRow("blank grouping") << "3 500" << 3500.0;
+        QTest::newRow("no-break space") << QStringLiteral("3\u00A0500") << 3500.0;
+        QTest::newRow("narrow no-break space") << QStringLiteral("3\u202F500") << 3500.0;
+        QTest::newRow("letters") << "abc" << -1.0;
+        QTest::newRow("currency written") << "3 500 FCFA" << -1.0;
+        QTest::newRow("comma") << "3500,5" << -1.0;
+    }
+    void montantReading()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        const std::optional<double> read = sales::readMontant(text);
+        QCOMPARE(read.value_or(-1.0), value);
     }
 
     void checkLines_data()
@@ -119,6 +142,7 @@ private Q_SLOTS:
         QTest::newRow("valid") << QList<EditorLine> { line(1, "2", "100") } << "";
         QTest::newRow("new line as opened: quantity 0") << QList<EditorLine> { newLine(produit(1, 1500)) } << invalid;
         QTest::newRow("comma price") << QList<EditorLine> { line(1, "2", "1500,5") } << invalid;
+        QTest::newRow("grouped price") << QList<EditorLine> { line(1, "2", "1 500") } << "";
         QTest::newRow("price 0") << QList<EditorLine> { line(1, "2", "0") } << invalid;
         QTest::newRow("fractional quantity") << QList<EditorLine> { line(1, "2.5", "10") } << invalid;
         QTest::newRow("unknown product, second line") << QList<EditorLine> { line(1, "1", "10"),
@@ -195,7 +219,7 @@ private Q_SLOTS:
         const QList<EditorLine> lines = shop.lines();
         QCOMPARE(lines.at(0).prix, QStringLiteral("1000.0"));
         QCOMPARE(exact(editorTotal(lines)), exact(3700));
-        saveVenteEdit(shop.stored(), shop.client, lines, readMontant(format::shortestReal(paid)), paid, Clock::now());
+        saveVenteEdit(shop.stored(), shop.client, lines, readMontant(format::shortestReal(paid)).value(), paid, Clock::now());
         QCOMPARE(test::snapshot({ QStringLiteral("payments"), QStringLiteral("produits") }), payments);
         const Vente v = shop.stored();
         QCOMPARE(exact(v.total), exact(3700)); // the discounted line total is kept in the sale's total
@@ -212,7 +236,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("notes");
         QTest::newRow("new amount") << "2500" << QStringList { "Paiement modifié 2500.0" };
         QTest::newRow("zero removes all") << "0" << QStringList {};
-        QTest::newRow("no number counts 0") << "abc" << QStringList {};
+        QTest::newRow("blank removes all") << "" << QStringList {};
+        QTest::newRow("grouped as printed") << QStringLiteral("2\u00A0500") << QStringList { "Paiement modifié 2500.0" };
     }
     void editMovesStockAndReplacesPayments()
     {
@@ -224,7 +249,9 @@ private Q_SLOTS:
         lines[0].quantite = QStringLiteral("5"); // A: 3 -> 5
         lines[1] = withProduit(lines[1], ProduitDB().getAllProduits().at(2)); // B -> C, 2 units
         lines[1].total = lineTotal(lines[1].produit, lines[1].quantite, lines[1].prix);
-        saveVenteEdit(shop.stored(), shop.other, lines, readMontant(montant), shop.paid(), Clock::now());
+        const std::optional<double> amount = readMontant(montant);
+        QVERIFY(amount);
+        saveVenteEdit(shop.stored(), shop.other, lines, *amount, shop.paid(), Clock::now());
         QCOMPARE(test::stockOf(shop.a), 5LL);
         QCOMPARE(test::stockOf(shop.b), 10LL);
         QCOMPARE(test::stockOf(shop.c), 8LL);

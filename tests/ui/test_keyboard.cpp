@@ -347,6 +347,63 @@ private Q_SLOTS:
         QCOMPARE(test::toastText(screen.get()), QStringLiteral("Catégorie créée avec succès"));
     }
 
+    // Ctrl+Enter saves the open form from any of its fields, a multi-line one or a button
+    // included. Fields: "name=text" typed in that order.
+    void ctrlEnterSavesFromAnyField_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("category, description") << "Catégories" << QStringList { "nomField=Épicerie", "descriptionField=Sucre" }
+                                               << "descriptionField" << int(Qt::Key_Return);
+        QTest::newRow("category, keypad Enter") << "Catégories" << QStringList { "nomField=Épicerie", "descriptionField=Sucre" }
+                                                << "descriptionField" << int(Qt::Key_Enter);
+        QTest::newRow("category, on Annuler") << "Catégories" << QStringList { "nomField=Épicerie", "descriptionField=Sucre" }
+                                              << "cancelButton" << int(Qt::Key_Return);
+        QTest::newRow("expense, description") << "Dépenses" << QStringList { "montantField=5 000", "descriptionField=Loyer" }
+                                              << "descriptionField" << int(Qt::Key_Return);
+    }
+    void ctrlEnterSavesFromAnyField()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        test::TestEnv env;
+        auto screen = openScreen(title);
+        QVERIFY(screen);
+        QCOMPARE(screen->table()->rowCount(), 0);
+        QTest::keyClick(screen.get(), Qt::Key_N, Qt::ControlModifier);
+        auto* form = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        for (const QString& field : fields) {
+            auto* w = form->findChild<QWidget*>(field.section(QLatin1Char('='), 0, 0));
+            QVERIFY(w);
+            w->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(w, field.section(QLatin1Char('='), 1));
+        }
+        QWidget* target = form->findChild<QWidget*>(focus);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        const Qt::KeyboardModifiers modifiers
+            = key == Qt::Key_Enter ? Qt::ControlModifier | Qt::KeypadModifier : Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(screen->table()->rowCount(), 1);
+        // Saved as typed: no line was started in the multi-line field.
+        if (title == QStringLiteral("Dépenses")) {
+            const Depense stored = DepenseDB().getAllDepenses().first();
+            QCOMPARE(stored.montant, 5000.0); // typed as amounts are printed
+            QCOMPARE(stored.description, QStringLiteral("Loyer"));
+        } else {
+            const Categorie stored = CategorieDB().getAllCategories().first();
+            QCOMPARE(stored.nom, QStringLiteral("Épicerie"));
+            QCOMPARE(stored.description, QStringLiteral("Sucre"));
+        }
+    }
+
     // 2 000 products: typing narrows the purchase form's product list.
     void longChoiceListsNarrowAsTextIsTyped()
     {

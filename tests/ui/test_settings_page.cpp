@@ -248,6 +248,23 @@ private Q_SLOTS:
         QVERIFY(pdf.contains(QStringLiteral("IFU N° : 00012345A")));
     }
 
+    // Ctrl+Enter saves from anywhere in the form, a focused button included.
+    void ctrlEnterSavesFromAButton()
+    {
+        TestEnv env(QDateTime::fromMSecsSinceEpoch(kNow));
+        SettingsPage page;
+        QVERIFY(showLoaded(page));
+        BoutiqueEditForm* form = openForm(page);
+        QVERIFY(form);
+        field(form, QStringLiteral("nom"))->setText(QStringLiteral("Chez Awa"));
+        auto* swatch = form->findChild<QPushButton*>(QStringLiteral("colorSwatch"));
+        QVERIFY(swatch);
+        swatch->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(swatch, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!visibleDialog<CustomDialog>());
+        QCOMPARE(BoutiqueDB().getBoutique().nom, QStringLiteral("Chez Awa"));
+    }
+
     void saveError()
     {
         TestEnv env;

@@ -164,6 +164,54 @@ private Q_SLOTS:
         QCOMPARE(screen.findChild<DataTable*>(QStringLiteral("venteTable"))->cellText(0, 5), QStringLiteral("Terminée"));
     }
 
+    // "Montant versé" reads an amount grouped as the program prints it; what does not read is
+    // refused with "Montant invalide" and nothing is written (the payments stay).
+    void amountAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("notes"); // empty: refused
+        QTest::addColumn<QString>("reste");
+        QTest::newRow("blank grouping") << "3 500" << QStringList { "Paiement modifié 3500.0" } << "500 FCFA";
+        QTest::newRow("no-break space") << QStringLiteral("3\u00A0500") << QStringList { "Paiement modifié 3500.0" }
+                                        << "500 FCFA";
+        QTest::newRow("narrow no-break space")
+            << QStringLiteral("3\u202F500") << QStringList { "Paiement modifié 3500.0" } << "500 FCFA";
+        QTest::newRow("letters") << "abc" << QStringList {} << "4 000 FCFA";
+        QTest::newRow("currency typed") << "3 500 FCFA" << QStringList {} << "4 000 FCFA";
+        QTest::newRow("comma") << "3500,5" << QStringList {} << "4 000 FCFA";
+    }
+    void amountAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, reste);
+        test::TestEnv env;
+        Shop shop;
+        VenteManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        const QString before = test::snapshot();
+        VenteEditorDialog* dialog = openEditor(screen, true);
+        QVERIFY(dialog);
+        auto* montant = dialog->findChild<QLineEdit*>(QStringLiteral("montantField"));
+        montant->setFocus();
+        montant->selectAll();
+        for (const QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, montant, Qt::Key_A, QString(ch), Qt::NoModifier);
+        QCOMPARE(montant->text(), typed);
+        QCOMPARE(labelText(dialog, QStringLiteral("resteLabel")), reste);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        if (notes.isEmpty()) {
+            QCOMPARE(toastText(dialog), QStringLiteral("Montant invalide"));
+            QCOMPARE(test::shownMessage(dialog, QStringLiteral("montantError")), QStringLiteral("Montant invalide"));
+            QVERIFY(visibleDialog<VenteEditorDialog>());
+            QCOMPARE(test::snapshot(), before);
+            dialog->reject();
+            return;
+        }
+        QTRY_VERIFY(!visibleDialog<VenteEditorDialog>());
+        QCOMPARE(paymentNotes(shop.vente), notes);
+    }
+
     // A failure in the middle of the edit: the red message, the dialog stays, nothing changed.
     void failedEditLeavesEverything()
     {

@@ -13,11 +13,7 @@ qint64 readQuantite(const QString& text)
     return format::parseInteger(text.trimmed(), &value) ? value : 0;
 }
 
-double readPrix(const QString& text)
-{
-    double value = 0;
-    return format::parseReal(text.trimmed(), &value) ? value : 0;
-}
+double readPrix(const QString& text) { return format::parseAmount(text).value_or(0.0); }
 
 double lineTotal(const QString& quantite, const QString& prixUnitaire)
 {
@@ -51,7 +47,17 @@ QString checkForm(const DemandeForm& form)
         return QStringLiteral("Veuillez sélectionner un client");
     if (form.lines.isEmpty())
         return QStringLiteral("Veuillez ajouter au moins un produit");
+    if (unreadablePrixLine(form) >= 0)
+        return QStringLiteral("Montant invalide");
     return {};
+}
+
+int unreadablePrixLine(const DemandeForm& form)
+{
+    for (int i = 0; i < form.lines.size(); ++i)
+        if (!format::parseAmount(form.lines.at(i).prixUnitaire))
+            return i;
+    return -1;
 }
 
 Demande buildDemande(const DemandeForm& form, const std::optional<Demande>& existing)

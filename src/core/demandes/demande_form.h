@@ -16,7 +16,8 @@ namespace velmora::demandes {
 
 // The quantity typed: a signed decimal integer, 0 when it is anything else (1.5 counts as 0).
 qint64 readQuantite(const QString& text);
-// The unit price typed: a real, 0 when unreadable.
+// The unit price typed, read as an amount (format::parseAmount: "5 000" is 5000); 0 when
+// unreadable, which the form refuses at save (unreadablePrixLine).
 double readPrix(const QString& text);
 // quantity x unit price, both read as above.
 double lineTotal(const QString& quantite, const QString& prixUnitaire);
@@ -55,7 +56,12 @@ struct DemandeForm {
     double total() const;
 };
 
-// "Veuillez sélectionner un client", "Veuillez ajouter au moins un produit", or empty.
+// The position of the first line whose unit price does not read as an amount (a blank one
+// included), -1 when every price reads.
+int unreadablePrixLine(const DemandeForm& form);
+
+// "Veuillez sélectionner un client", "Veuillez ajouter au moins un produit", "Montant invalide"
+// (a unit price that does not read), or empty.
 QString checkForm(const DemandeForm& form);
 
 // The request to write. New: no id, no createdAt (set on writing), no updatedAt, observations

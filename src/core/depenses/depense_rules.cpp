@@ -175,11 +175,8 @@ DepenseFigures depenseFigures(const QList<DepenseRow>& rows, const QList<int>& s
 
 std::optional<double> readMontant(const QString& text)
 {
-    double v = 0;
-    // A non-finite amount would be stored as NULL or infinity and break every later read.
-    if (!format::parseReal(text.trimmed(), &v) || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    // Finite only: a non-finite amount would be stored as NULL or infinity and break every later read.
+    return format::parseAmount(text);
 }
 
 QString montantError(const QString& text)

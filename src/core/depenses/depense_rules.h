@@ -62,7 +62,8 @@ DepenseFigures depenseFigures(const QList<DepenseRow>& rows, const QList<int>& s
 QString montantError(const QString& text); // "Le montant est requis", "Montant invalide"
 QString descriptionError(const QString& text); // "La description est requise"
 
-// The amount typed in the form, trimmed; nothing when it is not a finite real.
+// The amount typed in the form (format::parseAmount: "5 000" is 5000, no comma); nothing when it
+// does not read.
 std::optional<double> readMontant(const QString& text);
 
 struct DepenseForm {

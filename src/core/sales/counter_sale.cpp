@@ -57,10 +57,8 @@ QString clientLabel(const Client& client)
 
 std::optional<double> readNumber(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    double v = 0;
-    if (!format::parseReal(t, &v) || !std::isfinite(v))
+    const std::optional<double> v = format::parseAmount(text, format::DecimalComma::Accepted);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
@@ -82,21 +80,25 @@ EntryCheck checkEntry(
     return { CartItem { *produit, static_cast<qint64>(*q), *prix, std::clamp(r, 0.0, 100.0) }, QString() };
 }
 
-std::optional<QString> montantAfterAdd(const QString& montant, double newTotal)
-{
-    if (montant.trimmed().isEmpty() || readNumber(montant) == 0.0)
-        return formatValue(newTotal);
-    return std::nullopt;
-}
-
-std::optional<QString> montantAfterRemove(const QString& montant, const Cart& cart)
+std::optional<QString> montantAfterCartChange(const Cart& cart, bool typedByCashier)
 {
     if (cart.isEmpty())
         return QStringLiteral("0");
-    const double total = cart.total();
-    if (readNumber(montant).value_or(0) > total)
-        return formatValue(total);
-    return std::nullopt;
+    if (typedByCashier)
+        return std::nullopt;
+    return formatValue(cart.total());
+}
+
+MontantHint montantHint(const QString& montant, double total)
+{
+    if (montant.trimmed().isEmpty())
+        return {};
+    const std::optional<double> handed = readNumber(montant);
+    if (!handed)
+        return { QStringLiteral("Montant invalide"), true };
+    if (total > 0 && *handed > total)
+        return { QStringLiteral("Monnaie à rendre : %1 FCFA").arg(formatValue(*handed - total)), false };
+    return {};
 }
 
 SaleCheck checkSale(const std::optional<Client>& client, const Cart& cart, const QString& montant)
@@ -105,13 +107,17 @@ SaleCheck checkSale(const std::optional<Client>& client, const Cart& cart, const
         return { QStringLiteral("Veuillez sélectionner un client."), 0 };
     if (cart.isEmpty())
         return { QStringLiteral("Ajoutez des articles au panier avant de valider."), 0 };
-    const double amount = readNumber(montant).value_or(0);
-    if (amount < 0)
+    const std::optional<double> amount = montant.trimmed().isEmpty() ? std::optional(0.0) : readNumber(montant);
+    if (!amount)
+        return { QStringLiteral("Montant invalide"), 0 };
+    if (*amount < 0)
         return { QStringLiteral("Le montant versé ne peut pas être négatif."), 0 };
     if (!(cart.total() > 0))
         return { QStringLiteral("Le total de la vente doit être supérieur à 0."), 0 };
-    return { QString(), amount };
+    return { QString(), *amount };
 }
+
+bool montantLooksMistyped(double montant, double total) { return total > 0 && montant > 10 * total; }
 
 QString paymentNote(const QString& mode, const QString& note)
 {
@@ -121,6 +127,13 @@ QString paymentNote(const QString& mode, const QString& note)
     if (!note.trimmed().isEmpty())
         parts << note.trimmed();
     return parts.isEmpty() ? QStringLiteral("Paiement comptoir") : parts.join(QStringLiteral(" • "));
+}
+
+QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime& now)
+{
+    if (!pickedDay || *pickedDay == now.date())
+        return now;
+    return QDateTime(*pickedDay, now.time());
 }
 
 NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTime& date, double montant, const QString& mode,
@@ -137,7 +150,8 @@ NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTim
         out.details << VenteDetail { std::nullopt, 0, *line.produit.id, line.quantite, line.prixUnitaire, line.total() };
     }
     if (montant > 0)
-        out.payment = Payment { std::nullopt, 0, montant, nowMs, std::nullopt, paymentNote(mode, note) };
+        out.payment
+            = Payment { std::nullopt, 0, std::min(montant, out.vente.total), nowMs, std::nullopt, paymentNote(mode, note) };
     return out;
 }
 
@@ -165,5 +179,32 @@ int findByBarcode(const QList<Produit>& produits, const QString& code)
             return i;
     return -1;
 }
+
+bool ScanDetector::follows(qint64 ms) const
+{
+    const qint64 gap = ms - m_last;
+    return !m_digits.isEmpty() && gap >= 0 && gap <= kMaxGapMs;
+}
+
+bool ScanDetector::digit(QChar digit, qint64 ms)
+{
+    const bool starts = !follows(ms);
+    if (starts)
+        m_digits.clear();
+    m_digits.append(digit);
+    m_last = ms;
+    return starts;
+}
+
+QString ScanDetector::enter(qint64 ms)
+{
+    QString code;
+    if (follows(ms) && m_digits.size() >= kMinDigits)
+        code = m_digits;
+    m_digits.clear();
+    return code;
+}
+
+void ScanDetector::other() { m_digits.clear(); }
 
 } // namespace velmora::sales

@@ -30,8 +30,8 @@ QString produitLabel(const Produit& produit);
 // "{nom} • {contact}": telephone, else email, else "Aucun contact".
 QString clientLabel(const Client& client);
 
-// A typed number: "," read as ".", surrounding blanks ignored. Anything else, and values that
-// are not finite, read as no value.
+// A typed number, read as format::parseAmount reads it with "," as a decimal point ("5 000",
+// "12,5"). Anything else, and values that are not finite, read as no value.
 std::optional<double> readNumber(const QString& text);
 
 // The line to add from the entry fields, or the message that refuses it. The discount is
@@ -43,27 +43,43 @@ struct EntryCheck {
 EntryCheck checkEntry(
     const std::optional<Produit>& produit, const QString& quantite, const QString& prixUnitaire, const QString& reduction);
 
-// "Montant versé" after a line was added: the new cart total when it was blank or exactly 0,
-// otherwise nothing (left as typed).
-std::optional<QString> montantAfterAdd(const QString& montant, double newTotal);
-// After a line was removed: "0" for an empty cart; the new total when the amount handed over
-// (missing counts as 0) exceeds it; otherwise nothing.
-std::optional<QString> montantAfterRemove(const QString& montant, const Cart& cart);
+// "Montant versé" once the cart changed (a line added, merged, edited or removed): "0" for an
+// empty cart; the new cart total while the cashier has not typed in the field; otherwise
+// nothing (left as typed).
+std::optional<QString> montantAfterCartChange(const Cart& cart, bool typedByCashier);
 
-// Checks before recording; an empty message means the sale may be written with montant
-// (missing counts as 0; more than the total is accepted).
+// The line under "Montant versé" as it is typed, for a cart of that total: "Monnaie à rendre :
+// {montant} FCFA" when the amount handed over is above a total above 0, "Montant invalide"
+// (an error) when the text does not read; otherwise nothing.
+struct MontantHint {
+    QString text;
+    bool error = false;
+};
+MontantHint montantHint(const QString& montant, double total);
+
+// Checks before recording; an empty message means the sale may be written with montant, the
+// amount handed over (blank counts as 0; text that does not read is refused with "Montant
+// invalide"; more than the total is accepted, the change is given back).
 struct SaleCheck {
     QString message;
     double montant = 0;
 };
 SaleCheck checkSale(const std::optional<Client>& client, const Cart& cart, const QString& montant);
 
+// An amount handed over of more than ten times the total: asked about before the sale is written.
+bool montantLooksMistyped(double montant, double total);
+
 // "Paiement {mode}" and the trimmed note joined with " • ", or "Paiement comptoir".
 QString paymentNote(const QString& mode, const QString& note);
 
+// The sale's date: the moment of validation, on the day the cashier picked when he picked one.
+QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime& now);
+
 // The records of one counter sale (written by recordVente): the sale, one line per cart line
 // whose product has an id, with the line total of the cart, and the first payment, noted with
-// paymentNote, when montant is above 0. createdAt = nowMs; the date is nowMs when invalid.
+// paymentNote, when montant is above 0: the amount handed over, or the sale's total when more
+// was handed over (the change is no money received). createdAt = nowMs; the date is nowMs when
+// invalid.
 NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTime& date, double montant, const QString& mode,
     const QString& note, qint64 nowMs);
 
@@ -72,5 +88,28 @@ NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTim
 int findByBarcode(const QList<Produit>& produits, const QString& code);
 // Digits only and at least 8 of them: what a barcode of this shop looks like.
 bool looksLikeBarcode(const QString& code);
+
+// Tells a barcode scanner from a person typing: a burst of at least 8 digits, each key
+// pressed within kMaxGapMs of the one before, ended by Enter within the same gap. Times are
+// the keys' own, in milliseconds; keys other than digits and Enter end the burst.
+class ScanDetector {
+public:
+    static constexpr qint64 kMaxGapMs = 30; // a scanner sends a key every few ms; a person, or a held key, is slower
+    static constexpr int kMinDigits = 8;
+
+    // A digit pressed at ms; true when it starts a new burst (what the field held before it is
+    // what a scan must leave there).
+    bool digit(QChar digit, qint64 ms);
+    // Enter pressed at ms: the scanned code when it ends a scan, otherwise empty. Ends the burst.
+    QString enter(qint64 ms);
+    // Any other key ends the burst.
+    void other();
+
+private:
+    bool follows(qint64 ms) const;
+
+    QString m_digits;
+    qint64 m_last = 0;
+};
 
 } // namespace velmora::sales

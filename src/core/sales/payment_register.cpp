@@ -364,21 +364,16 @@ QString validatePaymentAmount(const QString& text, std::optional<double> limit)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QStringLiteral("Le montant est requis");
-    double amount = 0;
-    if (!format::parseReal(trimmed, &amount) || !(amount > 0))
+    const std::optional<double> amount = format::parseAmount(trimmed);
+    if (!amount || !(*amount > 0))
         return QStringLiteral("Le montant doit être un nombre positif");
-    if (limit && amount > *limit)
+    if (limit && *amount > *limit)
         return QStringLiteral("Le montant ne peut pas dépasser le reste à payer (%1 FCFA)").arg(format::whole(*limit));
     return {};
 }
 
 namespace {
-double amountOf(const QString& text)
-{
-    double amount = 0;
-    format::parseReal(text.trimmed(), &amount);
-    return amount;
-}
+double amountOf(const QString& text) { return format::parseAmount(text).value_or(0.0); }
 std::optional<QString> noteOf(const QString& note)
 {
     const QString trimmed = note.trimmed();

@@ -111,7 +111,7 @@ private:
 // "{n} paiement(s) trouvé(s)"
 QString paymentCountText(int count);
 
-// "Montant (FCFA)", read as typed (no comma). limit: the most the payment may be (none: no
+// "Montant (FCFA)", read as an amount ("5 000" is 5000; no comma). limit: the most the payment may be (none: no
 // limit). Returns the message, empty when the amount is accepted.
 QString validatePaymentAmount(const QString& text, std::optional<double> limit);
 // The limit of a new payment on a sale: its remaining.

@@ -27,13 +27,7 @@ std::optional<qint64> readQuantite(const QString& text)
     return std::nullopt;
 }
 
-std::optional<double> readPrix(const QString& text)
-{
-    double value = 0;
-    if (format::parseReal(text.trimmed(), &value))
-        return value;
-    return std::nullopt;
-}
+std::optional<double> readPrix(const QString& text) { return format::parseAmount(text); }
 
 double lineTotal(const Produit& produit, const QString& quantite, const QString& prix)
 {
@@ -77,7 +71,12 @@ double editorTotal(const QList<EditorLine>& lines)
     return total;
 }
 
-double readMontant(const QString& text) { return readPrix(text).value_or(0.0); }
+std::optional<double> readMontant(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    return format::parseAmount(text);
+}
 
 bool clientMatches(const Client& client, const QString& search)
 {

@@ -14,7 +14,8 @@
 namespace velmora::sales {
 
 // The sale editor: a new sale with its lines and first payment, or an edit of a sale's client,
-// lines and paid amount. Numbers are read as typed: a comma is no decimal separator.
+// lines and paid amount. Numbers are read as typed: a comma is no decimal separator; amounts
+// may be grouped by three as the program prints them ("5 000").
 
 // A line of the editor: its product, the two texts typed and the line total shown. The line of
 // an edited sale keeps the stored line it came from.
@@ -30,8 +31,8 @@ struct EditorLine {
 // price 0, no id.
 Produit unknownProduit();
 
-// The quantity typed, read as an integer; the price typed, read as a real (surrounding blanks
-// ignored); none when not such a number.
+// The quantity typed, read as an integer; the price typed, read as an amount
+// (format::parseAmount); none when not such a number.
 std::optional<qint64> readQuantite(const QString& text);
 std::optional<double> readPrix(const QString& text);
 
@@ -49,8 +50,9 @@ QList<EditorLine> linesOf(const QList<VenteDetail>& details, const QList<Produit
 
 // The sum of the line totals shown (not recomputed from the quantities).
 double editorTotal(const QList<EditorLine>& lines);
-// "Montant versé" as a real; no value counts as 0.
-double readMontant(const QString& text);
+// "Montant versé" read as an amount: 0 when blank, none when the text does not read (the save
+// is then refused with "Montant invalide", never taken as 0).
+std::optional<double> readMontant(const QString& text);
 
 // Clients offered by the editor's drop-down: all when the search is empty, else those whose
 // lowered name or e-mail contains the lowered search, or whose telephone contains it as typed.

@@ -1,6 +1,7 @@
 #include "util/format.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -193,6 +194,21 @@ bool parseInteger(const QString& text, qint64* out)
     if (out)
         *out = negative ? -v : v;
     return true;
+}
+
+std::optional<double> parseAmount(const QString& text, DecimalComma comma)
+{
+    QString t = text.trimmed(); // also drops no-break spaces around the amount
+    if (comma == DecimalComma::Accepted)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Thousands grouped as the program prints them (blank, U+00A0 or U+202F), in the whole part.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(?:[ \\x{00A0}\\x{202F}][0-9]{3})+(?:\\.[0-9]*)?$"));
+    if (grouped.match(t).hasMatch())
+        t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+    double value = 0;
+    if (!parseReal(t, &value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace velmora::format

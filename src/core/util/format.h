@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace velmora::format {
 
 // Rounds half away from zero to a whole number.
@@ -42,5 +44,13 @@ QString padded(qint64 id, int width);
 // Strict parsers of typed text (already trimmed by the caller when the rule says so).
 bool parseReal(const QString& text, double* out); // sign, point, exponent; finite values only
 bool parseInteger(const QString& text, qint64* out); // optional sign, decimal digits
+
+// Whether a "," typed in an amount is a decimal point (the counter) or makes it unreadable.
+enum class DecimalComma { Refused, Accepted };
+
+// An amount as a person types it, surrounding blanks ignored: what parseReal reads, or digits
+// grouped by three with a blank, a no-break space or a narrow no-break space, as amounts are
+// printed ("5 000", "1 234 567.5"). None when the text is blank or does not read (never 0).
+std::optional<double> parseAmount(const QString& text, DecimalComma comma = DecimalComma::Refused);
 
 } // namespace velmora::format

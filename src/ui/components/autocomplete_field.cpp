@@ -55,6 +55,13 @@ void AutocompleteField::select(int index)
     hideList();
 }
 
+void AutocompleteField::restore(const QString& text, int selected)
+{
+    hideList();
+    setText(text);
+    setSelected(selected >= 0 && selected < m_options.size() ? selected : -1);
+}
+
 void AutocompleteField::setSelected(int index)
 {
     if (index == m_selected)

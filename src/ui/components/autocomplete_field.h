@@ -41,6 +41,9 @@ public:
     // Selects the record and shows its label (cursor at the end); -1 selects none and empties
     // the field. Reports selectionChanged() when the selection changes.
     void select(int index);
+    // Puts back a text and a selection held before (the list closed); reports
+    // selectionChanged() when the selection changes.
+    void restore(const QString& text, int selected);
 
     // Asked first on Enter with the text as typed; true when it took the key.
     void setEnterHandler(std::function<bool(const QString&)> handler) { m_enterHandler = std::move(handler); }

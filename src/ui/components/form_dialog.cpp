@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,12 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_save, &QPushButton::clicked, this, &FormDialog::submit);
+    // Ctrl+Enter saves from anywhere: a shortcut goes before the focused field or button.
+    for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &FormDialog::submit);
+    }
 }
 
 void FormDialog::setBusy(bool busy)

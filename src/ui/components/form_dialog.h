@@ -27,8 +27,9 @@ class FormBody;
 //
 // Keyboard: focus starts in the first field; Tab follows the fields from top to bottom, then
 // "Annuler", the save button and the close button; Enter saves, except in a multi-line field
-// (where it starts a new line) and on a focused button (which it presses). While the dialog is
-// busy (a save running) Enter and Escape do nothing and the buttons are disabled.
+// (where it starts a new line) and on a focused button (which it presses); Ctrl+Enter saves
+// from anywhere in the form, multi-line fields and buttons included. While the dialog is busy
+// (a save running) Enter and Escape do nothing and the buttons are disabled.
 //
 // Fields are named for tests and people: a field of key k is "kField" with its message "kError"
 // under it, hidden while empty.

@@ -169,9 +169,11 @@ std::optional<QColor> BoutiqueEditForm::showColorPicker() { return ColorPickerDi
 void BoutiqueEditForm::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    // Enter from a one-line field, Ctrl+Enter from anywhere.
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (ctrl || !(event->modifiers() & ~Qt::KeypadModifier))) {
         QWidget* focus = focusWidget();
-        if (!qobject_cast<QAbstractButton*>(focus) && !takesEnter(focus)) {
+        if (ctrl || (!qobject_cast<QAbstractButton*>(focus) && !takesEnter(focus))) {
             event->accept();
             saveBoutique();
             return;

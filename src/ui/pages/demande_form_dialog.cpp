@@ -217,6 +217,9 @@ void DemandeFormDialog::save()
     const QString message = demandes::checkForm(f);
     if (!message.isEmpty()) {
         showError(message);
+        const int line = demandes::unreadablePrixLine(f);
+        if (f.clientId && line >= 0 && line < m_blocks.size())
+            m_blocks.at(line)->prixField()->setFocus(Qt::OtherFocusReason);
         return;
     }
     finish(m_saveFunction ? m_saveFunction(f) : QString());

@@ -4,6 +4,7 @@
 #include "sales/counter_sale.h"
 #include "sales/vente_recording.h"
 #include "ui/components/autocomplete_field.h"
+#include "ui/components/custom_confirm.h"
 #include "ui/components/data_table.h"
 #include "ui/components/date_button.h"
 #include "ui/components/drop_down.h"
@@ -16,6 +17,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,7 +84,6 @@ QPushButton* filledButton(const QString& text, const QString& name, const QStrin
 
 VenteComptoirePage::VenteComptoirePage(QWidget* parent)
     : QWidget(parent)
-    , m_saleDate(Clock::now())
 {
     setObjectName(QStringLiteral("venteComptoirePage"));
     m_stack = new QStackedWidget(this);
@@ -121,6 +122,10 @@ VenteComptoirePage::VenteComptoirePage(QWidget* parent)
                 validateSale();
         });
     }
+    // A scan lands on the cart wherever the focus is; the product field reads codes itself.
+    for (QWidget* field : page->findChildren<QWidget*>())
+        if (field != m_produitField && field->focusPolicy() != Qt::NoFocus)
+            field->installEventFilter(this);
     showCart();
 }
 
@@ -138,10 +143,14 @@ QWidget* VenteComptoirePage::buildHeader()
     m_dateButton = new DateButton(QString());
     m_dateButton->setObjectName(QStringLiteral("dateButton"));
     m_dateButton->setMinimumHeight(40);
-    const int year = m_saleDate.date().year();
-    m_dateButton->setRange(QDate(year - 2, 1, 1), QDate(year + 2, 1, 1));
-    m_dateButton->setDate(m_saleDate.date());
-    connect(m_dateButton, &DateButton::datePicked, this, [this](const QDate& day) { m_saleDate = day.startOfDay(); });
+    const QDate today = Clock::now().date();
+    m_dateButton->setRange(QDate(today.year() - 2, 1, 1), QDate(today.year() + 2, 1, 1));
+    m_dateButton->setDate(today);
+    connect(m_dateButton, &DateButton::datePicked, this, [this](const QDate& day) {
+        // Today is no other day: the sale then follows the clock.
+        m_pickedDay = day == Clock::now().date() ? std::nullopt : std::optional(day);
+        showSaleDay();
+    });
     row->addWidget(labelled(QStringLiteral("Date"), m_dateButton), 2);
 
     m_modeCombo = new DropDown;
@@ -241,6 +250,9 @@ QWidget* VenteComptoirePage::buildTotals()
         if (m_validateButton->isEnabled())
             validateSale();
     });
+    // From the first keystroke of the cashier, the amount no longer follows the cart.
+    connect(m_montantField, &QLineEdit::textEdited, this, [this] { m_montantTyped = true; });
+    connect(m_montantField, &QLineEdit::textChanged, this, &VenteComptoirePage::showMontantHint);
     auto* montantRow = new QHBoxLayout;
     montantRow->addWidget(m_montantField, 1);
     auto* suffix = new QLabel(QStringLiteral("FCFA"));
@@ -250,6 +262,12 @@ QWidget* VenteComptoirePage::buildTotals()
     montantBox->setLayout(montantRow);
     montantRow->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(labelled(QStringLiteral("Montant versé"), montantBox));
+    // Always laid out, so that the button below does not move while the amount is typed.
+    m_montantHint = new QLabel;
+    m_montantHint->setObjectName(QStringLiteral("montantHint"));
+    m_montantHint->setFont(style::font(14, QFont::DemiBold));
+    m_montantHint->setMinimumHeight(m_montantHint->fontMetrics().height());
+    layout->addWidget(m_montantHint);
 
     m_validateButton = filledButton(
         QStringLiteral("Valider la vente"), QStringLiteral("validateButton"), QStringLiteral("check_circle"), style::tealDeep());
@@ -374,11 +392,31 @@ bool VenteComptoirePage::addScannedCode(const QString& code)
 
 void VenteComptoirePage::afterLineAdded()
 {
-    if (const auto montant = sales::montantAfterAdd(m_montantField->text(), m_cart.total()))
-        m_montantField->setText(*montant);
+    afterCartChanged();
     resetEntry();
-    showCart();
 }
+
+void VenteComptoirePage::afterCartChanged()
+{
+    if (m_cart.isEmpty())
+        m_montantTyped = false;
+    if (const auto montant = sales::montantAfterCartChange(m_cart, m_montantTyped))
+        m_montantField->setText(*montant);
+    showCart();
+    showMontantHint();
+    showSaleDay();
+}
+
+void VenteComptoirePage::showMontantHint()
+{
+    const sales::MontantHint hint = sales::montantHint(m_montantField->text(), m_cart.total());
+    m_montantHint->setText(hint.text);
+    m_montantHint->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(hint.error ? style::red() : style::tealDeep())));
+}
+
+QDateTime VenteComptoirePage::saleDate() const { return sales::counterSaleDate(m_pickedDay, Clock::now()); }
+
+void VenteComptoirePage::showSaleDay() { m_dateButton->setDate(saleDate().date()); }
 
 void VenteComptoirePage::resetEntry()
 {
@@ -394,9 +432,7 @@ void VenteComptoirePage::removeLine(int index)
     if (index < 0 || index >= m_cart.size())
         return;
     m_cart.removeAt(index);
-    if (const auto montant = sales::montantAfterRemove(m_montantField->text(), m_cart))
-        m_montantField->setText(*montant);
-    showCart();
+    afterCartChanged();
 }
 
 void VenteComptoirePage::editLine(int index)
@@ -423,11 +459,22 @@ void VenteComptoirePage::validateSale()
         Toast::error(this, check.message);
         return;
     }
+    if (sales::montantLooksMistyped(check.montant, m_cart.total())
+        && !customConfirm(this, QStringLiteral("Montant versé élevé"),
+            QStringLiteral("Le montant versé (%1 FCFA) dépasse dix fois le total de la vente (%2 FCFA). "
+                           "Enregistrer la vente ?")
+                .arg(sales::formatValue(check.montant), sales::formatValue(m_cart.total())),
+            QStringLiteral("Enregistrer"), style::orange())) {
+        m_montantField->setFocus(Qt::OtherFocusReason);
+        m_montantField->selectAll();
+        return;
+    }
     setSaving(true);
     qint64 id = 0;
     try {
-        id = sales::recordVente(sales::buildCounterSale(
-            *client, m_cart, m_saleDate, check.montant, m_modeCombo->currentText(), m_noteField->text(), Clock::nowMs()));
+        const QDateTime now = Clock::now();
+        id = sales::recordVente(sales::buildCounterSale(*client, m_cart, sales::counterSaleDate(m_pickedDay, now), check.montant,
+            m_modeCombo->currentText(), m_noteField->text(), now.toMSecsSinceEpoch()));
     } catch (const std::exception& e) { // DatabaseError's text is its what()
         Log::error(kLog, QStringLiteral("Erreur lors de la validation de la vente: %1").arg(QString::fromUtf8(e.what())));
         Toast::error(this, QStringLiteral("Erreur lors de l'enregistrement de la vente."));
@@ -444,11 +491,12 @@ void VenteComptoirePage::resetForm()
 {
     m_cart.clear();
     m_noteField->clear();
-    m_saleDate = Clock::now();
-    m_dateButton->setDate(m_saleDate.date());
+    m_pickedDay.reset();
+    showSaleDay();
     m_modeCombo->setCurrentIndex(0);
     m_quantiteField->setText(QStringLiteral("1"));
     m_reductionField->setText(QStringLiteral("0"));
+    m_montantTyped = false;
     m_montantField->setText(QStringLiteral("0"));
     selectFirstProduit();
     selectFirstClient();
@@ -519,7 +567,78 @@ bool VenteComptoirePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_entrySection && event->type() == QEvent::Resize)
         layoutEntry();
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && watchForScan(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+bool VenteComptoirePage::watchForScan(QWidget* field, QKeyEvent* event)
+{
+    // The time the keyboard gave the key; the clock for a key sent by a program without one.
+    const qint64 ms = event->timestamp() != 0 ? qint64(event->timestamp()) : Clock::nowMs();
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+        const QString code = plain ? m_scan.enter(ms) : QString();
+        if (!plain)
+            m_scan.other();
+        if (code.isEmpty() || m_scanStart.field != field)
+            return false;
+        // The field gets back what it held before the burst; the article goes to the cart.
+        if (auto* search = qobject_cast<AutocompleteField*>(field)) {
+            search->restore(m_scanStart.text, m_scanStart.selected);
+            search->setCursorPosition(m_scanStart.cursor);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->setText(m_scanStart.text);
+            edit->setCursorPosition(m_scanStart.cursor);
+        }
+        m_montantTyped = m_scanStart.montantTyped;
+        addScannedElsewhere(code);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Shift: // digits need Shift on some layouts (AZERTY)
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return false;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    // A held key repeats itself; a scanner never does.
+    const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->isAutoRepeat();
+    if (!digit) {
+        m_scan.other();
+        return false;
+    }
+    if (m_scan.digit(text.at(0), ms)) {
+        m_scanStart = ScanStart { field, {}, 0, -1, m_montantTyped };
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            m_scanStart.text = edit->text();
+            m_scanStart.cursor = edit->cursorPosition();
+        }
+        if (auto* search = qobject_cast<AutocompleteField*>(field))
+            m_scanStart.selected = search->selected();
+    }
+    return false;
+}
+
+void VenteComptoirePage::addScannedElsewhere(const QString& code)
+{
+    const int index = sales::findByBarcode(m_produits, code);
+    if (index < 0) {
+        Toast::error(this, QStringLiteral("Aucun produit pour ce code-barres: %1.").arg(code));
+        return;
+    }
+    const Produit& p = m_produits.at(index);
+    m_cart.addOne(p, p.prix);
+    afterCartChanged();
 }
 
 } // namespace velmora::ui

@@ -299,7 +299,7 @@ void VenteEditorDialog::lineEdited(int index)
 void VenteEditorDialog::updateSummary()
 {
     const double total = sales::editorTotal(m_lines);
-    const double reste = total - sales::readMontant(m_montant->text());
+    const double reste = total - sales::readMontant(m_montant->text()).value_or(0.0);
     m_total->setText(format::groupedFcfa(total));
     m_reste->setText(format::groupedFcfa(reste));
     m_reste->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(reste > 0 ? style::red() : style::green())));
@@ -330,7 +330,14 @@ void VenteEditorDialog::save()
         showError(problem);
         return;
     }
-    const double montant = sales::readMontant(m_montant->text());
+    const std::optional<double> read = sales::readMontant(m_montant->text());
+    setFieldError(QStringLiteral("montant"), read ? QString() : QStringLiteral("Montant invalide"));
+    if (!read) {
+        showError(QStringLiteral("Montant invalide"));
+        m_montant->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const double montant = *read;
     try {
         if (m_vente)
             sales::saveVenteEdit(*m_vente, *m_clientId, m_lines, montant, m_data.paid, Clock::now());

@@ -62,8 +62,8 @@ Boutique BoutiqueDB::getBoutique() const
     const auto rows = sql::selectRecords<Boutique>(QStringLiteral("SELECT * FROM boutique"));
     if (!rows.isEmpty())
         return rows.first();
-    const Boutique b = defaultProfile();
-    sql::insert(tableName, b.toMap());
+    Boutique b = defaultProfile();
+    b.id = sql::insert(tableName, b.toMap());
     return b;
 }
 
@@ -75,6 +75,18 @@ qint64 BoutiqueDB::upsertBoutique(const Boutique& boutique) const
     if (!rows.isEmpty()) // the first row is the profile, whatever id the record carries
         return sql::updateById(tableName, boutique.toMap(), rows.first().value(QStringLiteral("id")));
     return sql::insert(tableName, boutique.toMap());
+}
+
+qint64 BoutiqueDB::createBoutique(const Boutique& boutique) const
+{
+    QSqlDatabase db = DatabaseService().database();
+    ensureRequiredColumns(db);
+    return DatabaseService::transaction([&] {
+        if (sql::scalar(QStringLiteral("SELECT COUNT(*) FROM boutique")).toLongLong() > 0)
+            throw DatabaseError(QStringLiteral("un profil de boutique est déjà enregistré ; il n'est pas remplacé "
+                                               "par un profil qui n'a pas pu être lu"));
+        return sql::insert(tableName, boutique.toMap());
+    });
 }
 
 } // namespace velmora

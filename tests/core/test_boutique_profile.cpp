@@ -276,9 +276,9 @@ private slots:
         QCOMPARE(settings::fieldsOf(std::nullopt).taxe, QStringLiteral("0"));
     }
 
-    // A stored profile that cannot be read is never replaced by a form's first profile (one
-    // built without the stored profile); a first profile is still written into an empty table,
-    // and a profile read before still replaces the stored one.
+    // A stored profile that cannot be read is never replaced by what a form given no profile
+    // saves; such a form still writes into an empty table, and a form given the profile still
+    // replaces it.
     void unreadableProfileIsNeverOverwritten_data()
     {
         QTest::addColumn<QString>("damage");
@@ -297,15 +297,17 @@ private slots:
         const BoutiqueFields fields { "Chez Awa", "Koudougou", "+226 70", "awa@b.bf", "", "18", "", "" };
         const Boutique first = settings::buildBoutique(fields, std::nullopt, std::nullopt, std::nullopt,
             settings::initialColor(std::nullopt), QDateTime::fromMSecsSinceEpoch(kNow));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, settings::saveBoutique(first));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, settings::saveBoutique(first, std::nullopt));
         QCOMPARE(test::snapshot({ QStringLiteral("boutique") }), stored);
 
         sql::exec(QStringLiteral("DELETE FROM boutique"));
-        settings::saveBoutique(first);
-        Boutique read = BoutiqueDB().getBoutique();
+        settings::saveBoutique(first, std::nullopt);
+        const Boutique read = BoutiqueDB().getBoutique();
         QCOMPARE(read.nom, QStringLiteral("Chez Awa"));
-        read.nom = QStringLiteral("Chez Awa et fils");
-        settings::saveBoutique(read);
+        Boutique changed = read;
+        changed.nom = QStringLiteral("Chez Awa et fils");
+        changed.id.reset(); // as the default profile of a first read: the row is found anyway
+        settings::saveBoutique(changed, read);
         QCOMPARE(BoutiqueDB().getBoutique().nom, QStringLiteral("Chez Awa et fils"));
         QCOMPARE(test::rowCount(QStringLiteral("boutique")), 1);
     }

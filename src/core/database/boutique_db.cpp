@@ -62,8 +62,8 @@ Boutique BoutiqueDB::getBoutique() const
     const auto rows = sql::selectRecords<Boutique>(QStringLiteral("SELECT * FROM boutique"));
     if (!rows.isEmpty())
         return rows.first();
-    Boutique b = defaultProfile();
-    b.id = sql::insert(tableName, b.toMap());
+    const Boutique b = defaultProfile();
+    sql::insert(tableName, b.toMap());
     return b;
 }
 

@@ -6,8 +6,7 @@
 
 namespace velmora {
 
-// The single shop-profile row: a default profile is created on the first read (and returned
-// with its id).
+// The single shop-profile row: a default profile is created on the first read.
 class BoutiqueDB {
 public:
     const QString tableName = QStringLiteral("boutique");

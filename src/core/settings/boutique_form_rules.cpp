@@ -95,9 +95,9 @@ QList<ProfileRow> profileRows(const Boutique& b)
     return rows;
 }
 
-void saveBoutique(const Boutique& record)
+void saveBoutique(const Boutique& record, const std::optional<Boutique>& given)
 {
-    if (record.id)
+    if (given)
         BoutiqueDB().upsertBoutique(record);
     else
         BoutiqueDB().createBoutique(record);

@@ -119,7 +119,7 @@ bool BoutiqueEditForm::saveBoutique()
         = settings::buildBoutique(f, m_boutique, m_images.path(Kind::Logo), m_images.path(Kind::Header), m_color, Clock::now());
     bool saved = false;
     try {
-        settings::saveBoutique(record);
+        settings::saveBoutique(record, m_boutique);
         saved = true;
     } catch (const DatabaseError& e) {
         Toast::error(this, QStringLiteral("Erreur lors de la sauvegarde: %1").arg(e.message()), 3000);

@@ -1,6 +1,9 @@
 #include "database/boutique_db.h"
+#include "database/database_error.h"
+#include "database/sql.h"
 #include "settings/boutique_form_rules.h"
 #include "settings/boutique_images.h"
+#include "support/db_probe.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 #include "util/paths.h"
@@ -271,6 +274,42 @@ private slots:
         QCOMPARE(again.primaryColorHex, QStringLiteral("#2196F3")); // alpha dropped
         QCOMPARE(settings::fieldsOf(given).taxe, QStringLiteral("18.0"));
         QCOMPARE(settings::fieldsOf(std::nullopt).taxe, QStringLiteral("0"));
+    }
+
+    // A stored profile that cannot be read is never replaced by what a form given no profile
+    // saves; such a form still writes into an empty table, and a form given the profile still
+    // replaces it.
+    void unreadableProfileIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("tax NULL") << "UPDATE boutique SET taxe = NULL";
+        QTest::newRow("tax as a word") << "UPDATE boutique SET taxe = 'dix-huit'";
+        QTest::newRow("creation date as text") << "UPDATE boutique SET createdAt = 'hier'";
+    }
+    void unreadableProfileIsNeverOverwritten()
+    {
+        QFETCH(QString, damage);
+        TestEnv env(QDateTime::fromMSecsSinceEpoch(kNow));
+        storedProfile(QStringLiteral("/docs/boutique_images/logo_1.png"), QStringLiteral("/docs/boutique_images/header_1.png"));
+        sql::exec(damage);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, BoutiqueDB().getBoutique());
+        const QString stored = test::snapshot({ QStringLiteral("boutique") });
+        const BoutiqueFields fields { "Chez Awa", "Koudougou", "+226 70", "awa@b.bf", "", "18", "", "" };
+        const Boutique first = settings::buildBoutique(fields, std::nullopt, std::nullopt, std::nullopt,
+            settings::initialColor(std::nullopt), QDateTime::fromMSecsSinceEpoch(kNow));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, settings::saveBoutique(first, std::nullopt));
+        QCOMPARE(test::snapshot({ QStringLiteral("boutique") }), stored);
+
+        sql::exec(QStringLiteral("DELETE FROM boutique"));
+        settings::saveBoutique(first, std::nullopt);
+        const Boutique read = BoutiqueDB().getBoutique();
+        QCOMPARE(read.nom, QStringLiteral("Chez Awa"));
+        Boutique changed = read;
+        changed.nom = QStringLiteral("Chez Awa et fils");
+        changed.id.reset(); // as the default profile of a first read: the row is found anyway
+        settings::saveBoutique(changed, read);
+        QCOMPARE(BoutiqueDB().getBoutique().nom, QStringLiteral("Chez Awa et fils"));
+        QCOMPARE(test::rowCount(QStringLiteral("boutique")), 1);
     }
 
     void profileRows()

@@ -1,6 +1,7 @@
 #include "sales/balance.h"
 #include "sales/client_account.h"
 #include "sales/client_rules.h"
+#include "sales/vente_register.h"
 
 #include "support/exact.h"
 
@@ -236,6 +237,44 @@ private Q_SLOTS:
         QVERIFY(isSettled(0.3, paidOf(paid, 3))); // 0.1 + 0.2 is a hair above 0.3
         QVERIFY(!isPaidExactly(0.3, paidOf(paid, 3)));
         QCOMPARE(accountTotals({}, paid).facture, 0.0);
+    }
+
+    // The confirmations before a deletion tell what would be lost from view: what the client
+    // still owes (remaining above 0, sale by sale), and that a sale's payments stay recorded.
+    void deletionMessages_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("ventes"); // each: the total, then its payments
+        QTest::addColumn<QString>("client");
+        const QString base = QStringLiteral("Voulez-vous vraiment supprimer cet client ?");
+        QTest::newRow("no sale") << QList<QList<double>> {} << base;
+        QTest::newRow("settled, overpaid, paid a hair above")
+            << QList<QList<double>> { { 500, 500 }, { 1000, 1200 }, { 0.3, 0.1, 0.2 } } << base;
+        QTest::newRow("one sale") << QList<QList<double>> { { 3000, 1000 }, { 500, 500 } }
+                                  << base + "\n\nCe client doit encore 2 000 FCFA sur 1 vente.";
+        QTest::newRow("an overpaid sale takes nothing off") << QList<QList<double>> { { 3000, 1000 }, { 1500 }, { 1000, 1200 } }
+                                                            << base + "\n\nCe client doit encore 3 500 FCFA sur 2 ventes.";
+        QTest::newRow("fractions, grouped and rounded") << QList<QList<double>> { { 0.3, 0.1 }, { 1234567.6 } }
+                                                        << base + "\n\nCe client doit encore 1 234 568 FCFA sur 2 ventes.";
+    }
+    void deletionMessages()
+    {
+        QFETCH(QList<QList<double>>, ventes);
+        QFETCH(QString, client);
+        QList<Vente> list;
+        QList<Payment> payments;
+        for (int i = 0; i < ventes.size(); ++i) {
+            list << vente(i + 1, 1, kNow, ventes.at(i).first());
+            for (double amount : ventes.at(i).mid(1))
+                payments << payment(payments.size() + 1, i + 1, amount);
+        }
+        const PaidAmounts paid = paidAmounts(payments);
+        QCOMPARE(clientDeletionMessage(debtOf(list, paid)), client);
+    }
+    void saleDeletionMessage()
+    {
+        const QString base = QStringLiteral("Voulez-vous vraiment supprimer cette vente ?");
+        QCOMPARE(venteDeletionMessage(std::nullopt), base);
+        QCOMPARE(venteDeletionMessage(1500.5), base + "\n\nLes paiements de cette vente (1 501 FCFA) resteront enregistrés.");
     }
 
     // Each sale's amounts are added from 0.0 in payment id order, whatever the list order.

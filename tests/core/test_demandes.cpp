@@ -1,5 +1,6 @@
 #include "database/database_error.h"
 #include "database/demande_db.h"
+#include "database/produit_db.h"
 #include "database/sql.h"
 #include "demandes/demande_approval.h"
 #include "demandes/demande_form.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(checkForm(form), QStringLiteral("Veuillez sélectionner un client"));
         form.clientId = 3;
         QCOMPARE(checkForm(form), QStringLiteral("Veuillez ajouter au moins un produit"));
-        form.lines << FormLine {};
+        form.lines << FormLine { 4, QStringLiteral("1"), QStringLiteral("10") };
         QVERIFY(checkForm(form).isEmpty());
         // A unit price that does not read is refused, never taken as 0.
         form.lines << FormLine { 0, QStringLiteral("2"), QStringLiteral("5 000 F"), 0 } << FormLine {};
@@ -246,6 +247,159 @@ private Q_SLOTS:
         QCOMPARE(unreadablePrixLine(form), -1);
         QVERIFY(checkForm(form).isEmpty());
         QCOMPARE(buildDetails(form, 9).at(1).prixUnitaire, 5000.0);
+    }
+
+    // A line that cannot become a sale line is refused by the form, by the save and by the
+    // approval, with its number; nothing is written.
+    void linesThatCannotBeSold_data()
+    {
+        QTest::addColumn<int>("produit"); // 0: a stored product, 1: none (id 0), 2: a product deleted since
+        QTest::addColumn<QString>("quantite");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<QString>("problem"); // after "Ligne 2 : "
+        QTest::addColumn<bool>("formSees"); // the form alone can tell
+        const QString quantite = QStringLiteral("la quantité doit être un nombre entier d'au moins 1");
+        const QString prix = QStringLiteral("le prix unitaire doit être supérieur à 0");
+        const QString produit = QStringLiteral("produit introuvable. Choisissez un produit ou supprimez la ligne.");
+        QTest::newRow("negative quantity") << 0 << "-3"
+                                           << "1000" << quantite << true;
+        QTest::newRow("quantity 0") << 0 << "0"
+                                    << "1000" << quantite << true;
+        QTest::newRow("fractional quantity") << 0 << "2.5"
+                                             << "1000" << quantite << true;
+        QTest::newRow("unreadable quantity") << 0 << "deux"
+                                             << "1000" << quantite << true;
+        QTest::newRow("price 0") << 0 << "2"
+                                 << "0" << prix << true;
+        QTest::newRow("negative price") << 0 << "2"
+                                        << "-5" << prix << true;
+        QTest::newRow("unreadable price") << 0 << "2"
+                                          << "cher" << prix << true;
+        QTest::newRow("no product") << 1 << "2"
+                                    << "1000" << produit << true;
+        QTest::newRow("product deleted") << 2 << "2"
+                                         << "1000" << produit << false;
+        QTest::newRow("no product comes first") << 1 << "0"
+                                                << "0" << produit << true;
+    }
+    void linesThatCannotBeSold()
+    {
+        QFETCH(int, produit);
+        QFETCH(QString, quantite);
+        QFETCH(QString, prix);
+        QFETCH(QString, problem);
+        QFETCH(bool, formSees);
+        TestEnv env;
+        const qint64 clientId = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
+        const qint64 a = test::addProduit(QStringLiteral("Ciment"), 5000, 20);
+        const qint64 gone = test::addProduit(QStringLiteral("Fer"), 3000, 20);
+        const qint64 second = produit == 0 ? a : produit == 1 ? 0 : gone;
+        // A waiting request whose second line is the bad one, stored as an older build stored it.
+        const qint64 id = storeDemande(clientId, 5000, { { a, { 1, 5000 } } });
+        const qint64 q = readQuantite(quantite);
+        const double p = readPrix(prix);
+        DemandeDB().createDemandeDetail(DemandeDetail { std::nullopt, id, second, q, p, double(q) * p, std::nullopt });
+        if (produit == 2)
+            ProduitDB().remove(gone);
+        const QString message = QStringLiteral("Ligne 2 : ") + problem;
+
+        DemandeForm form;
+        form.clientId = clientId;
+        form.date = Clock::now();
+        form.lines
+            = { { a, QStringLiteral("1"), QStringLiteral("5000"), 5000 }, { second, quantite, prix, lineTotal(quantite, prix) } };
+        QCOMPARE(checkForm(form), formSees ? message : QString());
+
+        const QString before = test::snapshot(requestTables());
+        for (const std::optional<Demande>& existing : { std::optional<Demande>(), DemandeDB().getDemandeById(id) }) {
+            try {
+                saveDemande(form, existing);
+                QFAIL("saved");
+            } catch (const DatabaseError& e) {
+                QCOMPARE(e.message(), message);
+            }
+        }
+        try {
+            approveDemande(id, Clock::now());
+            QFAIL("approved");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(test::snapshot(requestTables()), before);
+        QCOMPARE(DemandeDB().getDemandeById(id)->statut, kEnAttente);
+    }
+
+    // The form offers a request only the statuses it may move to: once it has left
+    // "en_attente" it never goes back.
+    void statutChoicesFollowTheStoredStatus_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": a new request
+        QTest::addColumn<QStringList>("values");
+        const QStringList all { kEnAttente, kApprouve, kRefuse, kConverti };
+        const QStringList decided { kApprouve, kRefuse, kConverti };
+        QTest::newRow("new") << "-" << all;
+        QTest::newRow("waiting") << kEnAttente << all;
+        QTest::newRow("approved") << kApprouve << decided;
+        QTest::newRow("refused") << kRefuse << decided;
+        QTest::newRow("converted") << kConverti << decided;
+        QTest::newRow("unknown status kept, first") << "a_livrer" << QStringList { "a_livrer" } + decided;
+    }
+    void statutChoicesFollowTheStoredStatus()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, values);
+        const std::optional<QString> from = stored == QLatin1String("-") ? std::nullopt : std::optional<QString>(stored);
+        QStringList offered;
+        for (const Option& o : statutChoices(from))
+            offered << o.value;
+        QCOMPARE(offered, values);
+        QCOMPARE(canSaveStatut(from, kEnAttente), values.contains(kEnAttente));
+        QVERIFY(canSaveStatut(from, values.first()));
+        QVERIFY(!canSaveStatut(from, QStringLiteral("autre")));
+    }
+
+    // A request is turned into a sale once: an approved request saved back "En attente" (from
+    // the stored copy, or from a form opened before the approval) is refused, and a second
+    // approval writes no second sale.
+    void approvedRequestNeverWaitsAgain_data()
+    {
+        QTest::addColumn<bool>("staleForm");
+        QTest::newRow("form opened after the approval") << false;
+        QTest::newRow("form opened before the approval") << true;
+    }
+    void approvedRequestNeverWaitsAgain()
+    {
+        QFETCH(bool, staleForm);
+        TestEnv env;
+        const qint64 clientId = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
+        const qint64 a = test::addProduit(QStringLiteral("Ciment"), 5000, 20);
+        const qint64 id = storeDemande(clientId, 15000, { { a, { 3, 5000 } } });
+        const Demande waiting = *DemandeDB().getDemandeById(id);
+        approveDemande(id, Clock::now());
+        QCOMPARE(test::stockOf(a), 17);
+
+        DemandeForm form;
+        form.clientId = clientId;
+        form.date = waiting.date;
+        form.statut = kEnAttente;
+        form.lines << lineFrom(DemandeDB().getDetailsForDemande(id).first());
+        const QString approved = test::snapshot(requestTables());
+        try {
+            saveDemande(form, staleForm ? waiting : *DemandeDB().getDemandeById(id));
+            QFAIL("put back on hold");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Une demande qui n'est plus en attente ne peut pas y revenir"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, approveDemande(id, Clock::now()));
+        QCOMPARE(test::snapshot(requestTables()), approved);
+        QCOMPARE(test::rowCount(QStringLiteral("ventes")), 1);
+        QCOMPARE(test::stockOf(a), 17);
+
+        // Its other fields may still change.
+        form.statut = kConverti;
+        form.observations = QStringLiteral("Livrée");
+        saveDemande(form, *DemandeDB().getDemandeById(id));
+        QCOMPARE(DemandeDB().getDemandeById(id)->statut, kConverti);
     }
 
     void editRewritesLinesAndKeepsStamps()

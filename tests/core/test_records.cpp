@@ -6,12 +6,18 @@
 #include "database/demande_db.h"
 #include "database/depense_db.h"
 #include "database/fournisseur_db.h"
+#include "database/montants_db.h"
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/sql.h"
 #include "database/stock_db.h"
+#include "database/user_db.h"
 #include "database/vente_db.h"
+#include "demandes/demande_approval.h"
+#include "demandes/demande_form.h"
 #include "models/record_support.h"
+#include "sales/vente_editor.h"
+#include "support/db_probe.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
@@ -23,10 +29,13 @@
 #include <functional>
 
 using namespace velmora;
+using velmora::test::LogCapture;
 using velmora::test::TestEnv;
 
 using Check = std::function<void()>;
 Q_DECLARE_METATYPE(Check)
+using Rows = std::function<QStringList()>;
+Q_DECLARE_METATYPE(Rows)
 
 namespace {
 
@@ -332,83 +341,255 @@ private Q_SLOTS:
         check();
     }
 
-    // A row that breaks a record's rules fails the whole read.
-    void readRuleFailures_data()
+    // One bad row never hides a list: a free text stored as NULL reads as empty; a row that
+    // breaks its record's rules anyway is left out with a warning naming it, the others read.
+    void oneBadRowNeverHidesTheList_data()
     {
         QTest::addColumn<QStringList>("setup");
-        QTest::addColumn<Check>("read");
-        const Check produits([] { ProduitDB().getAllProduits(); });
-        const QString goodProduit = QStringLiteral(
-            "INSERT INTO produits (nom, description, prix, quantiteEnStock, categorieId) VALUES ('a', 'b', 1, 1, 1)");
-        QTest::newRow("produits.description NULL") << QStringList({ goodProduit,
-            "INSERT INTO produits (nom, description, prix, quantiteEnStock, categorieId) VALUES ('a', NULL, 1, 1, 1)" })
-                                                   << produits;
-        QTest::newRow("produits.prix as text")
-            << QStringList({ "INSERT INTO produits (nom, description, prix, quantiteEnStock, categorieId) "
-                             "VALUES ('a', 'b', 'cher', 1, 1)" })
-            << produits;
-        QTest::newRow("produits.quantiteEnStock as real") << QStringList(
-            { "INSERT INTO produits (nom, description, prix, quantiteEnStock, categorieId) "
-              "VALUES ('a', 'b', 1, 1.5, 1)" }) << produits;
-        QTest::newRow("categories.description NULL")
-            << QStringList({ "INSERT INTO categories (nom, description, createdAt) VALUES ('a', NULL, 1)" })
-            << Check([] { CategorieDB().getAllCategories(); });
-        QTest::newRow("categories.createdAt NULL")
-            << QStringList({ "INSERT INTO categories (nom, description) VALUES ('a', 'b')" })
-            << Check([] { CategorieDB().getAllCategories(); });
-        QTest::newRow("clients.telephone NULL")
-            << QStringList({ "INSERT INTO clients (nom, email, adresse, createdAt) VALUES ('a', '', '', 1)" })
-            << Check([] { ClientDB().getAllClients(); });
-        QTest::newRow("fournisseurs.email NULL")
-            << QStringList({ "INSERT INTO fournisseurs (nom, telephone, adresse, createdAt) VALUES ('a', '', '', 1)" })
-            << Check([] { FournisseurDB().getAllFournisseurs(); });
-        const QStringList integerAmount({ "DROP TABLE payments",
+        QTest::addColumn<Rows>("read");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("skipped"); // the warning's start, empty: nothing left out
+        const QString produit
+            = QStringLiteral("INSERT INTO produits (id, nom, description, prix, quantiteEnStock, categorieId) VALUES ");
+        QTest::newRow("produits") << QStringList { produit + "(1, 'Riz', 'sac', 1, 1, 1)", produit + "(2, NULL, NULL, 2, 1, 1)",
+            produit + "(3, 'Sucre', 'kg', 'cher', 1, 1)" }
+                                  << Rows([] {
+                                         QStringList out;
+                                         for (const Produit& p : ProduitDB().getAllProduits())
+                                             out << QStringLiteral("%1 %2|%3").arg(*p.id).arg(p.nom, p.description);
+                                         return out;
+                                     })
+                                  << QStringList { "1 Riz|sac", "2 |" }
+                                  << "⚠️ [ProduitDB] Ligne illisible ignorée (id 3) : ";
+        const QString categorie = QStringLiteral("INSERT INTO categories (id, nom, description, createdAt) VALUES ");
+        QTest::newRow("categories") << QStringList { categorie + "(1, 'Céréales', 'grains', 1)", categorie + "(2, NULL, NULL, 1)",
+            categorie + "(3, 'Boissons', 'x', NULL)" }
+                                    << Rows([] {
+                                           QStringList out;
+                                           for (const Categorie& c : CategorieDB().getAllCategories())
+                                               out << QStringLiteral("%1 %2|%3").arg(*c.id).arg(c.nom, c.description);
+                                           return out;
+                                       })
+                                    << QStringList { "1 Céréales|grains", "2 |" }
+                                    << "⚠️ [CategorieDB] Ligne illisible ignorée (id 3) : ";
+        for (const char* table : { "clients", "fournisseurs" }) {
+            const QString insert = QStringLiteral("INSERT INTO %1 (id, nom, email, telephone, adresse, createdAt) VALUES ")
+                                       .arg(QLatin1String(table));
+            const bool clients = QLatin1String(table) == QLatin1String("clients");
+            QTest::newRow(table)
+                << QStringList { insert + "(1, 'Awa', 'a@b.bf', '70', 'Ouaga', 1)", insert + "(2, 'Ali', NULL, NULL, NULL, 1)",
+                       insert + "(3, NULL, '', '', '', 'hier')" }
+                << Rows([clients] {
+                       QList<Contact> contacts;
+                       if (clients)
+                           for (const Client& c : ClientDB().getAllClients())
+                               contacts << c;
+                       else
+                           for (const Fournisseur& f : FournisseurDB().getAllFournisseurs())
+                               contacts << f;
+                       QStringList out;
+                       for (const Contact& c : contacts)
+                           out << QStringLiteral("%1 %2|%3|%4|%5").arg(*c.id).arg(c.nom, c.email, c.telephone, c.adresse);
+                       return out;
+                   })
+                << QStringList { "1 Awa|a@b.bf|70|Ouaga", "2 Ali|||" }
+                << QStringLiteral("⚠️ [%1] Ligne illisible ignorée (id 3) : ")
+                       .arg(clients ? QStringLiteral("ClientDB") : QStringLiteral("FournisseurDB"));
+        }
+        const QString stock
+            = QStringLiteral("INSERT INTO stocks (id, fournisseurId, produitId, quantite, prixUnitaire, dateEntree) VALUES ");
+        QTest::newRow("stocks") << QStringList { stock + "(1, 1, 1, 3, 1500, '2025-03-14T09:26:53.589')",
+            stock + "(2, 1, 1, 1, 12.5, '2025-03-14T09:26:53.589')" }
+                                << Rows([] {
+                                       QStringList out;
+                                       for (const Stock& st : StockDB().getAllStocks())
+                                           out << QStringLiteral("%1 %2").arg(*st.id).arg(st.prixTotal());
+                                       return out;
+                                   })
+                                << QStringList { "1 4500" } << "⚠️ [StockDB] Ligne illisible ignorée (id 2) : ";
+        const QStringList ventes { "INSERT INTO ventes (id, clientId, date, total) VALUES (1, 7, 0, 1500)",
+            "INSERT INTO ventes (id, clientId, date, total) VALUES (2, 7, 0, 'beaucoup')" };
+        const QString skippedVente = QStringLiteral("⚠️ [VenteDB] Ligne illisible ignorée (id 2) : ");
+        QTest::newRow("ventes") << ventes << Rows([] {
+            QStringList out;
+            for (const Vente& v : VenteDB().getAllVentes())
+                out << QString::number(*v.id);
+            return out;
+        }) << QStringList { "1" }
+                                << skippedVente;
+        QTest::newRow("ventes of a client") << ventes << Rows([] {
+            QStringList out;
+            for (const Vente& v : VenteDB().getVentesByClientId(7))
+                out << QString::number(*v.id);
+            return out;
+        }) << QStringList { "1" } << skippedVente;
+        QTest::newRow("ventes: report amounts") << ventes << Rows([] {
+            QStringList out;
+            for (const MontantsDB::VenteMontant& v : MontantsDB().ventes())
+                out << QString::number(v.id);
+            return out;
+        }) << QStringList { "1" } << "⚠️ [MontantsDB] Ligne illisible ignorée (id 2) : ";
+        const QStringList lines { "INSERT INTO vente_details (id, venteId, produitId, quantite, prixUnitaire, total) "
+                                  "VALUES (1, 1, 1, 2, 500, 1000)",
+            "INSERT INTO vente_details (id, venteId, produitId, prixUnitaire, total) VALUES (2, 1, 1, 500, 1000)" };
+        const QString skippedLine = QStringLiteral("⚠️ [VenteDB] Ligne illisible ignorée (id 2) : ");
+        QTest::newRow("vente_details") << lines << Rows([] {
+            QStringList out;
+            for (const VenteDetail& d : VenteDB().getDetailsForVente(1))
+                out << QString::number(*d.id);
+            return out;
+        }) << QStringList { "1" } << skippedLine;
+        QTest::newRow("vente_details of every sale") << lines << Rows([] {
+            QStringList out;
+            for (const VenteDetail& d : VenteDB().getDetailsByVente().value(1))
+                out << QString::number(*d.id);
+            return out;
+        }) << QStringList { "1" } << skippedLine;
+        // A payment's amount must be stored as a real: one stored as an integer is left out.
+        const QStringList payments { "DROP TABLE payments",
             "CREATE TABLE payments (id INTEGER PRIMARY KEY AUTOINCREMENT, venteId INTEGER, amount, createdAt INTEGER, "
             "updatedAt INTEGER, note TEXT)",
-            "INSERT INTO payments (venteId, amount) VALUES (1, 1500.0)",
-            "INSERT INTO payments (venteId, amount) VALUES (1, 1500)" });
-        QTest::newRow("payments.amount stored as integer: all") << integerAmount << Check([] { PaymentDB().getAllPayments(); });
-        QTest::newRow("payments.amount stored as integer: by sale")
-            << integerAmount << Check([] { PaymentDB().getPaymentsByVenteId(1); });
-        QTest::newRow("payments.amount stored as integer: totalPaye") << integerAmount << Check([] {
+            "INSERT INTO ventes (id, clientId, date, total) VALUES (1, 7, 0, 3000)",
+            "INSERT INTO payments (id, venteId, amount, note) VALUES (1, 1, 1500.0, NULL)",
+            "INSERT INTO payments (id, venteId, amount) VALUES (2, 1, 1500)" };
+        const QString skippedPayment = QStringLiteral("⚠️ [PaymentDB] Ligne illisible ignorée (id 2) : ");
+        const auto paymentIds = [](const QList<Payment>& list) {
+            QStringList out;
+            for (const Payment& p : list)
+                out << QStringLiteral("%1 %2").arg(*p.id).arg(p.note.value_or(QStringLiteral("-")));
+            return out;
+        };
+        QTest::newRow("payments") << payments << Rows([paymentIds] { return paymentIds(PaymentDB().getAllPayments()); })
+                                  << QStringList { "1 -" } << skippedPayment;
+        QTest::newRow("payments of a sale") << payments
+                                            << Rows([paymentIds] { return paymentIds(PaymentDB().getPaymentsByVenteId(1)); })
+                                            << QStringList { "1 -" } << skippedPayment;
+        QTest::newRow("payments of a client")
+            << payments << Rows([paymentIds] { return paymentIds(PaymentDB().getPaymentsByClientId(7)); })
+            << QStringList { "1 -" } << skippedPayment;
+        const QString depense = QStringLiteral("INSERT INTO depenses (id, montant, description, date, createdAt) VALUES ");
+        QTest::newRow("depenses") << QStringList { depense + "(1, 5000, 'Loyer', 0, 0)", depense + "(2, 300, NULL, 0, 0)",
+            depense + "(3, 100, 'Eau', NULL, 0)" }
+                                  << Rows([] {
+                                         QStringList out;
+                                         for (const Depense& d : DepenseDB().getAllDepenses())
+                                             out << QStringLiteral("%1 %2").arg(*d.id).arg(d.description);
+                                         return out;
+                                     })
+                                  << QStringList { "1 Loyer", "2 " } << "⚠️ [DepenseDB] Ligne illisible ignorée (id 3) : ";
+        const QString demande = QStringLiteral("INSERT INTO demandes (id, clientId, type, date, total, statut) VALUES ");
+        QTest::newRow("demandes") << QStringList {
+            demande + "(1, 7, 'devis', 2, 100, 'en_attente')", demande + "(2, 7, 'devis', 1, 100, NULL)"
+        } << Rows([] {
+            QStringList out;
+            for (const Demande& d : DemandeDB().getAllDemandes())
+                out << QString::number(*d.id);
+            return out;
+        }) << QStringList { "1" } << "⚠️ [DemandeDB] Ligne illisible ignorée (id 2) : ";
+        const QString demandeLine
+            = QStringLiteral("INSERT INTO demande_details (id, demandeId, produitId, quantite, prixUnitaire, total) VALUES ");
+        QTest::newRow("demande_details") << QStringList {
+            demandeLine + "(1, 1, 1, 1, 100, 100)", demandeLine + "(2, 1, 1, 1, 100, NULL)"
+        } << Rows([] {
+            QStringList out;
+            for (const DemandeDetail& d : DemandeDB().getDetailsForDemande(1))
+                out << QString::number(*d.id);
+            return out;
+        }) << QStringList { "1" } << "⚠️ [DemandeDB] Ligne illisible ignorée (id 2) : ";
+        // The one profile row: its texts read as empty when NULL.
+        QTest::newRow("boutique")
+            << QStringList { "INSERT INTO boutique (id, nom, adresse, telephone, email, taxe, createdAt) "
+                             "VALUES (1, 'Wend-Kuuni', NULL, NULL, NULL, 18, 1)" }
+            << Rows([] {
+                   const Boutique b = BoutiqueDB().getBoutique();
+                   return QStringList { QStringLiteral("%1 %2|%3|%4|%5").arg(*b.id).arg(b.nom, b.adresse, b.telephone, b.email) };
+               })
+            << QStringList { "1 Wend-Kuuni|||" } << "";
+        const QString user = QStringLiteral("INSERT INTO users (id, username, password, nomComplet, createdAt) VALUES ");
+        QTest::newRow("users") << QStringList { "DELETE FROM users", user + "(1, 'awa', 'x', NULL, 0)",
+            user + "(2, NULL, 'x', 'Sans nom', 0)" }
+                               << Rows([] {
+                                      QStringList out;
+                                      for (const User& u : UserDB().getAllUsers())
+                                          out << QStringLiteral("%1 %2|%3").arg(*u.id).arg(u.username, u.nomComplet);
+                                      return out;
+                                  })
+                               << QStringList { "1 awa|" } << "⚠️ [UserDB] Ligne illisible ignorée (id 2) : ";
+    }
+    void oneBadRowNeverHidesTheList()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(Rows, read);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, skipped);
+        TestEnv env;
+        for (const QString& statement : setup)
+            sql::exec(statement);
+        LogCapture log;
+        QStringList got;
+        try {
+            got = read();
+        } catch (const DatabaseError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(got, rows);
+        QStringList warnings;
+        for (const QString& line : log.lines())
+            if (line.startsWith(QStringLiteral("⚠️")))
+                warnings << line;
+        if (skipped.isEmpty()) {
+            QCOMPARE(warnings, QStringList());
+        } else {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().startsWith(skipped), qPrintable(warnings.first()));
+        }
+    }
+
+    // Reads that a write or a sum relies on see every row: a row that cannot be read fails
+    // them, and nothing is written.
+    void writesDoNotSkipRows_data()
+    {
+        QTest::addColumn<Check>("write");
+        QTest::newRow("deleting a sale") << Check([] { VenteDB().deleteVente(1); });
+        QTest::newRow("editing a sale") << Check([] {
+            const Vente v = VenteDB().getAllVentes().first();
+            sales::saveVenteEdit(
+                v, v.clientId, sales::linesOf(VenteDB().getDetailsForVente(1), ProduitDB().getAllProduits()), 0, 0, Clock::now());
+        });
+        QTest::newRow("approving a request") << Check([] { demandes::approveDemande(1, Clock::now()); });
+        QTest::newRow("saving a request") << Check([] {
+            demandes::DemandeForm form;
+            form.clientId = 7;
+            form.date = Clock::now();
+            form.lines << demandes::FormLine { 1, QStringLiteral("1"), QStringLiteral("100"), 100 };
+            demandes::saveDemande(form, DemandeDB().getDemandeById(1));
+        });
+        QTest::newRow("paid amount of a sale") << Check([] {
             Vente v;
             v.id = 1;
             v.totalPaye();
         });
-        QTest::newRow("ventes.date beyond the representable range")
-            << QStringList({ "INSERT INTO ventes (clientId, date, total) VALUES (1, 8640000000000001, 1)" })
-            << Check([] { VenteDB().getAllVentes(); });
-        QTest::newRow("ventes.total as text")
-            << QStringList({ "INSERT INTO ventes (clientId, date, total) VALUES (1, 0, 'beaucoup')" })
-            << Check([] { VenteDB().getAllVentes(); });
-        QTest::newRow("vente_details.quantite NULL")
-            << QStringList({ "INSERT INTO vente_details (venteId, produitId, prixUnitaire, total) VALUES (1, 1, 1, 1)" })
-            << Check([] { VenteDB().getDetailsForVente(1); });
-        QTest::newRow("stocks.prixUnitaire as real")
-            << QStringList({ "INSERT INTO stocks (fournisseurId, produitId, quantite, prixUnitaire, dateEntree) "
-                             "VALUES (1, 1, 1, 12.5, '2025-03-14T09:26:53.589')" })
-            << Check([] { StockDB().getAllStocks(); });
-        QTest::newRow("depenses.date NULL") << QStringList(
-            { "INSERT INTO depenses (montant, description, createdAt) VALUES (1, 'a', 1)" })
-                                            << Check([] { DepenseDB().getAllDepenses(); });
-        QTest::newRow("demandes.statut NULL")
-            << QStringList({ "INSERT INTO demandes (clientId, type, date, total) VALUES (1, 'devis', 1, 1)" })
-            << Check([] { DemandeDB().getAllDemandes(); });
-        QTest::newRow("demande_details.total NULL")
-            << QStringList({ "INSERT INTO demande_details (demandeId, produitId, quantite, prixUnitaire) VALUES (1, 1, 1, 1)" })
-            << Check([] { DemandeDB().getDetailsForDemande(1); });
-        QTest::newRow("boutique.nom NULL") << QStringList(
-            { "INSERT INTO boutique (adresse, telephone, email, taxe, createdAt) VALUES ('a', 'b', 'c', 0, 1)" })
-                                           << Check([] { BoutiqueDB().getBoutique(); });
     }
-    void readRuleFailures()
+    void writesDoNotSkipRows()
     {
-        QFETCH(QStringList, setup);
-        QFETCH(Check, read);
+        QFETCH(Check, write);
         TestEnv env;
-        for (const QString& s : setup)
-            sql::exec(s);
-        QVERIFY_THROWS_EXCEPTION(RecordError, read());
+        for (const char* statement :
+            { "INSERT INTO produits (id, nom, description, prix, quantiteEnStock, categorieId) VALUES (1, 'Riz', '', 500, 10, 1)",
+                "INSERT INTO ventes (id, clientId, date, total) VALUES (1, 7, 0, 1500)",
+                "INSERT INTO vente_details (venteId, produitId, quantite, prixUnitaire, total) VALUES (1, 1, 1, 500, 500)",
+                "INSERT INTO vente_details (venteId, produitId, prixUnitaire, total) VALUES (1, 1, 500, 1000)",
+                "INSERT INTO payments (venteId, amount) VALUES (1, 500.0)",
+                "INSERT INTO payments (venteId, amount) VALUES (1, NULL)",
+                "INSERT INTO demandes (id, clientId, type, date, total, statut) VALUES (1, 7, 'devis', 0, 100, 'en_attente')",
+                "INSERT INTO demande_details (demandeId, produitId, quantite, prixUnitaire, total) VALUES (1, 1, 1, 100, 100)",
+                "INSERT INTO demande_details (demandeId, produitId, quantite, prixUnitaire) VALUES (1, 1, 1, 100)" })
+            sql::exec(QLatin1String(statement));
+        const QStringList tables { QStringLiteral("produits"), QStringLiteral("ventes"), QStringLiteral("vente_details"),
+            QStringLiteral("payments"), QStringLiteral("demandes"), QStringLiteral("demande_details") };
+        const QString before = test::snapshot(tables);
+        QVERIFY_THROWS_EXCEPTION(RecordError, write());
+        QCOMPARE(test::snapshot(tables), before);
     }
 
     void widenedAndStrictNumbers()

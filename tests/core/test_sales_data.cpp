@@ -248,8 +248,9 @@ private Q_SLOTS:
         QCOMPARE(provider.ventes().size(), 1);
         QCOMPARE(spy.count(), 2);
 
-        sql::exec(QStringLiteral("UPDATE ventes SET total = NULL"));
-        QVERIFY_THROWS_EXCEPTION(RecordError, provider.loadVentes());
+        // A failed read (an unreadable row is only left out) keeps the list and sends nothing.
+        sql::exec(QStringLiteral("ALTER TABLE ventes RENAME TO ventes_aside"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, provider.loadVentes());
         QCOMPARE(spy.count(), 2);
         QCOMPARE(provider.ventes().size(), 1);
     }

@@ -3,6 +3,7 @@
 #include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/vente_db.h"
+#include "sales/counter_sale.h"
 #include "sales/payment_register.h"
 #include "sales/vente_editor.h"
 #include "support/db_probe.h"
@@ -78,9 +79,37 @@ struct Shop {
     QList<EditorLine> lines() const { return linesOf(VenteDB().getDetailsForVente(vente), ProduitDB().getAllProduits()); }
 };
 
+// The sale's lines without their ids (rewritten lines get new ones), every amount exact.
+QStringList lineTexts(qint64 venteId)
+{
+    QStringList out;
+    for (const VenteDetail& d : VenteDB().getDetailsForVente(venteId))
+        out << QStringLiteral("%1 x%2 @%3 = %4").arg(d.produitId).arg(d.quantite).arg(exact(d.prixUnitaire), exact(d.total));
+    return out;
+}
+
+// Opens the stored sale in the editor and saves it without touching anything.
+void saveUnchanged(qint64 venteId)
+{
+    Vente vente;
+    for (const Vente& v : VenteDB().getAllVentes())
+        if (v.id == venteId)
+            vente = v;
+    const double paid = PaymentDB().getPaidAmountsByVente().value(venteId);
+    const QList<EditorLine> lines = linesOf(VenteDB().getDetailsForVente(venteId), ProduitDB().getAllProduits());
+    saveVenteEdit(vente, vente.clientId, lines, readMontant(format::shortestReal(paid)), paid, Clock::now());
+}
+
+struct CounterLine {
+    double prix;
+    qint64 quantite;
+    double reduction;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(velmora::sales::EditorLine)
+Q_DECLARE_METATYPE(QList<CounterLine>)
 
 class TestVenteEditor : public QObject {
     Q_OBJECT
@@ -227,7 +256,89 @@ private Q_SLOTS:
         QCOMPARE(v.date, Clock::now().addDays(-3));
         const QList<VenteDetail> details = VenteDB().getDetailsForVente(shop.vente);
         QCOMPARE(details.size(), 2);
-        QCOMPARE(exact(details.at(0).total), exact(3000)); // rewritten as quantity x price
+        QCOMPARE(exact(details.at(0).total), exact(2700)); // and in the untouched line
+    }
+
+    // A counter sale with discounted lines, saved twice through the editor without a change,
+    // keeps its total, its lines, its payments and the stock to the last bit.
+    void counterSaleSavedTwiceUnchanged_data()
+    {
+        QTest::addColumn<QList<CounterLine>>("cart");
+        QTest::addColumn<double>("montant");
+        QTest::newRow("10 % on one line, part paid") << QList<CounterLine> { { 1000, 3, 10 }, { 500, 2, 0 } } << 1500.0;
+        QTest::newRow("10 % on every line, paid in full") << QList<CounterLine> { { 1000, 3, 10 }, { 500, 2, 10 } } << 3600.0;
+        QTest::newRow("inexact discounted totals") << QList<CounterLine> { { 333.33, 3, 10 }, { 0.1, 7, 12.5 } } << 0.0;
+    }
+    void counterSaleSavedTwiceUnchanged()
+    {
+        QFETCH(QList<CounterLine>, cart);
+        QFETCH(double, montant);
+        TestEnv env;
+        Client awa;
+        awa.id = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
+        Cart c;
+        for (const CounterLine& l : cart) {
+            Produit p;
+            p.id = test::addProduit(QStringLiteral("P%1").arg(c.size()), l.prix, 50);
+            p.prix = l.prix;
+            c.add(CartItem { p, l.quantite, l.prix, l.reduction });
+        }
+        const qint64 id
+            = recordVente(buildCounterSale(awa, c, Clock::now(), montant, paymentModes().first(), QString(), Clock::nowMs()));
+        const double total = VenteDB().getAllVentes().first().total;
+        QCOMPARE(exact(total), exact(c.total()));
+        const QStringList lines = lineTexts(id);
+        const QString kept = test::snapshot({ QStringLiteral("payments"), QStringLiteral("produits") });
+        for (int save = 1; save <= 2; ++save) {
+            Clock::advance(60000);
+            saveUnchanged(id);
+            QCOMPARE(exact(VenteDB().getAllVentes().first().total), exact(total));
+            QCOMPARE(lineTexts(id), lines);
+            QCOMPARE(test::snapshot({ QStringLiteral("payments"), QStringLiteral("produits") }), kept);
+        }
+    }
+
+    // A line shows its stored total while it reads as stored; any change makes it quantity x price.
+    void untouchedLineKeepsItsTotal_data()
+    {
+        QTest::addColumn<QString>("quantite");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<int>("change"); // 0: product A as stored, 1: changed to B, 2: to B and back to A
+        QTest::addColumn<bool>("untouched");
+        QTest::addColumn<double>("total");
+        QTest::newRow("as stored") << "3"
+                                   << "1000.0" << 0 << true << 2700.0;
+        QTest::newRow("same numbers typed differently") << " 3"
+                                                        << "1000" << 0 << true << 2700.0;
+        QTest::newRow("quantity changed") << "4"
+                                          << "1000.0" << 0 << false << 4000.0;
+        QTest::newRow("price changed") << "3"
+                                       << "950" << 0 << false << 2850.0;
+        QTest::newRow("other product") << "3"
+                                       << "1000.0" << 1 << false << 1500.0;
+        QTest::newRow("product changed back") << "3"
+                                              << "1000.0" << 2 << true << 2700.0;
+    }
+    void untouchedLineKeepsItsTotal()
+    {
+        QFETCH(QString, quantite);
+        QFETCH(QString, prix);
+        QFETCH(int, change);
+        QFETCH(bool, untouched);
+        QFETCH(double, total);
+        const Produit a = produit(1, 1000);
+        const Produit b = produit(2, 500);
+        // A counter line of 3 x 1 000 with 10 % off.
+        EditorLine l = linesOf({ VenteDetail { 7, 9, 1, 3, 1000, 2700 } }, { a, b }).first();
+        QCOMPARE(exact(l.total), exact(2700));
+        l.quantite = quantite;
+        l.prix = prix;
+        if (change >= 1)
+            l = withProduit(l, b);
+        if (change == 2)
+            l = withProduit(l, a);
+        QCOMPARE(isUntouched(l), untouched);
+        QCOMPARE(exact(totalOf(l)), exact(total));
     }
 
     void editMovesStockAndReplacesPayments_data()

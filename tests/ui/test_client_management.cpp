@@ -145,12 +145,15 @@ private Q_SLOTS:
         QCOMPARE(ClientDB().getClientById(kept + 1)->nom, QStringLiteral("Ali S."));
         QCOMPARE(ClientDB().getClientById(kept + 1)->updatedAt.value_or(QDateTime()), Clock::now());
 
-        // Delete "Awa" (row 1) from the keyboard: refused, then confirmed; her sale stays.
+        // Delete "Awa" (row 1) from the keyboard: refused, then confirmed; her sale stays. The
+        // confirmation tells what she still owes: her sale of 5 000, less a payment of 1 500.
+        test::addPayment(vente, 1500, Clock::now());
         table->view()->setFocus();
         table->setCurrentRow(1);
         Dialogs::setNextAnswer(false);
         QTest::keyClick(table->view(), Qt::Key_Delete);
-        QCOMPARE(Dialogs::lastRequest()->message, QStringLiteral("Voulez-vous vraiment supprimer cet client ?"));
+        QCOMPARE(Dialogs::lastRequest()->message,
+            QStringLiteral("Voulez-vous vraiment supprimer cet client ?\n\nCe client doit encore 3 500 FCFA sur 1 vente."));
         QCOMPARE(Dialogs::lastRequest()->title, QStringLiteral("Suppression"));
         QCOMPARE(ClientDB().getAllClients().size(), 2);
         Dialogs::setNextAnswer(true);

@@ -205,6 +205,15 @@ private Q_SLOTS:
         QCOMPARE(test::rowCount(QStringLiteral("ventes")), 0);
         QCOMPARE(test::stockOf(ciment), 10);
         QCOMPARE(s.table()->cellText(0, ColStatut), QStringLiteral("APPROUVE"));
+
+        // Once decided, the form no longer offers to put the request back on hold.
+        form = s.openEdit(0);
+        QVERIFY(form);
+        statut = form->findChild<DropDown*>(QStringLiteral("statutField"));
+        QCOMPARE(statut->currentData().toString(), QStringLiteral("approuve"));
+        QCOMPARE(statut->findData(QStringLiteral("en_attente")), -1);
+        QCOMPARE(statut->count(), 3);
+        form->reject();
     }
 
     void failedSaveKeepsTheFormOpen()

@@ -1,8 +1,10 @@
 #include "catalogue_gui.h"
 #include "database/boutique_db.h"
 #include "database/database_service.h"
+#include "database/sql.h"
 #include "documents/print_module.h"
 #include "settings/boutique_images.h"
+#include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
@@ -263,6 +265,37 @@ private Q_SLOTS:
         QTest::keyClick(swatch, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!visibleDialog<CustomDialog>());
         QCOMPARE(BoutiqueDB().getBoutique().nom, QStringLiteral("Chez Awa"));
+    }
+
+    // A profile that cannot be read shows its error, and "Modifier les informations" reads
+    // it again instead of opening an empty form whose save would replace it; once readable,
+    // the form opens with it.
+    void unreadableProfileIsNotEdited()
+    {
+        TestEnv env(QDateTime::fromMSecsSinceEpoch(kNow));
+        storeProfile([](Boutique& b) {
+            b.nom = QStringLiteral("Chez Awa");
+            b.logoPath = QStringLiteral("/docs/boutique_images/logo_1.png");
+        });
+        sql::exec(QStringLiteral("UPDATE boutique SET taxe = NULL"));
+        const QString stored = test::snapshot({ QStringLiteral("boutique") });
+        SettingsPage page;
+        QVERIFY(showLoaded(page));
+        page.tabBar()->setCurrentIndex(1);
+        QVERIFY(page.boutiqueLoadError().startsWith(QStringLiteral("Erreur lors du chargement des données: ")));
+        QCOMPARE(test::labelText(&page, QStringLiteral("noProfileText")), page.boutiqueLoadError());
+        QVERIFY(page.findChild<QWidget*>(QStringLiteral("noProfileCard"))->isVisible());
+
+        QVERIFY(!openForm(page));
+        QCOMPARE(toastText(&page), page.boutiqueLoadError());
+        QCOMPARE(test::snapshot({ QStringLiteral("boutique") }), stored);
+
+        sql::exec(QStringLiteral("UPDATE boutique SET taxe = 18"));
+        BoutiqueEditForm* form = openForm(page);
+        QVERIFY(form);
+        QCOMPARE(field(form, QStringLiteral("nom"))->text(), QStringLiteral("Chez Awa"));
+        QCOMPARE(test::labelText(&page, QStringLiteral("profileName")), QStringLiteral("Chez Awa"));
+        visibleDialog<CustomDialog>()->closeButton()->click();
     }
 
     void saveError()

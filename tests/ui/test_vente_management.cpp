@@ -169,7 +169,9 @@ private Q_SLOTS:
         table->setCurrentRow(0);
         Dialogs::setNextAnswer(true);
         QTest::keyClick(table->view(), Qt::Key_Delete);
-        QCOMPARE(Dialogs::lastRequest()->message, QStringLiteral("Voulez-vous vraiment supprimer cette vente ?"));
+        QCOMPARE(Dialogs::lastRequest()->message,
+            QStringLiteral("Voulez-vous vraiment supprimer cette vente ?\n\nLes paiements de cette vente (1 000 FCFA) resteront "
+                           "enregistrés."));
         QTRY_COMPARE(labelText(&screen, QStringLiteral("pageSummary")), QStringLiteral("Affichage 0 - 10 sur 10 ventes"));
         QCOMPARE(labelText(&screen, QStringLiteral("pageLabel")), QStringLiteral("Page 2 / 1"));
         QCOMPARE(table->rowCount(), 0);

@@ -77,4 +77,16 @@ qint64 BoutiqueDB::upsertBoutique(const Boutique& boutique) const
     return sql::insert(tableName, boutique.toMap());
 }
 
+qint64 BoutiqueDB::createBoutique(const Boutique& boutique) const
+{
+    QSqlDatabase db = DatabaseService().database();
+    ensureRequiredColumns(db);
+    return DatabaseService::transaction([&] {
+        if (sql::scalar(QStringLiteral("SELECT COUNT(*) FROM boutique")).toLongLong() > 0)
+            throw DatabaseError(QStringLiteral("un profil de boutique est déjà enregistré ; il n'est pas remplacé "
+                                               "par un profil qui n'a pas pu être lu"));
+        return sql::insert(tableName, boutique.toMap());
+    });
+}
+
 } // namespace velmora

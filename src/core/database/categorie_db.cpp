@@ -12,7 +12,8 @@ void CategorieDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::ca
 
 QList<Categorie> CategorieDB::getAllCategories() const
 {
-    return sql::selectRecords<Categorie>(QStringLiteral("SELECT * FROM categories"));
+    return sql::selectRecords<Categorie>(
+        QStringLiteral("SELECT * FROM categories"), {}, BadRows::Skip, QStringLiteral("CategorieDB"));
 }
 
 qint64 CategorieDB::create(const Categorie& categorie) const

@@ -8,7 +8,10 @@ namespace velmora {
 
 void ClientDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::clients()); }
 
-QList<Client> ClientDB::getAllClients() const { return sql::selectRecords<Client>(QStringLiteral("SELECT * FROM clients")); }
+QList<Client> ClientDB::getAllClients() const
+{
+    return sql::selectRecords<Client>(QStringLiteral("SELECT * FROM clients"), {}, BadRows::Skip, QStringLiteral("ClientDB"));
+}
 
 std::optional<Client> ClientDB::getClientById(qint64 id) const
 {

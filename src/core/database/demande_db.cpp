@@ -16,7 +16,8 @@ void DemandeDB::createTables(QSqlDatabase& db) const
 
 QList<Demande> DemandeDB::getAllDemandes() const
 {
-    return sql::selectRecords<Demande>(QStringLiteral("SELECT * FROM demandes ORDER BY date DESC"));
+    return sql::selectRecords<Demande>(
+        QStringLiteral("SELECT * FROM demandes ORDER BY date DESC"), {}, BadRows::Skip, QStringLiteral("DemandeDB"));
 }
 
 std::optional<Demande> DemandeDB::getDemandeById(qint64 id) const
@@ -27,10 +28,10 @@ std::optional<Demande> DemandeDB::getDemandeById(qint64 id) const
     return rows.first();
 }
 
-QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId) const
+QList<DemandeDetail> DemandeDB::getDetailsForDemande(qint64 demandeId, BadRows bad) const
 {
-    return sql::selectRecords<DemandeDetail>(
-        QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ? ORDER BY id"), { demandeId });
+    return sql::selectRecords<DemandeDetail>(QStringLiteral("SELECT * FROM demande_details WHERE demandeId = ? ORDER BY id"),
+        { demandeId }, bad, QStringLiteral("DemandeDB"));
 }
 
 qint64 DemandeDB::createDemande(const Demande& demande) const { return sql::insert(tableName, demande.toMap()); }

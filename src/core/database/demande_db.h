@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/bad_rows.h"
 #include "models/demande.h"
 
 #include <QList>
@@ -16,9 +17,10 @@ public:
     const QString detailsTableName = QStringLiteral("demande_details");
 
     void createTables(QSqlDatabase& db) const;
+    // Lists: a row that cannot be read is left out with a warning (BadRows).
     QList<Demande> getAllDemandes() const; // newest first
     std::optional<Demande> getDemandeById(qint64 id) const;
-    QList<DemandeDetail> getDetailsForDemande(qint64 demandeId) const; // in id order
+    QList<DemandeDetail> getDetailsForDemande(qint64 demandeId, BadRows bad = BadRows::Skip) const; // in id order
     qint64 createDemande(const Demande& demande) const;
     qint64 createDemandeDetail(const DemandeDetail& detail) const;
     int updateDemande(const Demande& demande) const;

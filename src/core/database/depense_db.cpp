@@ -8,7 +8,10 @@ namespace velmora {
 
 void DepenseDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::depenses()); }
 
-QList<Depense> DepenseDB::getAllDepenses() const { return sql::selectRecords<Depense>(QStringLiteral("SELECT * FROM depenses")); }
+QList<Depense> DepenseDB::getAllDepenses() const
+{
+    return sql::selectRecords<Depense>(QStringLiteral("SELECT * FROM depenses"), {}, BadRows::Skip, QStringLiteral("DepenseDB"));
+}
 
 qint64 DepenseDB::create(const Depense& depense) const { return sql::insert(tableName, depense.toMap()); }
 

@@ -10,7 +10,8 @@ void FournisseurDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::
 
 QList<Fournisseur> FournisseurDB::getAllFournisseurs() const
 {
-    return sql::selectRecords<Fournisseur>(QStringLiteral("SELECT * FROM fournisseurs"));
+    return sql::selectRecords<Fournisseur>(
+        QStringLiteral("SELECT * FROM fournisseurs"), {}, BadRows::Skip, QStringLiteral("FournisseurDB"));
 }
 
 std::optional<Fournisseur> FournisseurDB::getFournisseurById(qint64 id) const

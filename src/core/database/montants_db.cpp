@@ -7,14 +7,22 @@ namespace velmora {
 
 namespace {
 
-// Runs the statement and appends read(row) for each row.
+const QString kLogName = QStringLiteral("MontantsDB");
+
+// Runs the statement and appends read(row) for each row; a row that cannot be read is left
+// out with a warning, as the lists leave it out.
 template <typename T, typename Read> std::vector<T> readAll(const QString& statement, Read read)
 {
     QSqlQuery query = sql::exec(statement);
     const sql::QueryRow row(query);
     std::vector<T> out;
-    while (query.next())
-        out.push_back(read(row));
+    while (query.next()) {
+        try {
+            out.push_back(read(row));
+        } catch (const RecordError& e) {
+            sql::logSkippedRow(kLogName, row, e);
+        }
+    }
     sql::throwIfFailed(query);
     return out;
 }
@@ -50,8 +58,13 @@ QHash<qint64, QString> MontantsDB::nomsProduits() const
     QSqlQuery query = sql::exec(QStringLiteral("SELECT id, nom FROM produits"));
     const sql::QueryRow row(query);
     QHash<qint64, QString> out;
-    while (query.next())
-        out.insert(rec::reqInt(row, "id"), rec::reqText(row, "nom"));
+    while (query.next()) {
+        try {
+            out.insert(rec::reqInt(row, "id"), rec::textOrEmpty(row, "nom"));
+        } catch (const RecordError& e) {
+            sql::logSkippedRow(kLogName, row, e);
+        }
+    }
     sql::throwIfFailed(query);
     return out;
 }

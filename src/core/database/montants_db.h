@@ -8,7 +8,8 @@
 namespace velmora {
 
 // Narrow reads for the report figures: only the columns the sums need, no record per row.
-// Every read throws DatabaseError on a failed query and RecordError on a NULL or mistyped value.
+// Every read throws DatabaseError on a failed query; a row with a NULL or mistyped value is left
+// out with a warning, as the lists leave it out.
 class MontantsDB {
 public:
     struct VenteMontant {

@@ -10,11 +10,16 @@
 
 namespace velmora {
 
+namespace {
+const QString kLogName = QStringLiteral("PaymentDB");
+}
+
 void PaymentDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::payments()); }
 
-QList<Payment> PaymentDB::getPaymentsByVenteId(qint64 venteId) const
+QList<Payment> PaymentDB::getPaymentsByVenteId(qint64 venteId, BadRows bad) const
 {
-    return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments WHERE venteId = ? ORDER BY id"), { venteId });
+    return sql::selectRecords<Payment>(
+        QStringLiteral("SELECT * FROM payments WHERE venteId = ? ORDER BY id"), { venteId }, bad, kLogName);
 }
 
 QList<Payment> PaymentDB::getPaymentsByClientId(qint64 clientId) const
@@ -22,10 +27,13 @@ QList<Payment> PaymentDB::getPaymentsByClientId(qint64 clientId) const
     return sql::selectRecords<Payment>(
         QStringLiteral("SELECT * FROM payments WHERE venteId IN (SELECT id FROM ventes WHERE clientId = ?) "
                        "ORDER BY venteId, id"),
-        { clientId });
+        { clientId }, BadRows::Skip, kLogName);
 }
 
-QList<Payment> PaymentDB::getAllPayments() const { return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments")); }
+QList<Payment> PaymentDB::getAllPayments() const
+{
+    return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments"), {}, BadRows::Skip, kLogName);
+}
 
 qint64 PaymentDB::create(const Payment& payment) const { return sql::insert(tableName, payment.toMap()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/bad_rows.h"
 #include "models/payment.h"
 
 #include <QHash>
@@ -14,7 +15,8 @@ public:
 
     void createTable(QSqlDatabase& db) const;
     // In id order, the order in which a sale's paid amount is added up.
-    QList<Payment> getPaymentsByVenteId(qint64 venteId) const;
+    // Lists: a row that cannot be read is left out with a warning (BadRows).
+    QList<Payment> getPaymentsByVenteId(qint64 venteId, BadRows bad = BadRows::Skip) const;
     // The payments of all the sales of one client, in one query, ordered by venteId then id.
     QList<Payment> getPaymentsByClientId(qint64 clientId) const;
     QList<Payment> getAllPayments() const;

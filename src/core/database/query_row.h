@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/bad_rows.h"
 #include "database/database_error.h"
 #include "database/sql.h"
 #include "models/record_support.h"
@@ -37,15 +38,30 @@ inline void throwIfFailed(const QSqlQuery& query)
         throw DatabaseError::fromSql(query.lastError());
 }
 
-// Runs the statement and builds one record per row with R::fromRow; a row that breaks the
-// record's rules fails the whole read (RecordError).
-template <typename R> QList<R> selectRecords(const QString& statement, const QVariantList& binds = {})
+// Logs "⚠️ [{logName}] Ligne illisible ignorée (id {id}) : {error}" for a row left out.
+void logSkippedRow(const QString& logName, const rec::Row& row, const RecordError& error);
+
+// Runs the statement and builds one record per row with R::fromRow. A row that breaks the
+// record's rules fails the whole read (RecordError), or with BadRows::Skip is left out, logged
+// as a warning under logName, and the other rows are read.
+template <typename R>
+QList<R> selectRecords(
+    const QString& statement, const QVariantList& binds = {}, BadRows bad = BadRows::Fail, const QString& logName = {})
 {
     QSqlQuery query = exec(statement, binds);
     const QueryRow row(query);
     QList<R> out;
-    while (query.next())
-        out.append(R::fromRow(row));
+    while (query.next()) {
+        if (bad == BadRows::Fail) {
+            out.append(R::fromRow(row));
+            continue;
+        }
+        try {
+            out.append(R::fromRow(row));
+        } catch (const RecordError& e) {
+            logSkippedRow(logName, row, e);
+        }
+    }
     throwIfFailed(query);
     return out;
 }

@@ -19,7 +19,10 @@ void StockDB::moveProductStock(qint64 produitId, qint64 delta)
             QStringLiteral("UPDATE produits SET quantiteEnStock = quantiteEnStock - ? WHERE id = ?"), { -delta, produitId });
 }
 
-QList<Stock> StockDB::getAllStocks() const { return sql::selectRecords<Stock>(QStringLiteral("SELECT * FROM stocks")); }
+QList<Stock> StockDB::getAllStocks() const
+{
+    return sql::selectRecords<Stock>(QStringLiteral("SELECT * FROM stocks"), {}, BadRows::Skip, QStringLiteral("StockDB"));
+}
 
 std::optional<Stock> StockDB::getStockById(qint64 id) const
 {

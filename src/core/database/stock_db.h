@@ -16,7 +16,7 @@ public:
     const QString tableName = QStringLiteral("stocks");
 
     void createTable(QSqlDatabase& db) const;
-    QList<Stock> getAllStocks() const;
+    QList<Stock> getAllStocks() const; // unreadable rows left out, with a warning
     std::optional<Stock> getStockById(qint64 id) const;
     qint64 create(const Stock& stock) const;
     int update(const Stock& stock) const;

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/migration_manager.h"
+#include "database/query_row.h"
 #include "database/schema.h"
 #include "database/sql.h"
 #include "models/record_support.h"
@@ -46,8 +47,13 @@ void UserDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::users()
 QList<User> UserDB::getAllUsers() const
 {
     QList<User> out;
-    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM users")))
-        out << User::fromMap(row);
+    for (const auto& row : sql::selectMaps(QStringLiteral("SELECT * FROM users"))) {
+        try {
+            out << User::fromMap(row);
+        } catch (const RecordError& e) {
+            sql::logSkippedRow(kC, rec::MapRow(row), e);
+        }
+    }
     return out;
 }
 

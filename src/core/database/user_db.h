@@ -19,7 +19,7 @@ public:
     static QStringList expectedColumns();
 
     void createTable(QSqlDatabase& db) const;
-    QList<User> getAllUsers() const;
+    QList<User> getAllUsers() const; // unreadable rows left out, with a warning
     std::optional<User> getUserByUsername(const QString& username) const;
     std::optional<User> getUserById(qint64 id) const;
     bool hasUsers() const;

@@ -14,16 +14,21 @@ void VenteDB::createTables(QSqlDatabase& db) const
     sql::exec(db, schema::venteDetails());
 }
 
-QList<Vente> VenteDB::getAllVentes() const { return sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes")); }
+QList<Vente> VenteDB::getAllVentes() const
+{
+    return sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes"), {}, BadRows::Skip, QStringLiteral("VenteDB"));
+}
 
 QList<Vente> VenteDB::getVentesByClientId(qint64 clientId) const
 {
-    return sql::selectRecords<Vente>(QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), { clientId });
+    return sql::selectRecords<Vente>(
+        QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), { clientId }, BadRows::Skip, QStringLiteral("VenteDB"));
 }
 
-QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId) const
+QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId, BadRows bad) const
 {
-    return sql::selectRecords<VenteDetail>(QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), { venteId });
+    return sql::selectRecords<VenteDetail>(
+        QStringLiteral("SELECT * FROM vente_details WHERE venteId = ?"), { venteId }, bad, QStringLiteral("VenteDB"));
 }
 
 QHash<qint64, QList<VenteDetail>> VenteDB::getDetailsByVente() const
@@ -32,8 +37,12 @@ QHash<qint64, QList<VenteDetail>> VenteDB::getDetailsByVente() const
     const sql::QueryRow row(query);
     QHash<qint64, QList<VenteDetail>> out;
     while (query.next()) {
-        VenteDetail detail = VenteDetail::fromRow(row);
-        out[detail.venteId].append(std::move(detail));
+        try {
+            VenteDetail detail = VenteDetail::fromRow(row);
+            out[detail.venteId].append(std::move(detail));
+        } catch (const RecordError& e) {
+            sql::logSkippedRow(QStringLiteral("VenteDB"), row, e);
+        }
     }
     sql::throwIfFailed(query);
     return out;
@@ -57,7 +66,7 @@ int VenteDB::updateVente(const Vente& vente) const
 int VenteDB::deleteVente(qint64 id) const
 {
     return DatabaseService::transaction([&] {
-        const QList<VenteDetail> lines = getDetailsForVente(id);
+        const QList<VenteDetail> lines = getDetailsForVente(id, BadRows::Fail);
         for (const auto& line : lines)
             StockDB::moveProductStock(line.produitId, line.quantite);
         // Inside this transaction the lines just read are all the sale's lines: deleting them

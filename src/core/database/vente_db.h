@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/bad_rows.h"
 #include "models/vente.h"
 
 #include <QHash>
@@ -16,9 +17,10 @@ public:
     const QString detailsTableName = QStringLiteral("vente_details");
 
     void createTables(QSqlDatabase& db) const;
+    // Lists: a row that cannot be read is left out with a warning (BadRows).
     QList<Vente> getAllVentes() const;
     QList<Vente> getVentesByClientId(qint64 clientId) const;
-    QList<VenteDetail> getDetailsForVente(qint64 venteId) const;
+    QList<VenteDetail> getDetailsForVente(qint64 venteId, BadRows bad = BadRows::Skip) const;
     // The lines of every sale in one query (sale id -> its lines, in the order of their ids).
     QHash<qint64, QList<VenteDetail>> getDetailsByVente() const;
     qint64 createVente(const Vente& vente) const;

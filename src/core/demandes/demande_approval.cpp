@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/demande_db.h"
+#include "demandes/demande_form.h"
 #include "demandes/demande_rules.h"
 #include "sales/vente_recording.h"
 #include "util/log.h"
@@ -31,9 +32,13 @@ qint64 approveDemande(qint64 demandeId, const QDateTime& now)
         const std::optional<Demande> stored = db.getDemandeById(demandeId);
         if (!stored || stored->statut != kEnAttente)
             throw DatabaseError(QStringLiteral("la demande n'est plus en attente"));
+        const QList<DemandeDetail> details = db.getDetailsForDemande(demandeId, BadRows::Fail);
+        const QString refusal = checkStoredLines(details);
+        if (!refusal.isEmpty())
+            throw DatabaseError(refusal);
         db.updateStatutDemande(demandeId, kApprouve);
         try {
-            const qint64 venteId = sales::recordVente(saleOf(*stored, db.getDetailsForDemande(demandeId), now));
+            const qint64 venteId = sales::recordVente(saleOf(*stored, details, now));
             Log::success(kLog, QStringLiteral("Vente créée avec succès à partir de la demande #%1").arg(demandeId));
             return venteId;
         } catch (const DatabaseError& e) {

@@ -10,9 +10,13 @@ namespace velmora::demandes {
 // through sales::recordVente: the request's client and stored total, dated now, no payment,
 // one line per request line in id order, each lowering its product's stock.
 //
+// The stored status is what tells that the sale was written: nothing links a sale to its
+// request, and a request that has left "en_attente" never goes back to it (saveDemande).
+//
 // Throws DatabaseError and writes nothing when the request is no longer waiting ("la demande
-// n'est plus en attente") or when any write fails ("Erreur lors de la création de la vente:
-// {error}" for a failure of the sale). Returns the new sale's id.
+// n'est plus en attente"), when a line cannot become a sale line (checkStoredLines: "Ligne {n}
+// : ..."), or when any write fails ("Erreur lors de la création de la vente: {error}" for a
+// failure of the sale). Returns the new sale's id.
 qint64 approveDemande(qint64 demandeId, const QDateTime& now);
 
 } // namespace velmora::demandes

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/demande_db.h"
+#include "database/produit_db.h"
 #include "util/format.h"
 
 namespace velmora::demandes {
@@ -41,6 +42,27 @@ double DemandeForm::total() const
     return sum;
 }
 
+QString checkLine(const DemandeDetail& line, int number, bool produitExists)
+{
+    if (!produitExists)
+        return QStringLiteral("Ligne %1 : produit introuvable. Choisissez un produit ou supprimez la ligne.").arg(number);
+    if (line.quantite < 1)
+        return QStringLiteral("Ligne %1 : la quantité doit être un nombre entier d'au moins 1").arg(number);
+    if (!(line.prixUnitaire > 0))
+        return QStringLiteral("Ligne %1 : le prix unitaire doit être supérieur à 0").arg(number);
+    return {};
+}
+
+QString checkLines(const QList<DemandeDetail>& lines, const QSet<qint64>& produits)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString message = checkLine(lines.at(i), i + 1, produits.contains(lines.at(i).produitId));
+        if (!message.isEmpty())
+            return message;
+    }
+    return {};
+}
+
 QString checkForm(const DemandeForm& form)
 {
     if (!form.clientId)
@@ -49,7 +71,22 @@ QString checkForm(const DemandeForm& form)
         return QStringLiteral("Veuillez ajouter au moins un produit");
     if (unreadablePrixLine(form) >= 0)
         return QStringLiteral("Montant invalide");
+    const QList<DemandeDetail> lines = buildDetails(form, 0);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString message = checkLine(lines.at(i), i + 1, lines.at(i).produitId != 0);
+        if (!message.isEmpty())
+            return message;
+    }
     return {};
+}
+
+QString checkStoredLines(const QList<DemandeDetail>& lines)
+{
+    QList<qint64> ids;
+    ids.reserve(lines.size());
+    for (const DemandeDetail& l : lines)
+        ids << l.produitId;
+    return checkLines(lines, ProduitDB().existingIds(ids));
 }
 
 int unreadablePrixLine(const DemandeForm& form)
@@ -104,20 +141,32 @@ qint64 saveDemande(const DemandeForm& form, const std::optional<Demande>& existi
     const DemandeDB db;
     return DatabaseService::transaction([&] {
         const Demande demande = buildDemande(form, existing);
+        const QList<DemandeDetail> lines = buildDetails(form, 0);
+        const QString refusal = checkStoredLines(lines);
+        if (!refusal.isEmpty())
+            throw DatabaseError(refusal);
         qint64 id = 0;
         if (existing) {
             if (!existing->id)
                 throw DatabaseError(QStringLiteral("demande sans identifiant"));
             id = *existing->id;
+            // The status as stored now, not as the form was opened with.
+            const std::optional<Demande> stored = db.getDemandeById(id);
+            if (!stored)
+                throw DatabaseError(QStringLiteral("la demande n'existe plus"));
+            if (!canSaveStatut(stored->statut, demande.statut))
+                throw DatabaseError(QStringLiteral("Une demande qui n'est plus en attente ne peut pas y revenir"));
             if (db.updateDemande(demande) == 0)
                 throw DatabaseError(QStringLiteral("la demande n'existe plus"));
-            for (const DemandeDetail& old : db.getDetailsForDemande(id))
+            for (const DemandeDetail& old : db.getDetailsForDemande(id, BadRows::Fail))
                 db.deleteDemandeDetail(old.id.value_or(0));
         } else {
             id = db.createDemande(demande);
         }
-        for (const DemandeDetail& line : buildDetails(form, id))
+        for (DemandeDetail line : lines) {
+            line.demandeId = id;
             db.createDemandeDetail(line);
+        }
         return id;
     });
 }

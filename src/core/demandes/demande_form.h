@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -60,8 +61,18 @@ struct DemandeForm {
 // included), -1 when every price reads.
 int unreadablePrixLine(const DemandeForm& form);
 
+// Why a request line cannot become a sale line, empty when it can; number counts from 1. In
+// this order: no product ("Ligne {n} : produit introuvable. Choisissez un produit ou supprimez
+// la ligne."), a quantity below 1 ("Ligne {n} : la quantité doit être un nombre entier d'au
+// moins 1"), a unit price not above 0 ("Ligne {n} : le prix unitaire doit être supérieur à 0").
+QString checkLine(const DemandeDetail& line, int number, bool produitExists);
+// The first refusal among the lines, a product existing when its id is among produits.
+QString checkLines(const QList<DemandeDetail>& lines, const QSet<qint64>& produits);
+// checkLines against the products stored now (one query).
+QString checkStoredLines(const QList<DemandeDetail>& lines);
+
 // "Veuillez sélectionner un client", "Veuillez ajouter au moins un produit", "Montant invalide"
-// (a unit price that does not read), or empty.
+// (a unit price that does not read), then the first line that checkLine refuses (a line on no product has id 0), or empty.
 QString checkForm(const DemandeForm& form);
 
 // The request to write. New: no id, no createdAt (set on writing), no updatedAt, observations
@@ -74,9 +85,11 @@ Demande buildDemande(const DemandeForm& form, const std::optional<Demande>& exis
 QList<DemandeDetail> buildDetails(const DemandeForm& form, qint64 demandeId);
 
 // Writes the request and its lines in one transaction: new, the request then its lines; edit,
-// the request rewritten, its stored lines deleted, the form's lines written. Nothing stays
-// written after a failure (the DatabaseError is thrown). Returns the request's id. Stock and
-// sales are not touched.
+// the request rewritten, its stored lines deleted, the form's lines written. Refused, inside
+// the transaction: a status the stored one may not move to (canSaveStatut: "Une demande qui
+// n'est plus en attente ne peut pas y revenir"), a line checkLines refuses against the stored
+// products. Nothing stays written after a failure or a refusal (the DatabaseError is thrown).
+// Returns the request's id. Stock and sales are not touched.
 qint64 saveDemande(const DemandeForm& form, const std::optional<Demande>& existing);
 
 } // namespace velmora::demandes

@@ -19,6 +19,27 @@ const QList<Option>& statutOptions()
     return options;
 }
 
+QList<Option> statutChoices(const std::optional<QString>& stored)
+{
+    if (!stored || *stored == kEnAttente)
+        return statutOptions();
+    QList<Option> out;
+    const bool known
+        = std::any_of(statutOptions().cbegin(), statutOptions().cend(), [&](const Option& o) { return o.value == *stored; });
+    if (!known)
+        out << Option { *stored, *stored };
+    for (const Option& o : statutOptions())
+        if (o.value != kEnAttente)
+            out << o;
+    return out;
+}
+
+bool canSaveStatut(const std::optional<QString>& stored, const QString& statut)
+{
+    const QList<Option> choices = statutChoices(stored);
+    return std::any_of(choices.cbegin(), choices.cend(), [&](const Option& o) { return o.value == statut; });
+}
+
 QString badgeText(const QString& value)
 {
     QString text = value;

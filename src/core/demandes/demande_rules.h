@@ -31,6 +31,13 @@ struct Option {
 const QList<Option>& typeOptions();
 // "En attente", "Approuvé", "Refusé", "Converti".
 const QList<Option>& statutOptions();
+// The statuses a request stored with this status may be saved with (none: a new request). A
+// new or waiting request may take any of the four. Once it has left "en_attente" it never goes
+// back (only a waiting request is approved into a sale, so a request is turned into a sale
+// once): the three others, and a status this program does not know stays offered, first, under
+// its own value.
+QList<Option> statutChoices(const std::optional<QString>& stored);
+bool canSaveStatut(const std::optional<QString>& stored, const QString& statut);
 
 // Every "_" shown as a blank, then in capitals: "EN ATTENTE", "DEVIS".
 QString badgeText(const QString& value);

@@ -31,10 +31,10 @@ Boutique Boutique::fromRow(const rec::Row& m)
 {
     Boutique b;
     b.id = rec::optInt(m, "id");
-    b.nom = rec::reqText(m, "nom");
-    b.adresse = rec::reqText(m, "adresse");
-    b.telephone = rec::reqText(m, "telephone");
-    b.email = rec::reqText(m, "email");
+    b.nom = rec::textOrEmpty(m, "nom");
+    b.adresse = rec::textOrEmpty(m, "adresse");
+    b.telephone = rec::textOrEmpty(m, "telephone");
+    b.email = rec::textOrEmpty(m, "email");
     b.siteWeb = rec::optText(m, "siteWeb");
     b.taxe = rec::reqNumber(m, "taxe");
     b.logoPath = rec::optText(m, "logoPath");

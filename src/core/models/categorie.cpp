@@ -22,8 +22,8 @@ Categorie Categorie::fromRow(const rec::Row& m)
 {
     Categorie c;
     c.id = rec::optInt(m, "id");
-    c.nom = rec::reqText(m, "nom");
-    c.description = rec::reqText(m, "description");
+    c.nom = rec::textOrEmpty(m, "nom");
+    c.description = rec::textOrEmpty(m, "description");
     c.createdAt = rec::reqDateTime(m, "createdAt");
     c.updatedAt = rec::optDateTime(m, "updatedAt");
     return c;

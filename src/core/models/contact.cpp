@@ -22,10 +22,10 @@ Contact Contact::fromRowBase(const rec::Row& m)
 {
     Contact c;
     c.id = rec::optInt(m, "id");
-    c.nom = rec::reqText(m, "nom");
-    c.email = rec::reqText(m, "email");
-    c.telephone = rec::reqText(m, "telephone");
-    c.adresse = rec::reqText(m, "adresse");
+    c.nom = rec::textOrEmpty(m, "nom");
+    c.email = rec::textOrEmpty(m, "email");
+    c.telephone = rec::textOrEmpty(m, "telephone");
+    c.adresse = rec::textOrEmpty(m, "adresse");
     c.createdAt = rec::reqDateTime(m, "createdAt");
     c.updatedAt = rec::optDateTime(m, "updatedAt");
     return c;

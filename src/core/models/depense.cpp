@@ -24,7 +24,7 @@ Depense Depense::fromRow(const rec::Row& m)
     Depense d;
     d.id = rec::optInt(m, "id");
     d.montant = rec::reqNumber(m, "montant");
-    d.description = rec::reqText(m, "description");
+    d.description = rec::textOrEmpty(m, "description");
     d.date = rec::reqDateTime(m, "date");
     d.createdAt = rec::reqDateTime(m, "createdAt");
     d.updatedAt = rec::optDateTime(m, "updatedAt");

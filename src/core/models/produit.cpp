@@ -28,8 +28,8 @@ Produit Produit::fromRow(const rec::Row& m)
 {
     Produit p;
     p.id = rec::optInt(m, "id");
-    p.nom = rec::reqText(m, "nom");
-    p.description = rec::reqText(m, "description");
+    p.nom = rec::textOrEmpty(m, "nom");
+    p.description = rec::textOrEmpty(m, "description");
     p.prix = rec::reqNumber(m, "prix");
     p.quantiteEnStock = rec::reqInt(m, "quantiteEnStock");
     p.categorieId = rec::reqInt(m, "categorieId");

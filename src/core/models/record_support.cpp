@@ -124,6 +124,8 @@ QString reqText(const Row& r, const char* key)
     return v.toString();
 }
 
+QString textOrEmpty(const Row& r, const char* key) { return optText(r, key).value_or(QString(QLatin1String(""))); }
+
 std::optional<QString> optText(const Row& r, const char* key)
 {
     const QVariant v = r.value(key);

@@ -47,6 +47,9 @@ private:
 
 // Readers of a row. Required readers throw RecordError on NULL or a wrong type.
 QString reqText(const Row& r, const char* key);
+// A free text (a name, a description, a contact field): NULL reads as an empty text; a value
+// of another type throws RecordError.
+QString textOrEmpty(const Row& r, const char* key);
 std::optional<QString> optText(const Row& r, const char* key);
 qint64 reqInt(const Row& r, const char* key);
 std::optional<qint64> optInt(const Row& r, const char* key);
@@ -57,6 +60,7 @@ std::optional<QDateTime> optDateTime(const Row& r, const char* key);
 
 // The same readers over a map.
 inline QString reqText(const QVariantMap& m, const char* key) { return reqText(MapRow(m), key); }
+inline QString textOrEmpty(const QVariantMap& m, const char* key) { return textOrEmpty(MapRow(m), key); }
 inline std::optional<QString> optText(const QVariantMap& m, const char* key) { return optText(MapRow(m), key); }
 inline qint64 reqInt(const QVariantMap& m, const char* key) { return reqInt(MapRow(m), key); }
 inline std::optional<qint64> optInt(const QVariantMap& m, const char* key) { return optInt(MapRow(m), key); }

@@ -21,7 +21,7 @@ double Vente::totalPaye() const
     if (!id)
         throw DatabaseError(QStringLiteral("La vente n'a pas d'identifiant"));
     double sum = 0;
-    for (const auto& p : PaymentDB().getPaymentsByVenteId(*id))
+    for (const auto& p : PaymentDB().getPaymentsByVenteId(*id, BadRows::Fail))
         sum += p.amount;
     return sum;
 }

@@ -41,4 +41,13 @@ struct AccountTotals {
 };
 AccountTotals accountTotals(const QList<Vente>& ventes, const PaidAmounts& paid);
 
+// What is still owed on these sales: the remaining amounts of the sales not settled (remaining
+// above 0), added in list order from 0.0, and how many such sales there are. An overpaid sale
+// takes nothing off another's balance.
+struct Debt {
+    double montant = 0;
+    int ventes = 0;
+};
+Debt debtOf(const QList<Vente>& ventes, const PaidAmounts& paid);
+
 } // namespace velmora::sales

@@ -32,6 +32,14 @@ ClientAccount loadClientAccount(qint64 clientId)
     return account;
 }
 
+Debt loadClientDebt(qint64 clientId)
+{
+    const QList<Vente> ventes = VenteDB().getVentesByClientId(clientId);
+    if (ventes.isEmpty())
+        return {};
+    return debtOf(ventes, paidAmounts(PaymentDB().getPaymentsByClientId(clientId)));
+}
+
 const QStringList& accountFilterLabels()
 {
     static const QStringList labels { QStringLiteral("Tous"), QStringLiteral("Récents"), QStringLiteral("Montant élevé") };

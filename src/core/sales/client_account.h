@@ -32,6 +32,10 @@ struct ClientAccount {
 // query for all of them, not one per sale).
 ClientAccount loadClientAccount(qint64 clientId);
 
+// What the client still owes on his sales (debtOf), from two queries: his sales, then the
+// payments of all of them.
+Debt loadClientDebt(qint64 clientId);
+
 // The filter choices of the account's sales and payments.
 enum class AccountFilter { Tous, Recents, MontantEleve };
 const QStringList& accountFilterLabels(); // "Tous", "Récents", "Montant élevé"

@@ -84,6 +84,17 @@ Client buildClient(const ClientForm& form, const std::optional<Client>& existing
     return c;
 }
 
+QString clientDeletionMessage(const Debt& debt)
+{
+    QString message = QStringLiteral("Voulez-vous vraiment supprimer cet client ?");
+    if (debt.ventes > 0)
+        message += QStringLiteral("\n\nCe client doit encore %1 sur %2 %3.")
+                       .arg(format::groupedFcfa(debt.montant))
+                       .arg(debt.ventes)
+                       .arg(debt.ventes > 1 ? QStringLiteral("ventes") : QStringLiteral("vente"));
+    return message;
+}
+
 QString longDateText(const QDateTime& date) { return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }
 
 QList<Vente> clientInvoices(const QList<Vente>& ventes, qint64 clientId, const QString& search)

@@ -3,6 +3,7 @@
 #include "catalogue/text_search.h"
 #include "models/contact.h"
 #include "models/vente.h"
+#include "sales/balance.h"
 #include "util/clock.h"
 
 #include <QDateTime>
@@ -53,6 +54,11 @@ ClientFormErrors validateClientForm(const ClientForm& form);
 
 // Trimmed texts. New: createdAt = now, no updatedAt. Edit: same id and createdAt, updatedAt = now.
 Client buildClient(const ClientForm& form, const std::optional<Client>& existing, const QDateTime& now = Clock::now());
+
+// The confirmation before deleting a client: "Voulez-vous vraiment supprimer cet client ?",
+// followed, when he still owes money, by "Ce client doit encore {montant} FCFA sur {n}
+// vente(s)." (the amount grouped by three digits).
+QString clientDeletionMessage(const Debt& debt);
 
 // The date-time in its long form, as the invoice search reads it: 2025-03-10 14:05:00.000.
 QString longDateText(const QDateTime& date);

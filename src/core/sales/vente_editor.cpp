@@ -34,6 +34,20 @@ double lineTotal(const Produit& produit, const QString& quantite, const QString&
     return double(readQuantite(quantite).value_or(0)) * readPrix(prix).value_or(produit.prix);
 }
 
+bool isUntouched(const EditorLine& line)
+{
+    if (!line.stored || !line.produit.id || *line.produit.id != line.stored->produitId)
+        return false;
+    const auto q = readQuantite(line.quantite);
+    const auto p = readPrix(line.prix);
+    return q && *q == line.stored->quantite && p && *p == line.stored->prixUnitaire;
+}
+
+double totalOf(const EditorLine& line)
+{
+    return isUntouched(line) ? line.stored->total : lineTotal(line.produit, line.quantite, line.prix);
+}
+
 EditorLine newLine(const Produit& produit)
 {
     return EditorLine { produit, QStringLiteral("0"), format::shortestReal(produit.prix), 0.0, std::nullopt };
@@ -44,7 +58,7 @@ EditorLine withProduit(const EditorLine& line, const Produit& produit)
     EditorLine out = line;
     out.produit = produit;
     out.prix = format::shortestReal(produit.prix);
-    out.total = lineTotal(produit, out.quantite, out.prix);
+    out.total = totalOf(out);
     return out;
 }
 
@@ -104,6 +118,10 @@ QString checkLines(const QList<EditorLine>& lines)
 namespace {
 VenteDetail detailOf(const EditorLine& line, qint64 venteId)
 {
+    if (isUntouched(line)) {
+        const VenteDetail& d = *line.stored;
+        return VenteDetail { std::nullopt, venteId, d.produitId, d.quantite, d.prixUnitaire, d.total };
+    }
     const qint64 q = readQuantite(line.quantite).value_or(0);
     const double p = readPrix(line.prix).value_or(0);
     return VenteDetail { std::nullopt, venteId, line.produit.id.value_or(0), q, p, double(q) * p };
@@ -136,7 +154,7 @@ void saveVenteEdit(
         updated.total = editorTotal(lines);
         updated.updatedAt = nowMs;
         ventes.updateVente(updated);
-        for (const VenteDetail& old : ventes.getDetailsForVente(id)) {
+        for (const VenteDetail& old : ventes.getDetailsForVente(id, BadRows::Fail)) {
             StockDB::moveProductStock(old.produitId, old.quantite);
             sql::deleteById(ventes.detailsTableName, *old.id);
         }
@@ -144,7 +162,7 @@ void saveVenteEdit(
             ventes.createVenteDetail(detailOf(l, id));
         if (montant != paidBefore) {
             const PaymentDB payments;
-            for (const Payment& p : payments.getPaymentsByVenteId(id))
+            for (const Payment& p : payments.getPaymentsByVenteId(id, BadRows::Fail))
                 payments.remove(*p.id);
             if (montant > 0)
                 payments.create(Payment { std::nullopt, id, montant, nowMs, std::nullopt, QStringLiteral("Paiement modifié") });

@@ -39,9 +39,14 @@ std::optional<double> readPrix(const QString& text);
 // A line after its quantity, price or product changed: quantity (no value: 0) times the price
 // (no value: the product's price).
 double lineTotal(const Produit& produit, const QString& quantite, const QString& prix);
+// A stored line still showing its stored product, quantity and unit price.
+bool isUntouched(const EditorLine& line);
+// The total a line shows and is saved with: its stored total while it is untouched (a counter
+// line keeps its discounted total), otherwise lineTotal.
+double totalOf(const EditorLine& line);
 // A new line: that product, quantity "0", its price written as a real (1500.0), total 0.
 EditorLine newLine(const Produit& produit);
-// The same line with another product: its price written in the price text, total recomputed.
+// The same line with another product: its price written in the price text, total as totalOf.
 EditorLine withProduit(const EditorLine& line, const Produit& produit);
 
 // The lines of a stored sale, in the order read: the product of each (the placeholder when it
@@ -68,7 +73,8 @@ QString checkLines(const QList<EditorLine>& lines);
 NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now);
 
 // Saves an edit in one transaction: the sale's client, total and updatedAt; the stored lines
-// given back to stock and deleted; the lines written anew (lowering stock); and, when montant
+// given back to stock and deleted; the lines written anew (lowering stock), an untouched line
+// with its stored values and total, a changed one with total = quantity x price; and, when montant
 // differs from paidBefore, the sale's payments replaced by one "Paiement modifié" (none when
 // montant is not above 0). Any error leaves everything as it was and is thrown.
 void saveVenteEdit(

@@ -12,6 +12,14 @@ QString venteStatusText(double total, double paid)
     return isPaidExactly(total, paid) ? QStringLiteral("Terminée") : QStringLiteral("En cours");
 }
 
+QString venteDeletionMessage(const std::optional<double>& paid)
+{
+    QString message = QStringLiteral("Voulez-vous vraiment supprimer cette vente ?");
+    if (paid)
+        message += QStringLiteral("\n\nLes paiements de cette vente (%1) resteront enregistrés.").arg(format::groupedFcfa(*paid));
+    return message;
+}
+
 QString venteStatusBadge(double total, double paid)
 {
     return isPaidExactly(total, paid) ? QStringLiteral("PAYÉE") : QStringLiteral("EN ATTENTE");

@@ -23,6 +23,11 @@ QString venteStatusText(double total, double paid);
 // The same rule in the details dialog: "PAYÉE" or "EN ATTENTE".
 QString venteStatusBadge(double total, double paid);
 
+// The confirmation before deleting a sale: "Voulez-vous vraiment supprimer cette vente ?",
+// followed, when the sale has payments (paid: their sum), by "Les paiements de cette vente
+// ({paid} FCFA) resteront enregistrés." (the amount grouped by three digits).
+QString venteDeletionMessage(const std::optional<double>& paid);
+
 // The three cards: each sale adds its total truncated toward zero.
 struct RegisterFigures {
     qint64 jour = 0; // same calendar day as now (local time)

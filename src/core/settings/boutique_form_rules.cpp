@@ -1,5 +1,6 @@
 #include "settings/boutique_form_rules.h"
 
+#include "database/boutique_db.h"
 #include "util/colors.h"
 #include "util/format.h"
 
@@ -92,6 +93,14 @@ QList<ProfileRow> profileRows(const Boutique& b)
     if (present(b.rccm))
         rows.append({ "business", "RCCM", *b.rccm });
     return rows;
+}
+
+void saveBoutique(const Boutique& record, const std::optional<Boutique>& given)
+{
+    if (given)
+        BoutiqueDB().upsertBoutique(record);
+    else
+        BoutiqueDB().createBoutique(record);
 }
 
 } // namespace velmora::settings

@@ -1,6 +1,5 @@
 #include "ui/pages/boutique_edit_form.h"
 
-#include "database/boutique_db.h"
 #include "database/database_error.h"
 #include "settings/boutique_form_rules.h"
 #include "ui/components/dialog_parts.h"
@@ -120,7 +119,7 @@ bool BoutiqueEditForm::saveBoutique()
         = settings::buildBoutique(f, m_boutique, m_images.path(Kind::Logo), m_images.path(Kind::Header), m_color, Clock::now());
     bool saved = false;
     try {
-        BoutiqueDB().upsertBoutique(record);
+        settings::saveBoutique(record, m_boutique);
         saved = true;
     } catch (const DatabaseError& e) {
         Toast::error(this, QStringLiteral("Erreur lors de la sauvegarde: %1").arg(e.message()), 3000);

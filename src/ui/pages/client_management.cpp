@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/produit_db.h"
 #include "database/vente_db.h"
+#include "sales/client_account.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/pages/client_form_dialog.h"
@@ -127,8 +128,21 @@ void ClientManagement::rowAction(int row, const QString& action)
     else if (action == QLatin1String("invoices"))
         showInvoices(c);
     else if (action == QLatin1String("delete") && c.id)
-        deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cet client ?"), QString(),
-            [this, id = *c.id] { m_db.remove(id); } });
+        deleteClient(*c.id);
+}
+
+void ClientManagement::deleteClient(qint64 id)
+{
+    sales::Debt debt;
+    try {
+        debt = sales::loadClientDebt(id);
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de chargement du solde: %1").arg(e.message()));
+        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        return;
+    }
+    deleteConfirmed(
+        { QStringLiteral("Suppression"), sales::clientDeletionMessage(debt), QString(), [this, id] { m_db.remove(id); } });
 }
 
 void ClientManagement::showClientDialog(const std::optional<Client>& client)

@@ -32,6 +32,8 @@ protected:
 
 private:
     sales::ClientSort sort() const;
+    // The confirmation tells what the client still owes, read when it is asked.
+    void deleteClient(qint64 id);
 
     ClientDB m_db;
     QList<Client> m_clients;

@@ -94,7 +94,8 @@ DemandeFormDialog::DemandeFormDialog(QWidget* context, const std::optional<Deman
     m_statut = new DropDown;
     m_statut->setObjectName(QStringLiteral("statutField"));
     m_statut->setStyleSheet(DropDown::boxCss());
-    fill(m_statut, demandes::statutOptions(), demande ? demande->statut : demandes::kEnAttente);
+    fill(m_statut, demandes::statutChoices(demande ? std::optional<QString>(demande->statut) : std::nullopt),
+        demande ? demande->statut : demandes::kEnAttente);
     kindRow->addWidget(labelled(QStringLiteral("Type de demande"), m_type), 1);
     kindRow->addWidget(labelled(QStringLiteral("Statut"), m_statut), 1);
     kind->addLayout(kindRow);

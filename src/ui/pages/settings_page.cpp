@@ -12,6 +12,7 @@
 #include "ui/components/toast.h"
 #include "ui/pages/boutique_edit_form.h"
 #include "ui/pages/settings_export_tab.h"
+#include "util/log.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -189,13 +190,13 @@ QWidget* SettingsPage::buildProfileTab()
     QVBoxLayout* none = nullptr;
     m_noProfile = whiteCard(QStringLiteral("noProfileCard"), &none);
     none->addWidget(icons::label(QStringLiteral("store"), style::grey(), 64), 0, Qt::AlignHCenter);
-    QLabel* noneTitle = label(QStringLiteral("Aucune information de boutique"), 18, QFont::Bold, style::textDark());
-    noneTitle->setAlignment(Qt::AlignHCenter);
-    none->addWidget(noneTitle);
-    QLabel* noneText
-        = label(QStringLiteral("Cliquez sur \"Modifier\" pour ajouter les informations"), 14, QFont::Normal, style::textMedium());
-    noneText->setAlignment(Qt::AlignHCenter);
-    none->addWidget(noneText);
+    m_noProfileTitle = label(QString(), 18, QFont::Bold, style::textDark(), QStringLiteral("noProfileTitle"));
+    m_noProfileTitle->setAlignment(Qt::AlignHCenter);
+    none->addWidget(m_noProfileTitle);
+    m_noProfileText = label(QString(), 14, QFont::Normal, style::textMedium(), QStringLiteral("noProfileText"));
+    m_noProfileText->setAlignment(Qt::AlignHCenter);
+    m_noProfileText->setWordWrap(true);
+    none->addWidget(m_noProfileText);
     m_profileStack->addWidget(m_noProfile);
 
     m_profileView = whiteCard(QStringLiteral("profileCard"), &m_profileColumn);
@@ -230,9 +231,12 @@ void SettingsPage::loadBoutique()
     m_profileStack->setCurrentWidget(m_profileLoading);
     try {
         m_boutique = m_db.getBoutique();
+        m_loadError.clear();
     } catch (const DatabaseError& e) {
         m_boutique.reset();
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        m_loadError = QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message());
+        Log::error(QStringLiteral("SettingsPage"), m_loadError);
+        Toast::error(this, m_loadError);
     }
     m_loading = false;
     m_loaded = true;
@@ -243,6 +247,12 @@ void SettingsPage::loadBoutique()
 void SettingsPage::showBoutique()
 {
     if (!m_boutique) {
+        // A profile that could not be read is not "no profile": its error is shown, not an
+        // invitation to fill an empty form.
+        m_noProfileTitle->setText(m_loadError.isEmpty() ? QStringLiteral("Aucune information de boutique")
+                                                        : QStringLiteral("Informations de la boutique illisibles"));
+        m_noProfileText->setText(
+            m_loadError.isEmpty() ? QStringLiteral("Cliquez sur \"Modifier\" pour ajouter les informations") : m_loadError);
         m_profileStack->setCurrentWidget(m_noProfile);
         return;
     }
@@ -303,6 +313,13 @@ void SettingsPage::showBoutique()
 
 void SettingsPage::openEditBoutiqueModal()
 {
+    if (!m_loadError.isEmpty()) {
+        // The stored profile could not be read: read it again rather than offer an empty form
+        // whose save would replace it; a second failure shows its error again.
+        loadBoutique();
+        if (!m_loadError.isEmpty())
+            return;
+    }
     auto* form = new BoutiqueEditForm(m_boutique, this);
     auto* dialog = new CustomDialog(this, QStringLiteral("Modifier la Boutique"), form, 680, 640);
     dialog->setObjectName(QStringLiteral("boutiqueDialog"));

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -29,11 +30,14 @@ public:
     const std::optional<Boutique>& boutique() const { return m_boutique; }
     bool isBoutiqueLoading() const { return m_loading; }
     bool isBoutiqueLoaded() const { return m_loaded; }
+    // The message of the last failed read of the profile, empty after a successful one.
+    const QString& boutiqueLoadError() const { return m_loadError; }
 
     // Reads the shop profile and shows it.
     void loadBoutique();
     // The shop profile form in a dialog (returns at once); a save reloads the profile and
-    // closes it.
+    // closes it. After a failed read the profile is read again first, and when that fails too
+    // the error is shown and no form opens.
     void openEditBoutiqueModal();
 
 signals:
@@ -47,6 +51,7 @@ private:
 
     BoutiqueDB m_db;
     std::optional<Boutique> m_boutique;
+    QString m_loadError;
     bool m_loading = false;
     bool m_loaded = false;
 
@@ -56,6 +61,8 @@ private:
     QStackedWidget* m_profileStack = nullptr;
     LoadingPage* m_profileLoading = nullptr;
     QWidget* m_noProfile = nullptr;
+    QLabel* m_noProfileTitle = nullptr;
+    QLabel* m_noProfileText = nullptr;
     QWidget* m_profileView = nullptr;
     QVBoxLayout* m_profileColumn = nullptr;
     QWidget* m_profileContent = nullptr;

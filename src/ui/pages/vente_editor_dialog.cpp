@@ -274,12 +274,12 @@ void VenteEditorDialog::rebuildLines()
         });
         connect(prix, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             m_lines[i].prix = text;
-            m_lines[i].total = sales::lineTotal(m_lines.at(i).produit, m_lines.at(i).quantite, text);
+            m_lines[i].total = sales::totalOf(m_lines.at(i));
             lineEdited(i);
         });
         connect(quantite, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             m_lines[i].quantite = text;
-            m_lines[i].total = sales::lineTotal(m_lines.at(i).produit, text, m_lines.at(i).prix);
+            m_lines[i].total = sales::totalOf(m_lines.at(i));
             lineEdited(i);
         });
         connect(remove, &QToolButton::clicked, this, [this, i] { removeLine(i); });

@@ -240,9 +240,13 @@ void VenteManagement::rowAction(int row, const QString& action)
         showDetails(index);
     else if (action == QLatin1String("edit"))
         showVenteDialog(index);
-    else if (action == QLatin1String("delete") && v.id)
-        deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cette vente ?"),
-            QString(), [this, id = *v.id] { m_venteDb.deleteVente(id); } });
+    else if (action == QLatin1String("delete") && v.id) {
+        const sales::PaidAmounts& paid = m_register.paidAmounts();
+        const auto it = paid.constFind(*v.id);
+        deleteConfirmed({ QStringLiteral("Suppression"),
+            sales::venteDeletionMessage(it == paid.constEnd() ? std::nullopt : std::optional<double>(*it)), QString(),
+            [this, id = *v.id] { m_venteDb.deleteVente(id); } });
+    }
 }
 
 void VenteManagement::addRequested() { showVenteDialog(std::nullopt); }

@@ -7,12 +7,14 @@
 
 namespace velmora {
 
-// Narrow reads for the report figures: only the columns the sums need, no record per row.
+// Narrow reads for the report figures: only the columns the sums need, no record per row, and
+// the figures that SQL can count or add on its own.
 // Every read throws DatabaseError on a failed query and RecordError on a NULL or mistyped value.
 class MontantsDB {
 public:
     struct VenteMontant {
         qint64 id = 0;
+        qint64 clientId = 0; // 0 when none is recorded
         qint64 dateMs = 0;
         double total = 0;
     };
@@ -21,6 +23,13 @@ public:
         qint64 produitId = 0;
         qint64 quantite = 0;
         double prixUnitaire = 0;
+        double total = 0; // the line's amount, its discount taken off
+    };
+    struct EntreeStock {
+        qint64 produitId = 0;
+        qint64 quantite = 0;
+        qint64 prixUnitaire = 0;
+        QString dateEntree; // as stored (ISO-8601 local text)
     };
     struct DepenseMontant {
         qint64 dateMs = 0;
@@ -29,14 +38,28 @@ public:
     struct Stocks {
         qint64 produits = 0;
         qint64 enStock = 0; // quantity above 0
-        qint64 stockFaible = 0; // quantity below 10
+        qint64 stockFaible = 0; // quantity at or below the threshold given
+    };
+    // Sums and counts of the dashboard over half-open ranges of milliseconds.
+    struct Tableau {
+        double ventesJour = 0;
+        double ventesMois = 0;
+        double depensesJour = 0;
+        double depensesMois = 0;
+        qint64 nouveauxClients = 0;
+        qint64 clients = 0;
+        qint64 categories = 0;
+        qint64 fournisseurs = 0;
     };
 
     std::vector<VenteMontant> ventes() const; // in id order
     std::vector<LigneVendue> lignesVendues() const; // in id order
+    std::vector<EntreeStock> entreesStock() const; // in id order
     std::vector<DepenseMontant> depenses() const; // in id order
     QHash<qint64, QString> nomsProduits() const;
-    Stocks stocks() const;
+    Stocks stocks(qint64 stockFaibleMax) const;
+    // One statement, one scan per table, no row brought back.
+    Tableau tableau(qint64 dayStart, qint64 dayEnd, qint64 monthStart, qint64 monthEnd) const;
     // Number of rows of one of the program's tables (a plain name, checked).
     qint64 count(const QString& table) const;
 };

@@ -189,11 +189,14 @@ PageComposer startDocument(const Boutique& boutique, const HeaderInfo& info, con
         buildHeader(boutique, info, headerImage, logo, primary), buildContinuationHeader(info, primary), buildFooter(boutique));
 }
 
-Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width)
+Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width,
+    const QString& note, const QColor& noteColor)
 {
     TextStack text(width - 24, Qt::AlignHCenter);
     text.addParagraph(value, { 14, true, color });
     text.addParagraph(label, { 10, false, rgb(color::secondary) }, 4);
+    if (!note.isEmpty())
+        text.addParagraph(note, { 9, true, noteColor }, 3);
     Block block;
     block.height = text.height() + 24;
     block.paint = [text, color, background](QPainter& painter, const QRectF& rect) {
@@ -221,8 +224,8 @@ Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary)
     QList<Block> blocks;
     double height = 0;
     for (const CardInfo& card : cards) {
-        blocks << (summary ? buildSummaryCard(card.value, card.label, card.color, cardWidth)
-                           : buildStatCard(card.value, card.label, card.color, cardWidth));
+        blocks << buildCard(
+            card.value, card.label, card.color, rgb(summary ? color::card : color::white), cardWidth, card.note, card.noteColor);
         height = std::max(height, blocks.last().height);
     }
     Block block;

@@ -577,7 +577,8 @@ const QList<Shot>& shots()
                 auto* chart = page ? page->findChild<ui::ColumnChart*>(QStringLiteral("evolutionChart")) : nullptr;
                 if (!chart)
                     return;
-                page->scrollArea()->ensureWidgetVisible(chart, 0, 260);
+                QWidget* card = chart->parentWidget();
+                page->scrollArea()->verticalScrollBar()->setValue(card->mapTo(page->scrollArea()->widget(), QPoint()).y() - 60);
                 chart->setFocus(Qt::TabFocusReason);
                 Session::wait(200);
             } },

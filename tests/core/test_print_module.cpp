@@ -489,11 +489,10 @@ private Q_SLOTS:
         VERIFY_MATCH(text, "^Période : 15/12/2026 — comparée au 14/12/2026$");
         VERIFY_MATCH(text, "^Prix d'achat réels : 82 % du CA$");
         VERIFY_MATCH(text, "^10000 F +0 ?F +4000 F$"); // pdftotext may drop the blank of a short word
-        VERIFY_MATCH(text, "^Ventes +Dépenses +Bénéfices$");
-        VERIFY_MATCH(text, "^\\+12\\.5% +— +\\+25\\.0%$");
+        // Each change beside its label.
+        VERIFY_MATCH(text, "^Ventes +\\+12\\.5% +Dépenses +— +Bénéfices +\\+25\\.0%$");
         VERIFY_MATCH(text, "^4000 F +3100 F +40\\.0%$");
-        VERIFY_MATCH(text, "^Marge estimée +Marge réelle +Taux de Marge$");
-        VERIFY_MATCH(text, "^— +— +0\\.0 pt$");
+        VERIFY_MATCH(text, "^Marge estimée +— +Marge réelle +— +Taux de Marge +0\\.0 pt$");
         VERIFY_MATCH(text, "^250000 F +260000 F +-160000 F$");
         VERIFY_MATCH(text, "^100000 F +0 ?F +33\\.3%$");
         VERIFY_MATCH(text, "^Prix d'achat estimés$");

@@ -118,7 +118,8 @@ private Q_SLOTS:
         QCOMPARE(page.periode(), reporting::PeriodKind::Mois);
         QCOMPARE(labelText(&page, QStringLiteral("periodeLabel")), QStringLiteral("Période: Ce mois (01/12/2026 - 31/12/2026)"));
         QCOMPARE(labelText(&page, QStringLiteral("comparaisonLabel")),
-            QStringLiteral("Comparée à la période précédente : 01/11/2026 - 30/11/2026 · Prix d'achat réels : 28 % du CA"));
+            QStringLiteral("Comparée à la période précédente : 01/11/2026 - 30/11/2026"));
+        QCOMPARE(labelText(&page, QStringLiteral("couvertureLabel")), QStringLiteral("Prix d'achat réels : 28 % du CA"));
         // December: revenue 3500, estimated costs 0.6 x (2000 + 1000) = 1800, real costs
         // 0.6 x 500 + 0.6 x 2000 + 2 x 400 = 2300, expenses 100. November: 2000, 1200, 800, 0.
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiChiffreAffaires")), QStringLiteral("3500 F"));

@@ -207,12 +207,12 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     const TextStyle titleStyle { 16, true, primary };
 
     const auto panel = [&](const QString& title, const QStringList& notes, const QList<QList<CardInfo>>& cardRows) {
-        return titledPanel(title, titleStyle, 16, [&](double width) {
+        return titledPanel(title, titleStyle, 12, [&](double width) {
             QList<Block> rowBlocks;
             if (!notes.isEmpty()) {
                 TextStack text(width);
                 for (const QString& note : notes)
-                    text.addParagraph(note, { 10, false, rgb(color::secondary) });
+                    text.addParagraph(note, { 9, false, rgb(color::secondary) });
                 rowBlocks << textBlock(text);
             }
             for (const QList<CardInfo>& cards : cardRows)
@@ -223,8 +223,8 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     const auto period = [&](const StatistiquesPeriode& p) {
         const ChiffresPeriode& a = p.actuel;
         return panel(p.titre,
-            { QStringLiteral("Période : %1 — comparée au %2").arg(p.libelle, p.libellePrecedent),
-                reporting::couvertureText(a.couverture) },
+            { QStringLiteral("Période : %1 — comparée au %2 · %3")
+                    .arg(p.libelle, p.libellePrecedent, reporting::couvertureText(a.couverture)) },
             { { card(format::truncatedF(a.ventes), QStringLiteral("Ventes"), rgb(color::blue), p.ventes),
                   card(format::truncatedF(a.depenses), QStringLiteral("Dépenses"), rgb(color::red), p.depenses),
                   card(format::truncatedF(a.benefices), QStringLiteral("Bénéfices"), profitColor(a.benefices), p.benefices) },
@@ -290,13 +290,13 @@ PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, co
                                         reporting::evolution(a.benefices, b.benefices)),
                                     card(format::amountF(a.depenses), QStringLiteral("Dépenses"), rgb(color::orange),
                                         reporting::evolution(a.depenses, b.depenses, Sens::Baisse)) },
-        page::contentWidth, false));
+        page::contentWidth, false, 12, 8));
 
     composer.space(24);
     composer.block(sectionTitle(QStringLiteral("DÉTAIL DE LA RENTABILITÉ"), primary), true);
     composer.space(12);
     Table detail;
-    detail.weights = { 2.2, 1.4, 1.1, 1, 1.1 };
+    detail.weights = { 2, 1.5, 1.6, 1.3, 1.4 };
     detail.headers = { QStringLiteral("Indicateur"), QStringLiteral("Montant (FCFA)"), QStringLiteral("Pourcentage"),
         QStringLiteral("Tendance"), QStringLiteral("Statut") };
     detail.headerColor = primary;
@@ -327,7 +327,7 @@ PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, co
         composer.block(textBlock(none));
     } else {
         Table top;
-        top.weights = { 3, 1.2 };
+        top.weights = { 2.6, 1.6 };
         top.headers = { QStringLiteral("Produit"), QStringLiteral("Bénéfice estimé (FCFA)") };
         top.headerColor = primary;
         for (const reporting::ProduitBenefice& p : r.topProduits)

@@ -51,9 +51,12 @@ void FigureRow::setValue(const QString& name, const QString& value)
 
 void FigureRow::reserveColumns(int columns)
 {
-    const int empty = columns - int(m_cards.size());
-    if (empty > 0)
-        m_row->addStretch(empty);
+    // Empty places as wide as cards, with the same spacing between them.
+    for (int i = int(m_cards.size()); i < columns; ++i) {
+        auto* place = new QWidget;
+        place->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_row->addWidget(place, 1);
+    }
 }
 
 void FigureRow::setCompact(bool compact)

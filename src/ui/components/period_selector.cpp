@@ -5,6 +5,7 @@
 #include "ui/components/style.h"
 #include "util/clock.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -38,7 +39,8 @@ PeriodSelector::PeriodSelector(PeriodKind initial, QWidget* parent)
     for (PeriodKind kind : periodKinds())
         m_dropDown->addItem(periodKindLabel(kind), int(kind));
     m_dropDown->setCurrentIndex(int(periodKinds().indexOf(initial)));
-    m_dropDown->setMinimumWidth(m_dropDown->fontMetrics().horizontalAdvance(periodKindLabel(PeriodKind::Personnalisee)) + 56);
+    // Wide enough for its longest entry beside the arrow it draws.
+    m_dropDown->setMinimumWidth(QFontMetrics(style::font(14)).horizontalAdvance(periodKindLabel(PeriodKind::Personnalisee)) + 76);
     row->addWidget(caption(QStringLiteral("Période"), m_dropDown));
     row->addWidget(m_dropDown);
 

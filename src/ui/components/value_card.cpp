@@ -49,10 +49,13 @@ ValueCard::ValueCard(const QString& label, const QColor& color, QWidget* parent)
     m_detail = smallLine(QStringLiteral("cardDetail"), 12, QFont::Normal);
     m_detail->setStyleSheet(
         QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textMedium())));
+    // A card stretched to the height of its row keeps its lines together in the middle.
+    column->addStretch();
     column->addWidget(m_value);
     column->addWidget(m_label);
     column->addWidget(m_note);
     column->addWidget(m_detail);
+    column->addStretch();
     setValue(QStringLiteral("0"), color);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/components/kpi_card.h"
 #include "ui/components/my_card.h"
 #include "ui/components/period_selector.h"
+#include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/print/print_service.h"
 #include "ui/print/table_export.h"
@@ -15,8 +16,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,21 +79,12 @@ MyCard* titledCard(const QString& title, const QString& titleName, QWidget* cont
     return new MyCard(body);
 }
 
-QToolButton* headerButton(const QString& name, const QString& icon, const QString& toolTip)
+QPushButton* headerButton(
+    const QString& name, const QString& text, const QString& icon, const QColor& color, const QString& toolTip)
 {
-    auto* b = new QToolButton;
+    QPushButton* b = SectionTitle::actionButton(text, icon, color);
     b->setObjectName(name);
-    b->setIcon(icons::icon(icon, style::tealDeep(), 22));
-    b->setIconSize(QSize(22, 22));
     b->setToolTip(toolTip);
-    b->setAccessibleName(toolTip);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setFixedSize(40, 40);
-    b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 8px; }"
-                                    "QToolButton:hover { background: %2; }")
-                         .arg(style::css(style::withAlpha(style::teal(), 28)), style::css(style::withAlpha(style::teal(), 60)))
-        + style::focusCss(QStringLiteral("QToolButton")));
     return b;
 }
 
@@ -118,19 +110,25 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     const auto line = [](const QString& name) {
         auto* l = new QLabel;
         l->setObjectName(name);
+        l->setWordWrap(true); // a long comparison line wraps rather than widening the page
         l->setFont(style::font(14));
         l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
         return l;
     };
     m_periodeLabel = line(QStringLiteral("periodeLabel"));
     m_comparaisonLabel = line(QStringLiteral("comparaisonLabel"));
+    m_couvertureLabel = line(QStringLiteral("couvertureLabel"));
     titles->addWidget(title);
     titles->addWidget(m_periodeLabel);
     titles->addWidget(m_comparaisonLabel);
+    titles->addWidget(m_couvertureLabel);
     headerRow->addLayout(titles, 1);
-    m_print = headerButton(QStringLiteral("printButton"), QStringLiteral("print"), QStringLiteral("Imprimer l'analyse"));
-    m_excel = headerButton(QStringLiteral("excelButton"), QStringLiteral("table_chart"), QStringLiteral("Exporter en Excel"));
-    m_csv = headerButton(QStringLiteral("csvButton"), QStringLiteral("description"), QStringLiteral("Exporter en CSV"));
+    m_print = headerButton(QStringLiteral("printButton"), QStringLiteral("Imprimer"), QStringLiteral("print"), style::tealDeep(),
+        QStringLiteral("Imprimer l'analyse (Ctrl+P)"));
+    m_excel = headerButton(QStringLiteral("excelButton"), QStringLiteral("Excel"), QStringLiteral("table_chart"), style::green(),
+        QStringLiteral("Exporter le tableau en Excel"));
+    m_csv = headerButton(QStringLiteral("csvButton"), QStringLiteral("CSV"), QStringLiteral("description"), style::blue(),
+        QStringLiteral("Exporter le tableau en CSV"));
     headerRow->addWidget(m_print, 0, Qt::AlignTop);
     headerRow->addWidget(m_excel, 0, Qt::AlignTop);
     headerRow->addWidget(m_csv, 0, Qt::AlignTop);
@@ -145,12 +143,12 @@ RentabilitePage::RentabilitePage(QWidget* parent)
         calculerRentabilite();
         showFigures();
     });
-    connect(m_print, &QToolButton::clicked, this, &RentabilitePage::imprimer);
-    connect(m_excel, &QToolButton::clicked, this, [this] { exporter(true); });
-    connect(m_csv, &QToolButton::clicked, this, [this] { exporter(false); });
+    connect(m_print, &QPushButton::clicked, this, &RentabilitePage::imprimer);
+    connect(m_excel, &QPushButton::clicked, this, [this] { exporter(true); });
+    connect(m_csv, &QPushButton::clicked, this, [this] { exporter(false); });
     auto* print = new QShortcut(QKeySequence::Print, this);
     print->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(print, &QShortcut::activated, m_print, &QToolButton::click);
+    connect(print, &QShortcut::activated, m_print, &QPushButton::click);
 
     FigureRow* figures = addFigures(QStringLiteral("INDICATEURS DE RENTABILITÉ"),
         { { QStringLiteral("ChiffreAffaires"), QStringLiteral("Chiffre d'Affaires"), QStringLiteral("attach_money"),
@@ -216,7 +214,8 @@ void RentabilitePage::showFigures()
     const RentabiliteFigures& f = m_rapport.actuel;
     const RentabiliteFigures& b = m_rapport.precedent;
     m_periodeLabel->setText(periodeLabel(m_rapport));
-    m_comparaisonLabel->setText(comparaisonLabel(m_rapport) + QStringLiteral(" · ") + couvertureText(f.couverture));
+    m_comparaisonLabel->setText(comparaisonLabel(m_rapport));
+    m_couvertureLabel->setText(couvertureText(f.couverture));
     FigureRow* row = figureRow();
     const auto set = [row](const QString& name, double value, const Evolution& change) {
         row->setValue(name, format::amountF(value));

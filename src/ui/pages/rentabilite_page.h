@@ -4,7 +4,7 @@
 #include "ui/components/management_screen.h"
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 
 namespace velmora::ui {
 
@@ -26,9 +26,9 @@ public:
     reporting::PeriodKind periode() const;
     const reporting::RentabiliteRapport& rapport() const { return m_rapport; }
     const reporting::RentabiliteFigures& figures() const { return m_rapport.actuel; }
-    QToolButton* printButton() const { return m_print; }
-    QToolButton* excelButton() const { return m_excel; }
-    QToolButton* csvButton() const { return m_csv; }
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* excelButton() const { return m_excel; }
+    QPushButton* csvButton() const { return m_csv; }
 
 protected:
     void readData() override;
@@ -45,10 +45,11 @@ private:
     reporting::RentabiliteRapport m_rapport;
     QLabel* m_periodeLabel = nullptr;
     QLabel* m_comparaisonLabel = nullptr;
+    QLabel* m_couvertureLabel = nullptr;
     PeriodSelector* m_selector = nullptr;
-    QToolButton* m_print = nullptr;
-    QToolButton* m_excel = nullptr;
-    QToolButton* m_csv = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_excel = nullptr;
+    QPushButton* m_csv = nullptr;
     ColumnChart* m_evolution = nullptr;
     BarChart* m_top = nullptr;
     DataTable* m_detail = nullptr;

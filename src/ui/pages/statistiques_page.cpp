@@ -34,8 +34,11 @@ QWidget* cardRow(const QList<QWidget*>& cards)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    for (QWidget* card : cards)
+    for (QWidget* card : cards) {
+        // Cards of one row share its height (one of them may show a line more).
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         layout->addWidget(card, 1);
+    }
     return row;
 }
 

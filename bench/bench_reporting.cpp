@@ -4,7 +4,8 @@
 #include "reference_shop.h"
 
 #include "database/database_service.h"
-#include "database/vente_db.h"
+#include "database/montants_db.h"
+#include "database/payment_db.h"
 #include "reporting/rentabilite_analyse.h"
 #include "reporting/statistiques.h"
 #include "util/clock.h"
@@ -21,6 +22,47 @@ namespace {
 
 // The custom period of the benchmarks: the last three months.
 reporting::Period custom(const QDate& today) { return { today.addMonths(-3), today }; }
+
+// The reads the loads are made of.
+void BM_Lecture(benchmark::State& state)
+{
+    const MontantsDB db;
+    const int which = int(state.range(0));
+    for (auto _ : state) {
+        switch (which) {
+        case 0:
+            benchmark::DoNotOptimize(db.ventes());
+            break;
+        case 1:
+            benchmark::DoNotOptimize(db.lignesVendues());
+            break;
+        case 2:
+            benchmark::DoNotOptimize(db.entreesStock());
+            break;
+        case 3:
+            benchmark::DoNotOptimize(db.depenses());
+            break;
+        default:
+            benchmark::DoNotOptimize(PaymentDB().getPaidAmountsByVente());
+        }
+    }
+    const char* const names[] = { "ventes", "lignes", "entrées de stock", "dépenses", "montants payés" };
+    state.SetLabel(names[which]);
+}
+BENCHMARK(BM_Lecture)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The activity prepared from what was read (no read).
+void BM_PreparerActivite(benchmark::State& state)
+{
+    const MontantsDB db;
+    const auto ventes = db.ventes();
+    const auto lignes = db.lignesVendues();
+    const auto entrees = db.entreesStock();
+    const auto depenses = db.depenses();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reporting::Activite(ventes, lignes, entrees, depenses));
+}
+BENCHMARK(BM_PreparerActivite)->Unit(benchmark::kMillisecond);
 
 void BM_ChargerStatistiques(benchmark::State& state)
 {

@@ -176,23 +176,36 @@ private Q_SLOTS:
         QCOMPARE(f.nouveauxClients, 0);
     }
 
+    // What clients owe: the database adds whole payments, the program adds the others one by one
+    // as every balance is added; both give what the full reads give.
     void creancesClients()
     {
         TestEnv env;
         VenteDB db;
-        const qint64 a = db.createVente(Vente { std::nullopt, 1, Clock::now(), 10000, std::nullopt, std::nullopt });
-        db.createVente(Vente { std::nullopt, 2, Clock::now().addYears(-2), 2500, std::nullopt, std::nullopt });
-        const qint64 c = db.createVente(Vente { std::nullopt, 1, Clock::now(), 3000, std::nullopt, std::nullopt });
-        for (const auto& [venteId, amount] : { std::pair { a, 3000.0 }, std::pair { a, 1000.0 }, std::pair { c, 3000.0 } }) {
-            Payment p;
-            p.venteId = venteId;
-            p.amount = amount;
-            PaymentDB().create(p);
-        }
+        const auto sale = [&db](qint64 client, double total, const QList<double>& amounts) {
+            const qint64 id = db.createVente(Vente { std::nullopt, client, Clock::now(), total, std::nullopt, std::nullopt });
+            for (double amount : amounts) {
+                Payment p;
+                p.venteId = id;
+                p.amount = amount;
+                PaymentDB().create(p);
+            }
+        };
+        sale(1, 10000, { 3000, 1000 }); // 6 000 owed
+        sale(2, 2500, {}); // nothing paid: 2 500 owed
+        sale(1, 3000, { 3000 }); // paid
+        sale(3, 0.3, { 0.1, 0.2 }); // 0.1 + 0.2 is above 0.3: paid
+        sale(3, 0.7, { 0.2, 0.3 }); // 0.2 remains
+        sale(4, 1000.5, { 500.25 }); // 500.25 owed
+        sale(5, 800, { 900 }); // overpaid: owes nothing, takes nothing off
         const DashboardFigures f = readDashboardFigures(Clock::now());
-        QCOMPARE(format::amountF(f.creances.montant), QStringLiteral("8500 F"));
-        QCOMPARE(f.creances.clients, 2);
-        QCOMPARE(f.creances.ventes, 2);
+        const sales::Creances full = sales::creances(VenteDB().getAllVentes(), PaymentDB().getPaidAmountsByVente());
+        QCOMPARE(f.creances.montant, full.montant);
+        QCOMPARE(f.creances.ventes, full.ventes);
+        QCOMPARE(f.creances.clients, full.clients);
+        QCOMPARE(f.creances.ventes, 4);
+        QCOMPARE(f.creances.clients, 4);
+        QCOMPARE(format::amountF(f.creances.montant), QStringLiteral("9000 F")); // 9000.45
     }
 
     // On a generated shop the aggregate statements agree with the figures computed over full
@@ -257,6 +270,9 @@ private Q_SLOTS:
         QCOMPARE(stats.produitsEnStock, f.produitsEnStock);
         QCOMPARE(stats.totalProduits, f.produits);
         QCOMPARE(stats.creances, f.creances.montant);
+        const sales::Creances full = sales::creances(VenteDB().getAllVentes(), PaymentDB().getPaidAmountsByVente());
+        QCOMPARE(f.creances.montant, full.montant);
+        QCOMPARE(f.creances.clients, full.clients);
         QCOMPARE(stats.clientsDebiteurs, f.creances.clients);
         QVERIFY(f.creances.montant > 0);
         QCOMPARE(stats.periodes.at(0).actuel.ventes, f.ventesJour);

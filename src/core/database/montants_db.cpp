@@ -32,12 +32,29 @@ std::vector<MontantsDB::VenteMontant> MontantsDB::ventes() const
 
 std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues() const
 {
-    return readAll<LigneVendue>(
-        QStringLiteral("SELECT venteId, produitId, quantite, prixUnitaire, total FROM vente_details ORDER BY id"),
-        [](const rec::Row& r) {
-            return LigneVendue { rec::reqInt(r, "venteId"), rec::reqInt(r, "produitId"), rec::reqInt(r, "quantite"),
-                rec::reqNumber(r, "prixUnitaire"), rec::reqNumber(r, "total") };
-        });
+    // The largest read of the reports (several lines per sale): the columns are read by position
+    // and checked as the records check them.
+    QSqlQuery query
+        = sql::exec(QStringLiteral("SELECT venteId, produitId, quantite, prixUnitaire, total FROM vente_details ORDER BY id"));
+    std::vector<LigneVendue> out;
+    const auto integer = [&query](int column, const char* name) {
+        const QVariant v = query.value(column);
+        if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+            throw RecordError(QStringLiteral("vente_details.%1 : entier attendu").arg(QLatin1String(name)));
+        return v.toLongLong();
+    };
+    const auto number = [&query](int column, const char* name) {
+        const QVariant v = query.value(column);
+        const int type = v.typeId();
+        if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+            throw RecordError(QStringLiteral("vente_details.%1 : nombre attendu").arg(QLatin1String(name)));
+        return v.toDouble();
+    };
+    while (query.next())
+        out.push_back({ integer(0, "venteId"), integer(1, "produitId"), integer(2, "quantite"), number(3, "prixUnitaire"),
+            number(4, "total") });
+    sql::throwIfFailed(query);
+    return out;
 }
 
 std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock() const
@@ -54,6 +71,41 @@ std::vector<MontantsDB::DepenseMontant> MontantsDB::depenses() const
     return readAll<DepenseMontant>(QStringLiteral("SELECT date, montant FROM depenses ORDER BY id"), [](const rec::Row& r) {
         return DepenseMontant { rec::reqInt(r, "date"), rec::reqNumber(r, "montant") };
     });
+}
+
+std::vector<MontantsDB::VenteDue> MontantsDB::ventesDues() const
+{
+    // One pass over the sales in id order, each joined to its payments through their index.
+    static const QString statement = QStringLiteral(
+        "SELECT v.id, v.clientId, v.total, SUM(p.amount) AS paye, COALESCE(MAX(p.amount <> ROUND(p.amount)), 0) AS fraction "
+        "FROM ventes v LEFT JOIN payments p ON p.venteId = v.id GROUP BY v.id "
+        "HAVING fraction = 1 OR v.total - COALESCE(paye, 0) > 0 ORDER BY v.id");
+    QSqlQuery query = sql::exec(statement);
+    std::vector<VenteDue> out;
+    QHash<qint64, size_t> exact; // sales whose payments are added here
+    while (query.next()) {
+        VenteDue v { query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble(), std::nullopt };
+        if (!query.value(3).isNull())
+            v.paye = query.value(3).toDouble();
+        if (query.value(4).toLongLong() != 0) {
+            exact.insert(v.id, out.size());
+            v.paye = 0.0;
+        }
+        out.push_back(v);
+    }
+    sql::throwIfFailed(query);
+    if (exact.isEmpty())
+        return out;
+    QSqlQuery payments = sql::exec(
+        QStringLiteral("SELECT venteId, amount FROM payments WHERE venteId IN (SELECT venteId FROM payments GROUP BY venteId "
+                       "HAVING MAX(amount <> ROUND(amount)) = 1) ORDER BY venteId, id"));
+    while (payments.next()) {
+        const auto it = exact.constFind(payments.value(0).toLongLong());
+        if (it != exact.constEnd())
+            *out[*it].paye += payments.value(1).toDouble();
+    }
+    sql::throwIfFailed(payments);
+    return out;
 }
 
 QHash<qint64, QString> MontantsDB::nomsProduits() const

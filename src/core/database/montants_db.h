@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -31,6 +32,13 @@ public:
         qint64 prixUnitaire = 0;
         QString dateEntree; // as stored (ISO-8601 local text)
     };
+    // A sale that may still be owed, and its paid amount when it was added here.
+    struct VenteDue {
+        qint64 id = 0;
+        qint64 clientId = 0;
+        double total = 0;
+        std::optional<double> paye; // none: no payment
+    };
     struct DepenseMontant {
         qint64 dateMs = 0;
         double montant = 0;
@@ -56,6 +64,12 @@ public:
     std::vector<LigneVendue> lignesVendues() const; // in id order
     std::vector<EntreeStock> entreesStock() const; // in id order
     std::vector<DepenseMontant> depenses() const; // in id order
+    // The sales that may still be owed, in id order, with what was paid on them: the sales whose
+    // payments are all whole amounts (which any order of addition sums exactly, so the database
+    // adds them) when they leave more than 0 to pay, and every sale with a payment that is not a
+    // whole amount, whose payments are then added here one by one in id order, as every balance
+    // is. The caller keeps those still owed.
+    std::vector<VenteDue> ventesDues() const;
     QHash<qint64, QString> nomsProduits() const;
     Stocks stocks(qint64 stockFaibleMax) const;
     // One statement, one scan per table, no row brought back.

@@ -1,10 +1,21 @@
 #include "reporting/dashboard_figures.h"
 
 #include "database/montants_db.h"
-#include "database/payment_db.h"
 #include "reporting/inventaire.h"
 
 namespace velmora::reporting {
+
+sales::Creances chargerCreances()
+{
+    QList<sales::VenteDue> dues;
+    sales::PaidAmounts paid;
+    for (const MontantsDB::VenteDue& v : MontantsDB().ventesDues()) {
+        dues.append({ v.id, v.clientId, v.total });
+        if (v.paye)
+            paid.insert(v.id, *v.paye);
+    }
+    return sales::creances(dues, paid);
+}
 
 DashboardFigures readDashboardFigures(const QDateTime& now)
 {
@@ -25,10 +36,7 @@ DashboardFigures readDashboardFigures(const QDateTime& now)
     f.produits = stock.produits;
     f.produitsEnStock = stock.enStock;
     f.stockFaible = stock.stockFaible;
-    QList<sales::VenteDue> dues;
-    for (const MontantsDB::VenteMontant& v : db.ventes())
-        dues.append({ v.id, v.clientId, v.total });
-    f.creances = sales::creances(dues, PaymentDB().getPaidAmountsByVente());
+    f.creances = chargerCreances();
     return f;
 }
 

@@ -25,8 +25,12 @@ struct DashboardFigures {
     sales::Creances creances;
 };
 
-// The sums and counts by aggregate statements (one scan per table); what clients owe from the
-// sales and their payments (added in payment order, as every balance is). Throws DatabaseError.
+// What clients owe, from the sales that may still be owed (MontantsDB::ventesDues): the same
+// figure as sales::creances over every sale and payment. Throws DatabaseError.
+sales::Creances chargerCreances();
+
+// The sums and counts by aggregate statements (one scan per table) and what clients owe.
+// Throws DatabaseError.
 DashboardFigures readDashboardFigures(const QDateTime& now);
 
 } // namespace velmora::reporting

@@ -1,7 +1,7 @@
 #include "reporting/statistiques.h"
 
 #include "database/montants_db.h"
-#include "database/payment_db.h"
+#include "reporting/dashboard_figures.h"
 #include "util/format.h"
 
 namespace velmora::reporting {
@@ -36,11 +36,7 @@ StatistiquesSource chargerSource()
     StatistiquesSource s;
     const std::vector<MontantsDB::VenteMontant> ventes = db.ventes();
     s.activite = Activite(ventes, db.lignesVendues(), db.entreesStock(), db.depenses());
-    QList<sales::VenteDue> dues;
-    dues.reserve(qsizetype(ventes.size()));
-    for (const MontantsDB::VenteMontant& v : ventes)
-        dues.append({ v.id, v.clientId, v.total });
-    s.creances = sales::creances(dues, PaymentDB().getPaidAmountsByVente());
+    s.creances = chargerCreances();
     s.inventaire = chargerInventaire();
     s.effectifs.clients = db.count(QStringLiteral("clients"));
     s.effectifs.categories = db.count(QStringLiteral("categories"));

@@ -14,8 +14,9 @@ class DropDown;
 // The period of a report screen: a drop-down of the periods an owner asks about ("Aujourd'hui"
 // … "Période personnalisée…") and, for a custom period, two date buttons ("Du", "Au"). From the
 // keyboard: the arrows change the period in the drop-down; Tab reaches the date buttons, whose
-// calendars open with Space or Enter. A custom period starts on the period shown before it and
-// keeps its first day on or before its last (choosing one end moves the other when needed).
+// calendars open with Space. A custom period, when first chosen, starts on the period shown until
+// then, and keeps its first day on or before its last (choosing one end moves the other when
+// needed).
 class PeriodSelector : public QWidget {
     Q_OBJECT
 public:

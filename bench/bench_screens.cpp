@@ -1,6 +1,6 @@
 // Screens over the reference shop of 100 000 sales: opening a screen until its figures are
-// shown (the loading indicator is painted first), a period change of the profitability screen
-// and a keystroke in the expense search box, each repainted. Run in a Release build (offscreen by default).
+// shown (the loading indicator is painted first), a period change of the profitability and the
+// statistics screens and a keystroke in the expense search box, each repainted. Run in a Release build (offscreen by default).
 #include "reference_shop.h"
 
 #include "database/database_service.h"
@@ -74,22 +74,28 @@ void BM_DepensesKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_DepensesKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One period chosen in the selector, the screen repainted.
-void BM_ChangerPeriodeEcran(benchmark::State& state)
+// One period chosen in the selector (each of the six named periods in turn), the screen
+// repainted: the time an owner waits after a choice.
+template <typename Screen> void changePeriod(benchmark::State& state)
 {
-    ui::RentabilitePage screen;
+    Screen screen;
     screen.resize(1116, 708);
     screen.show();
     while (!screen.isLoaded())
         QApplication::processEvents();
-    auto* selector = screen.findChild<ui::DropDown*>(QStringLiteral("periodeSelector"));
+    auto* selector = screen.template findChild<ui::DropDown*>(QStringLiteral("periodeSelector"));
     int i = 0;
     for (auto _ : state) {
-        selector->setCurrentIndex(i++ % 4);
+        selector->setCurrentIndex(i++ % 6);
         screen.repaint();
     }
 }
-BENCHMARK(BM_ChangerPeriodeEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChangerPeriodeRentabiliteEcran(benchmark::State& state) { changePeriod<ui::RentabilitePage>(state); }
+BENCHMARK(BM_ChangerPeriodeRentabiliteEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChangerPeriodeStatistiquesEcran(benchmark::State& state) { changePeriod<ui::StatistiquesPage>(state); }
+BENCHMARK(BM_ChangerPeriodeStatistiquesEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

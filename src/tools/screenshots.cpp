@@ -1,7 +1,7 @@
 // velmora-screenshots <folder>: shows each finished screen at 1366 x 768 on a demo database
 // in a temporary folder and writes one PNG per screen into <folder>, the printed statistics
-// report as a PDF, the six sample documents as PDF and PNG pages (with the gradient header and
-// with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
+// report, profitability analysis and expense list as PDFs and PNG pages, the six sample documents as PDF and PNG pages (with the
+// gradient header and with a header image), and a sample export of the demo sales in each format (ventes.xlsx, ventes.csv).
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
@@ -17,8 +17,10 @@
 #include "database/stock_db.h"
 #include "database/user_db.h"
 #include "database/vente_db.h"
+#include "depenses/depense_rules.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
+#include "reporting/rentabilite_analyse.h"
 #include "reporting/statistiques.h"
 #include "sales/vente_recording.h"
 #include "services/backup_config.h"
@@ -28,16 +30,22 @@
 #include "services/update_progress.h"
 #include "settings/boutique_images.h"
 #include "ui/components/autocomplete_field.h"
+#include "ui/components/column_chart.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/components/drop_down.h"
+#include "ui/components/kpi_card.h"
+#include "ui/components/period_selector.h"
 #include "ui/pages/client_management.h"
+#include "ui/pages/dashboard_page.h"
 #include "ui/pages/demande_form_dialog.h"
 #include "ui/pages/demande_line_block.h"
 #include "ui/pages/demande_management.h"
 #include "ui/pages/paiement_form_dialog.h"
 #include "ui/pages/paiement_management.h"
+#include "ui/pages/rentabilite_page.h"
 #include "ui/pages/settings_export_tab.h"
 #include "ui/pages/settings_page.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/pages/users_page.h"
 #include "ui/pages/vente_comptoire_page.h"
 #include "ui/pages/vente_management.h"
@@ -89,6 +97,13 @@
 using namespace velmora;
 
 namespace {
+
+// The custom period of the screenshots and printed reports: the last thirty days.
+reporting::Period lastThirtyDays()
+{
+    const QDate today = Clock::now().date();
+    return { today.addDays(-29), today };
+}
 
 // One window on the demo database, driven the way a person would.
 class Session {
@@ -546,10 +561,51 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Statistiques"));
                 s.scrollToEnd();
             } },
+        // A custom period: the last thirty days, beside the thirty before.
+        { QStringLiteral("statistiques_periode.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Statistiques"));
+                if (auto* page = s.screen<ui::StatistiquesPage>())
+                    page->periodSelector()->setCustom(lastThirtyDays());
+                Session::wait(200);
+            } },
         { QStringLiteral("rentabilite.png"),
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Rentabilité"));
+            } },
+        { QStringLiteral("rentabilite_periode.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+                if (auto* page = s.screen<ui::RentabilitePage>())
+                    page->periodSelector()->setCustom(lastThirtyDays());
+                Session::wait(200);
+            } },
+        // The twelve months, the value of the current one shown from the keyboard.
+        { QStringLiteral("rentabilite_mois.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Rentabilité"));
+                auto* page = s.screen<ui::RentabilitePage>();
+                auto* chart = page ? page->findChild<ui::ColumnChart*>(QStringLiteral("evolutionChart")) : nullptr;
+                if (!chart)
+                    return;
+                QWidget* card = chart->parentWidget();
+                page->scrollArea()->verticalScrollBar()->setValue(card->mapTo(page->scrollArea()->widget(), QPoint()).y() - 60);
+                chart->setFocus(Qt::TabFocusReason);
+                Session::wait(200);
+            } },
+        // "Créances clients" opens the payments of the sales still owed.
+        { QStringLiteral("paiements_non_soldees.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+                Session::wait(300);
+                if (auto* page = s.screen<ui::DashboardPage>())
+                    Q_EMIT page->creancesCard()->activated();
+                Session::wait(400);
             } },
         { QStringLiteral("rentabilite_fin.png"),
             [](Session& s) {
@@ -1096,12 +1152,42 @@ QStringList writeDemandePdfs(const QString& outDir, QStringList* failed)
     return written;
 }
 
-// The statistics report of the demo shop, as printed.
-bool writeStatisticsPdf(const QString& path)
+// The reports of the demo shop as printed, each as a PDF and one PNG per page: the statistics and
+// the profitability of the last thirty days, and this month's expenses.
+QStringList writeReportDocuments(const QString& outDir, QStringList* failed)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write(PrintModule::statistiquesPdf(reporting::chargerStatistiques(Clock::now()))) > 0;
+    QStringList written;
+    const auto write = [&](const QString& base, const documents::Document& document) {
+        const QString pdf = outDir + QLatin1Char('/') + base + QStringLiteral(".pdf");
+        QFile file(pdf);
+        const QByteArray bytes = document.toPdf();
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            written << pdf;
+        else
+            *failed << pdf;
+        const QList<QImage> pages = document.renderPages(2.0);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const QString png = QStringLiteral("%1/%2-%3.png").arg(outDir, base).arg(i + 1);
+            (pages.at(i).save(png) ? written : *failed) << png;
+        }
+    };
+    const Boutique boutique = BoutiqueDB().getBoutique();
+    const QDate today = Clock::now().date();
+    write(QStringLiteral("rapport_statistiques"),
+        PrintModule::buildStatistiques(boutique,
+            reporting::calculerStatistiques(
+                reporting::chargerSource(), reporting::PeriodKind::Personnalisee, today, lastThirtyDays())));
+    write(QStringLiteral("analyse_rentabilite"),
+        PrintModule::buildRentabilite(boutique,
+            reporting::RentabiliteAnalyse::charger(today).rapport(reporting::PeriodKind::Personnalisee, lastThirtyDays())));
+    depenses::DepenseFilter filter;
+    filter.start = QDate(today.year(), today.month(), 1);
+    filter.end = today;
+    const QList<depenses::DepenseRow> rows = depenses::prepareDepenses(DepenseDB().getAllDepenses());
+    const QList<int> shown
+        = depenses::filterDepenses(rows, filter, depenses::depenseOrder(rows, depenses::DepenseSort::Date, false));
+    write(QStringLiteral("liste_depenses"), PrintModule::buildDepenses(boutique, depenses::listeDepenses(rows, shown, filter)));
+    return written;
 }
 
 } // namespace
@@ -1160,14 +1246,9 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
-    const QString pdf = outDir + QStringLiteral("/rapport_statistiques.pdf");
-    if (writeStatisticsPdf(pdf)) {
-        std::printf("%s\n", qPrintable(pdf));
-    } else {
-        std::fprintf(stderr, "Échec: %s\n", qPrintable(pdf));
-        ++failures;
-    }
     QStringList failed;
+    for (const QString& path : writeReportDocuments(outDir, &failed))
+        std::printf("%s\n", qPrintable(path));
     for (const QString& path : writeDemandePdfs(outDir, &failed))
         std::printf("%s\n", qPrintable(path));
     for (const QString& path : documents::writeSamples(outDir, &failed))

@@ -2,11 +2,13 @@
 #include "database/client_db.h"
 #include "database/depense_db.h"
 #include "database/fournisseur_db.h"
+#include "database/payment_db.h"
 #include "database/produit_db.h"
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "devtools/demo_generator.h"
 #include "reporting/dashboard_figures.h"
+#include "reporting/statistiques.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -70,8 +72,10 @@ private Q_SLOTS:
         const DashboardFigures f = readDashboardFigures(Clock::now());
         for (double amount : { f.ventesJour, f.depensesJour, f.ventesMois, f.depensesMois })
             QCOMPARE(format::amountF(amount), QStringLiteral("0 F"));
-        for (qint64 count : { f.stockFaible, f.produits, f.nouveauxClients, f.categories, f.clients, f.fournisseurs })
+        for (qint64 count : { f.stockFaible, f.produitsEnStock, f.produits, f.nouveauxClients, f.categories, f.clients,
+                 f.fournisseurs, f.creances.clients })
             QCOMPARE(count, 0);
+        QCOMPARE(format::amountF(f.creances.montant), QStringLiteral("0 F"));
     }
 
     // One sale, one expense and one client dated `when`, seen from `now`.
@@ -84,14 +88,14 @@ private Q_SLOTS:
         const QDateTime mid = at(2026, 12, 15, 10, 15);
         const QDateTime first = at(2026, 12, 1, 8, 0);
         const QDateTime leap = at(2028, 2, 10, 12, 0);
-        QTest::newRow("today 23:59") << mid << at(2026, 12, 15, 23, 59) << true << true;
+        QTest::newRow("today 23:59:59.999") << mid << at(2026, 12, 15, 23, 59).addMSecs(59999) << true << true;
         QTest::newRow("today 00:00") << mid << at(2026, 12, 15) << true << true;
-        QTest::newRow("yesterday 23:59") << mid << at(2026, 12, 14, 23, 59) << false << true;
+        QTest::newRow("yesterday 23:59:59.999") << mid << at(2026, 12, 15).addMSecs(-1) << false << true;
         QTest::newRow("tomorrow 00:00") << mid << at(2026, 12, 16) << false << true;
-        QTest::newRow("1st: previous day 10:00") << first << at(2026, 11, 30, 10, 0) << false << true;
-        QTest::newRow("1st: previous day 00:00") << first << at(2026, 11, 30) << false << false;
+        QTest::newRow("1st: previous day 10:00") << first << at(2026, 11, 30, 10, 0) << false << false;
+        QTest::newRow("1st: previous day 23:59:59.999") << first << at(2026, 12, 1).addMSecs(-1) << false << false;
         QTest::newRow("1st: itself at 00:00") << first << at(2026, 12, 1) << true << true;
-        QTest::newRow("last day 23:59") << first << at(2026, 12, 31, 23, 59) << false << true;
+        QTest::newRow("last day 23:59:59.999") << first << at(2027, 1, 1).addMSecs(-1) << false << true;
         QTest::newRow("next month 00:00") << first << at(2027, 1, 1) << false << false;
         QTest::newRow("middle of last month") << mid << at(2026, 11, 15, 12, 0) << false << false;
         QTest::newRow("same day last year") << mid << at(2025, 12, 15, 12, 0) << false << false;
@@ -138,15 +142,17 @@ private Q_SLOTS:
         QCOMPARE(format::amountF(f.depensesMois), shown);
     }
 
+    // "Stock Faible" counts products with 10 or fewer in stock (not stock entries); "Produits en
+    // Stock" those with more than 0.
     void countsAndLowStock()
     {
         TestEnv env;
         const qint64 riz = addProduit();
         const qint64 huile = addProduit();
-        addProduit();
-        addStock(riz, 10); // counts
-        addStock(riz, 11); // does not
-        addStock(huile, 3); // two small entries of one product count twice
+        addProduit(); // none in stock
+        addStock(riz, 10); // two entries, 21 in stock: not low
+        addStock(riz, 11);
+        addStock(huile, 3); // two small entries, 5 in stock: one low product
         addStock(huile, 2);
         for (const char* nom : { "Boissons", "Alimentation" }) {
             Categorie c;
@@ -161,7 +167,8 @@ private Q_SLOTS:
             addClient(Clock::now().addYears(-1));
 
         const DashboardFigures f = readDashboardFigures(Clock::now());
-        QCOMPARE(f.stockFaible, 3);
+        QCOMPARE(f.stockFaible, 2);
+        QCOMPARE(f.produitsEnStock, 2);
         QCOMPARE(f.produits, 3);
         QCOMPARE(f.categories, 2);
         QCOMPARE(f.fournisseurs, 1);
@@ -169,11 +176,43 @@ private Q_SLOTS:
         QCOMPARE(f.nouveauxClients, 0);
     }
 
-    // On a generated shop the aggregate statement agrees with the figures computed over full
-    // reads, day by calendar day and month by its window.
+    // What clients owe: the database adds whole payments, the program adds the others one by one
+    // as every balance is added; both give what the full reads give.
+    void creancesClients()
+    {
+        TestEnv env;
+        VenteDB db;
+        const auto sale = [&db](qint64 client, double total, const QList<double>& amounts) {
+            const qint64 id = db.createVente(Vente { std::nullopt, client, Clock::now(), total, std::nullopt, std::nullopt });
+            for (double amount : amounts) {
+                Payment p;
+                p.venteId = id;
+                p.amount = amount;
+                PaymentDB().create(p);
+            }
+        };
+        sale(1, 10000, { 3000, 1000 }); // 6 000 owed
+        sale(2, 2500, {}); // nothing paid: 2 500 owed
+        sale(1, 3000, { 3000 }); // paid
+        sale(3, 0.3, { 0.1, 0.2 }); // 0.1 + 0.2 is above 0.3: paid
+        sale(3, 0.7, { 0.2, 0.3 }); // 0.2 remains
+        sale(4, 1000.5, { 500.25 }); // 500.25 owed
+        sale(5, 800, { 900 }); // overpaid: owes nothing, takes nothing off
+        const DashboardFigures f = readDashboardFigures(Clock::now());
+        const sales::Creances full = sales::creances(VenteDB().getAllVentes(), PaymentDB().getPaidAmountsByVente());
+        QCOMPARE(f.creances.montant, full.montant);
+        QCOMPARE(f.creances.ventes, full.ventes);
+        QCOMPARE(f.creances.clients, full.clients);
+        QCOMPARE(f.creances.ventes, 4);
+        QCOMPARE(f.creances.clients, 4);
+        QCOMPARE(format::amountF(f.creances.montant), QStringLiteral("9000 F")); // 9000.45
+    }
+
+    // On a generated shop the aggregate statements agree with the figures computed over full
+    // reads, by calendar day and month, and with the statistics screen's.
     void agreesWithFullReads()
     {
-        TestEnv env(at(2026, 12, 1, 18, 0));
+        TestEnv env(at(2026, 12, 2, 18, 0));
         demo::GeneratorOptions o = demo::GeneratorOptions::small();
         o.recentDays = 3;
         o.recentShare = 0.5;
@@ -181,8 +220,7 @@ private Q_SLOTS:
 
         const QDateTime now = Clock::now();
         const QDate today = now.date();
-        const auto month = PeriodWindow::around(QDate(today.year(), today.month(), 1).startOfDay(),
-            QDate(today.year(), today.month(), today.daysInMonth()).startOfDay());
+        const Period month = Period::month(today);
         double ventesJour = 0;
         double ventesMois = 0;
         int ventesDansJour = 0;
@@ -207,8 +245,11 @@ private Q_SLOTS:
         for (const Client& c : clients)
             nouveaux += month.contains(c.createdAt) ? 1 : 0;
         qint64 faible = 0;
-        for (const Stock& s : StockDB().getAllStocks())
-            faible += s.quantite <= 10 ? 1 : 0;
+        qint64 enStock = 0;
+        for (const Produit& p : ProduitDB().getAllProduits()) {
+            faible += p.quantiteEnStock <= 10 ? 1 : 0;
+            enStock += p.quantiteEnStock > 0 ? 1 : 0;
+        }
 
         const DashboardFigures f = readDashboardFigures(now);
         QVERIFY(ventesDansJour > 0);
@@ -220,6 +261,22 @@ private Q_SLOTS:
         QCOMPARE(f.nouveauxClients, nouveaux);
         QCOMPARE(f.clients, clients.size());
         QCOMPARE(f.stockFaible, faible);
+        QCOMPARE(f.produitsEnStock, enStock);
+        QVERIFY(faible > 0 && faible < f.produits);
+
+        // The same words give the same numbers on the statistics screen.
+        const StatistiquesData stats = calculerStatistiques(chargerSource(), PeriodKind::Jour, today);
+        QCOMPARE(stats.produitsStockFaible, f.stockFaible);
+        QCOMPARE(stats.produitsEnStock, f.produitsEnStock);
+        QCOMPARE(stats.totalProduits, f.produits);
+        QCOMPARE(stats.creances, f.creances.montant);
+        const sales::Creances full = sales::creances(VenteDB().getAllVentes(), PaymentDB().getPaidAmountsByVente());
+        QCOMPARE(f.creances.montant, full.montant);
+        QCOMPARE(f.creances.clients, full.clients);
+        QCOMPARE(stats.clientsDebiteurs, f.creances.clients);
+        QVERIFY(f.creances.montant > 0);
+        QCOMPARE(stats.periodes.at(0).actuel.ventes, f.ventesJour);
+        QCOMPARE(stats.periodes.at(1).actuel.ventes, f.ventesMois);
         QCOMPARE(f.produits, ProduitDB().getAllProduits().size());
         QCOMPARE(f.categories, CategorieDB().getAllCategories().size());
         QCOMPARE(f.fournisseurs, FournisseurDB().getAllFournisseurs().size());

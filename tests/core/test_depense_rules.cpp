@@ -32,9 +32,10 @@ QList<DepenseRow> three()
 // Dates around a range from the 10th to the 15th.
 QList<DepenseRow> aroundRange()
 {
-    return prepareDepenses({ depense(1, 100, QStringLiteral("a"), at(9, 0)), depense(2, 100, QStringLiteral("b"), at(9, 23, 30)),
-        depense(3, 100, QStringLiteral("c"), at(10, 0)), depense(4, 100, QStringLiteral("d"), at(15, 0)),
-        depense(5, 100, QStringLiteral("e"), at(15, 23, 59)), depense(6, 100, QStringLiteral("f"), at(16, 0)) });
+    return prepareDepenses(
+        { depense(1, 100, QStringLiteral("a"), at(9, 0)), depense(2, 100, QStringLiteral("b"), at(10).addMSecs(-1)),
+            depense(3, 100, QStringLiteral("c"), at(10, 0)), depense(4, 100, QStringLiteral("d"), at(15, 0)),
+            depense(5, 100, QStringLiteral("e"), at(16).addMSecs(-1)), depense(6, 100, QStringLiteral("f"), at(16, 0)) });
 }
 
 QList<qint64> ids(const QList<DepenseRow>& rows, const QList<int>& shown)
@@ -128,11 +129,12 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("end");
         QTest::addColumn<QList<qint64>>("expected");
         using L = QList<qint64>;
-        // The window runs from 24 hours before the start (excluded) to 24 hours after the end (excluded).
-        QTest::newRow("10 to 15") << QDate(2026, 11, 10) << QDate(2026, 11, 15) << L { 2, 3, 4, 5 };
-        QTest::newRow("start only") << QDate(2026, 11, 10) << QDate() << L { 2, 3, 4, 5, 6 };
+        // The range holds its days whole: from 00:00 of the first to 23:59:59.999 of the last.
+        QTest::newRow("10 to 15") << QDate(2026, 11, 10) << QDate(2026, 11, 15) << L { 3, 4, 5 };
+        QTest::newRow("start only") << QDate(2026, 11, 10) << QDate() << L { 3, 4, 5, 6 };
         QTest::newRow("end only") << QDate() << QDate(2026, 11, 14) << L { 1, 2, 3 };
         QTest::newRow("one day") << QDate(2026, 11, 15) << QDate(2026, 11, 15) << L { 4, 5 };
+        QTest::newRow("the day before the range") << QDate(2026, 11, 9) << QDate(2026, 11, 9) << L { 1, 2 };
     }
     void dateRange()
     {
@@ -182,6 +184,33 @@ private Q_SLOTS:
         QCOMPARE(format::amountF(f.plusElevee), plusElevee);
         sortDepenses(r, shown, DepenseSort::Description, true);
         QCOMPARE(depenseFigures(r, shown).total, f.total);
+    }
+
+    // What is printed and exported is the list as shown: its rows in order, its figures, its filters.
+    void printedAndExportedAsListed()
+    {
+        const QList<DepenseRow> r = three();
+        DepenseFilter filter;
+        filter.search = QStringLiteral("e");
+        filter.minAmount = QStringLiteral(" 2000 ");
+        filter.start = QDate(2026, 11, 1);
+        filter.end = QDate(2026, 11, 30);
+        const QList<int> shown = filterDepenses(r, filter, depenseOrder(r, DepenseSort::Montant, false));
+        const ListeDepenses liste = listeDepenses(r, shown, filter);
+        QCOMPARE(liste.filtres, QStringLiteral("Recherche « e » · Montant min : 2000 · Du 01/11/2026 au 30/11/2026"));
+        QCOMPARE(liste.nombre, 2);
+        QCOMPARE(liste.total, 8500.0);
+        QCOMPARE(liste.lignes,
+            (QList<QStringList> { { "#3", "07/11/2026", "Loyer boutique", "6000 F", "20/11/2026" },
+                { "#2", "12/11/2026", "Transport marchandises", "2500 F", "12/11/2026" } }));
+        QCOMPARE(filtresTexte({}), QStringLiteral("Toutes les dépenses"));
+
+        const ExportTable t = exportDepenses(r, shown);
+        QCOMPARE(t.columns, (QStringList { "ID", "Date", "Description", "Montant (FCFA)", "Créé le" }));
+        QCOMPARE(t.rows.size(), 2);
+        QCOMPARE(t.rows.at(0),
+            (QVariantList {
+                3LL, QStringLiteral("07/11/2026"), QStringLiteral("Loyer boutique"), 6000.0, QStringLiteral("20/11/2026") }));
     }
 
     void largestOfNegatives()

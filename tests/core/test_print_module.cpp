@@ -7,6 +7,7 @@
 #include "documents/document_parts.h"
 #include "documents/document_style.h"
 #include "documents/print_module.h"
+#include "reporting/statistiques.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -448,16 +449,27 @@ private Q_SLOTS:
     void statisticsReport()
     {
         StatistiquesData s;
-        s.ventesJour = 10000;
-        s.depensesJour = 0;
-        s.beneficesJour = 4000.9;
-        s.margeBruteJour = 4000;
-        s.tauxMargeJour = 40;
-        s.ventesMois = 250000;
-        s.depensesMois = 260000;
-        s.beneficesMois = -160000.7;
-        s.margeBruteMois = 100000;
-        s.tauxMargeMois = 33.333;
+        StatistiquesPeriode day = reporting::titresPeriode(reporting::PeriodKind::Jour);
+        day.libelle = QStringLiteral("15/12/2026");
+        day.libellePrecedent = QStringLiteral("14/12/2026");
+        day.actuel.ventes = 10000;
+        day.actuel.benefices = 4000.9;
+        day.actuel.margeBrute = 4000;
+        day.actuel.margeReelle = 3100;
+        day.actuel.tauxMarge = 40;
+        day.actuel.couverture = 82.5;
+        day.ventes = reporting::evolution(10000, 8888.89);
+        day.benefices = reporting::evolution(4000.9, 3200.72);
+        day.tauxMarge = reporting::evolutionTaux(40, 40, true);
+        StatistiquesPeriode month = reporting::titresPeriode(reporting::PeriodKind::Mois);
+        month.libelle = QStringLiteral("01/12/2026 - 31/12/2026");
+        month.libellePrecedent = QStringLiteral("01/11/2026 - 30/11/2026");
+        month.actuel.ventes = 250000;
+        month.actuel.depenses = 260000;
+        month.actuel.benefices = -160000.7;
+        month.actuel.margeBrute = 100000;
+        month.actuel.tauxMarge = 33.333;
+        s.periodes = { day, month };
         s.ventesTotal = 9876543;
         s.tauxMargeGlobal = 0;
         s.totalProduits = 4;
@@ -466,25 +478,80 @@ private Q_SLOTS:
         s.totalClients = 12;
         s.totalFournisseurs = 5;
         s.totalCategories = 6;
+        s.creances = 125000;
+        s.clientsDebiteurs = 3;
         const auto doc = PrintModule::buildStatistiques(shop(), s);
         QCOMPARE(doc.title(), QStringLiteral("RAPPORT STATISTIQUES 15/12/2026"));
         const QString text = PdfProbe(doc.toPdf()).text();
-        for (const char* title : { "CHIFFRES DE LA JOURNÉE", "CHIFFRES DU MOIS", "CHIFFRES DE L'ANNÉE", "INVENTAIRE & STOCK",
-                 "RÉSEAU COMMERCIAL", "RÉSUMÉ GLOBAL" })
+        for (const char* title :
+            { "CHIFFRES DE LA JOURNÉE", "CHIFFRES DU MOIS", "INVENTAIRE & STOCK", "RÉSEAU COMMERCIAL", "RÉSUMÉ GLOBAL" })
             VERIFY_MATCH(text, QStringLiteral("^%1$").arg(QString::fromUtf8(title)));
+        VERIFY_MATCH(text, "^Période : 15/12/2026 — comparée au 14/12/2026$");
+        VERIFY_MATCH(text, "^Prix d'achat réels : 82 % du CA$");
         VERIFY_MATCH(text, "^10000 F +0 ?F +4000 F$"); // pdftotext may drop the blank of a short word
-        VERIFY_MATCH(text, "^Ventes +Dépenses +Bénéfices$");
-        VERIFY_MATCH(text, "^4000 F +40\\.0%$");
-        VERIFY_MATCH(text, "^Marge Brute +Taux de Marge$");
+        // Each change beside its label.
+        VERIFY_MATCH(text, "^Ventes +\\+12\\.5% +Dépenses +— +Bénéfices +\\+25\\.0%$");
+        VERIFY_MATCH(text, "^4000 F +3100 F +40\\.0%$");
+        VERIFY_MATCH(text, "^Marge estimée +— +Marge réelle +— +Taux de Marge +0\\.0 pt$");
         VERIFY_MATCH(text, "^250000 F +260000 F +-160000 F$");
-        VERIFY_MATCH(text, "^100000 F +33\\.3%$");
+        VERIFY_MATCH(text, "^100000 F +0 ?F +33\\.3%$");
+        VERIFY_MATCH(text, "^Prix d'achat estimés$");
         VERIFY_MATCH(text, "^4 +1 +3$");
         VERIFY_MATCH(text, "^Total Produits +En Stock +Stock Faible$");
-        VERIFY_MATCH(text, "^12 +5 +6$");
-        VERIFY_MATCH(text, "^Clients +Fournisseurs +Catégories$");
+        VERIFY_MATCH(text, "^12 +5 +6 +125000 F$");
+        VERIFY_MATCH(text, "^Clients +Fournisseurs +Catégories +Créances clients$");
+        VERIFY_MATCH(text, "3 clients$");
         VERIFY_MATCH(text, "^9876543 F +0 ?F +0 ?F$");
-        VERIFY_MATCH(text, "^Marge Brute Totale +Taux de Marge Global$");
+        VERIFY_MATCH(text, "^Marge estimée totale +Taux de Marge Global$");
         VERIFY_MATCH(text, "^0 ?F +0\\.0%$");
+    }
+
+    // The profitability analysis and the expense list, as the screens hand them over.
+    void profitabilityAndExpenseDocuments()
+    {
+        reporting::RentabiliteRapport r;
+        r.periode = QStringLiteral("Ce mois");
+        r.libelle = QStringLiteral("01/12/2026 - 31/12/2026");
+        r.libellePrecedent = QStringLiteral("01/11/2026 - 30/11/2026");
+        r.actuel.chiffreAffaires = 3500;
+        r.actuel.coutsAchats = 1800;
+        r.actuel.margeBrute = 1700;
+        r.actuel.margeReelle = 1200;
+        r.actuel.benefices = 1600;
+        r.actuel.depenses = 100;
+        r.actuel.couverture = 28.6;
+        r.precedent.chiffreAffaires = 2000;
+        r.tableau = reporting::tableauRentabilite(r.actuel, r.precedent);
+        r.evolution = reporting::douzeDerniersMois({ { 202612, 1700 }, { 202611, -800 } }, QDate(2026, 12, 15));
+        r.topProduits = { { QStringLiteral("Riz parfumé 25 kg"), 1200 } };
+        const auto analyse = PrintModule::buildRentabilite(shop(), r);
+        QCOMPARE(analyse.title(), QStringLiteral("ANALYSE DE RENTABILITÉ 15/12/2026"));
+        const QString text = PdfProbe(analyse.toPdf()).text();
+        VERIFY_MATCH(text, "^Période: Ce mois \\(01/12/2026 - 31/12/2026\\)$");
+        VERIFY_MATCH(text, "^Comparée à la période précédente : 01/11/2026 - 30/11/2026$");
+        VERIFY_MATCH(text, "^3500 F +1700 F +1200 F +1600 F +100 F$");
+        VERIFY_MATCH(text, "^\\+75\\.0%");
+        VERIFY_MATCH(text, "^Chiffre d'Affaires +3.500 +100\\.0% +\\+75\\.0% +Excellent$");
+        VERIFY_MATCH(text, "^nov\\. 2026 +-800$");
+        VERIFY_MATCH(text, "^Riz parfumé 25 kg +1.200$");
+
+        ListeDepenses l;
+        l.filtres = QStringLiteral("Du 01/12/2026 au 15/12/2026");
+        l.total = 77500;
+        l.nombre = 2;
+        l.moyenne = 38750;
+        l.plusElevee = 75000;
+        l.lignes = { { "#2", "14/12/2026", "Loyer de la boutique", "75000 F", "14/12/2026" },
+            { "#1", "01/12/2026", "Transport", "2500 F", "01/12/2026" } };
+        const auto liste = PrintModule::buildDepenses(shop(), l);
+        QCOMPARE(liste.title(), QStringLiteral("LISTE DES DÉPENSES 15/12/2026"));
+        const QString lines = PdfProbe(liste.toPdf()).text();
+        VERIFY_MATCH(lines, "^Filtres : Du 01/12/2026 au 15/12/2026$");
+        VERIFY_MATCH(lines, "^77500 F +2 +38750 F +75000 F$");
+        VERIFY_MATCH(lines, "^#2 +14/12/2026 +Loyer de la boutique +75000 F +14/12/2026$");
+        ListeDepenses none;
+        none.filtres = QStringLiteral("Toutes les dépenses");
+        VERIFY_MATCH(PdfProbe(PrintModule::buildDepenses(shop(), none).toPdf()).text(), "^Aucune dépense trouvée$");
     }
 
     void printHandsTheDocumentToThePrintService()

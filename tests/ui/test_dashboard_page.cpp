@@ -11,6 +11,7 @@
 #include "support/async_wait.h"
 #include "support/server_process.h"
 #include "support/test_env.h"
+#include "ui/components/kpi_card.h"
 #include "ui/components/section_title.h"
 #include "ui/pages/backup_stats_card.h"
 #include "ui/pages/dashboard_page.h"
@@ -33,7 +34,7 @@ namespace {
 // No backup server answers here unless a test starts one.
 const QString kNoServer = QStringLiteral("http://127.0.0.1:1/api");
 
-const char* const kAmountCards[] = { "kpiVentesJour", "kpiDepensesJour", "kpiVentesMois", "kpiDepensesMois" };
+const char* const kAmountCards[] = { "kpiVentesJour", "kpiDepensesJour", "kpiVentesMois", "kpiDepensesMois", "kpiCreances" };
 const char* const kCountCards[] = { "kpiStockFaible", "kpiProduitsJour", "kpiNouveauxClients", "kpiProduitsMois", "kpiCategories",
     "kpiProduits", "kpiClients", "kpiFournisseurs" };
 
@@ -88,10 +89,12 @@ private Q_SLOTS:
         test::TestEnv env(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         addVente(QDateTime(QDate(2026, 12, 1), QTime(8, 0)), 1000.25);
         addVente(QDateTime(QDate(2026, 12, 1), QTime(8, 30)), 234.25);
-        addVente(QDateTime(QDate(2026, 11, 30), QTime(10, 0)), 5000); // in the month's window only
-        addVente(QDateTime(QDate(2026, 11, 30), QTime(0, 0)), 7000); // in neither
+        addVente(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59, 999)), 5000); // last month's
+        addVente(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)), 7000); // this month's, not today's
         addDepense(QDateTime(QDate(2026, 12, 1), QTime(7, 0)), 1234.4);
         addDepense(QDateTime(QDate(2026, 11, 20), QTime(7, 0)), 900);
+        // Two entries of one product (21 in stock) and a product with none: one product in stock,
+        // one low.
         const qint64 riz = addProduit();
         addProduit();
         StockDB().create(Stock { std::nullopt, 1, riz, 10, 100, Clock::now(), Clock::nowMs(), std::nullopt });
@@ -105,12 +108,16 @@ private Q_SLOTS:
         QVERIFY(test::showLoaded(page, { 1100, 760 }));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesJour")), QStringLiteral("1235 F"));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiDepensesJour")), QStringLiteral("1234 F"));
-        QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesMois")), QStringLiteral("6235 F"));
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesMois")), QStringLiteral("8235 F"));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiDepensesMois")), QStringLiteral("1234 F"));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiStockFaible")), QStringLiteral("1"));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiNouveauxClients")), QStringLiteral("1"));
-        for (const char* name : { "kpiProduitsJour", "kpiProduitsMois", "kpiProduits" })
-            QCOMPARE(kpiValue(&page, QLatin1String(name)), QStringLiteral("2"));
+        for (const char* name : { "kpiProduitsJour", "kpiProduitsMois" })
+            QCOMPARE(kpiValue(&page, QLatin1String(name)), QStringLiteral("1"));
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiProduits")), QStringLiteral("2"));
+        // Nothing is paid on the four sales of the client 1.
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiCreances")), QStringLiteral("13235 F"));
+        QCOMPARE(page.creancesCard()->note(), QStringLiteral("1 client"));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiClients")), QStringLiteral("1"));
 
         // F5 reads again.
@@ -157,8 +164,9 @@ private Q_SLOTS:
             QStringList sections;
             for (const SectionTitle* t : page.findChildren<SectionTitle*>())
                 sections << t->title();
-            QCOMPARE(
-                sections, (QStringList { "CHIFFRES DE LA JOURNEE", "CHIFFRES DU MOIS", "INFORMATIONS GENERALES", "SYSTÈME" }));
+            QCOMPARE(sections,
+                (QStringList {
+                    "CHIFFRES DE LA JOURNEE", "CHIFFRES DU MOIS", "INFORMATIONS GENERALES", "CRÉANCES CLIENTS", "SYSTÈME" }));
             BackupStatsCard* card = page.backupCard();
             QVERIFY(card);
             const QWidget* last = page.findChild<QWidget*>(QStringLiteral("kpiFournisseurs"));

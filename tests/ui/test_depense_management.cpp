@@ -1,7 +1,10 @@
 #include "catalogue_gui.h"
 #include "database/depense_db.h"
 #include "database/sql.h"
+#include "documents/print_module.h"
+#include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "support/xlsx_probe.h"
 #include "ui/components/date_range_button.h"
 #include "ui/components/dialogs.h"
 #include "ui/pages/depense_form_dialog.h"
@@ -11,9 +14,11 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -263,6 +268,49 @@ private Q_SLOTS:
         QTest::mouseClick(reset, Qt::LeftButton);
         QCOMPARE(range->text(), QStringLiteral("Sélectionner dates"));
         QCOMPARE(ids(), (QStringList { id(a), id(c), id(b) })); // the sort stays
+    }
+
+    // The list as filtered and sorted prints as a document and saves for a spreadsheet.
+    void printAndExportTheListShown()
+    {
+        test::TestEnv env;
+        addDepense(75000, QStringLiteral("Loyer de la boutique"), at(1, 9), at(1, 9));
+        addDepense(2500, QStringLiteral("Transport des marchandises"), at(10, 8), at(10, 8));
+        addDepense(1500, QStringLiteral("Sachets et emballages"), at(12, 17), at(12, 17));
+        DepenseManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        typeInto(&screen, QStringLiteral("maxAmountField"), QStringLiteral("3000"));
+        QCOMPARE(screen.shownCount(), 2);
+
+        QList<PrintModule::Document> handed;
+        PrintModule::setPrintHandler([&](const PrintModule::Document& d) { handed << d; });
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("printDepensesButton")), Qt::LeftButton);
+        QTest::keyClick(&screen, Qt::Key_P, Qt::ControlModifier);
+        PrintModule::setPrintHandler({});
+        QCOMPARE(handed.size(), 2);
+        QCOMPARE(handed.first().title(), QStringLiteral("LISTE DES DÉPENSES 15/12/2026"));
+        const QString text = test::PdfProbe(handed.first().toPdf()).text();
+        QVERIFY(text.contains(QStringLiteral("Filtres : Montant max : 3000")));
+        QVERIFY(text.contains(QStringLiteral("Sachets et emballages")));
+        QVERIFY(text.contains(QStringLiteral("4000 F")));
+        QVERIFY(!text.contains(QStringLiteral("Loyer de la boutique")));
+
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("depenses.csv"));
+        Dialogs::setNextFileName(csv);
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("csvDepensesButton")), Qt::LeftButton);
+        QTRY_COMPARE(toastText(&screen), QStringLiteral("Export réussi ! Fichier sauvegardé: %1").arg(csv));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+            QStringLiteral("\"ID\",\"Date\",\"Description\",\"Montant (FCFA)\",\"Créé le\"\n"
+                           "\"3\",\"12/12/2026\",\"Sachets et emballages\",\"1500.0\",\"12/12/2026\"\n"
+                           "\"2\",\"10/12/2026\",\"Transport des marchandises\",\"2500.0\",\"10/12/2026\"\n"));
+        const QString xlsx = dir.filePath(QStringLiteral("depenses.xlsx"));
+        Dialogs::setNextFileName(xlsx);
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("excelDepensesButton")), Qt::LeftButton);
+        QTRY_COMPARE(toastText(&screen), QStringLiteral("Export Excel réussi ! Fichier sauvegardé: %1").arg(xlsx));
+        QCOMPARE(test::XlsxProbe(xlsx).grid().size(), 3);
     }
 
     void databaseErrorsAreShown()

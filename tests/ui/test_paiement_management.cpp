@@ -3,6 +3,7 @@
 #include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/test_env.h"
+#include "ui/components/chip.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/style.h"
@@ -102,6 +103,37 @@ private Q_SLOTS:
         QCOMPARE(labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucun paiement trouvé"));
         QVERIFY(test::clickButton(table, QStringLiteral("Réinitialiser les filtres")));
         QCOMPARE(table->rowCount(), 3);
+    }
+
+    // The view the reports open: the payments of the sales still owed, and what all of them owe
+    // (sales without any payment included).
+    void unpaidSalesView()
+    {
+        test::TestEnv env;
+        const qint64 awa = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
+        const qint64 ali = test::addClient(QStringLiteral("Ali"), QStringLiteral("71"));
+        const qint64 owed = test::addVente(awa, 10000, Clock::now());
+        test::addPayment(owed, 3000, Clock::now().addDays(-2));
+        const qint64 settled = test::addVente(awa, 2000, Clock::now());
+        test::addPayment(settled, 2000, Clock::now().addDays(-1));
+        test::addVente(ali, 1500, Clock::now()); // nothing paid yet
+        PaiementManagement screen;
+        screen.showView(QString::fromLatin1(PaiementManagement::kNonSoldees));
+        QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        DataTable* table = paiementTable(screen);
+        QCOMPARE(columnTexts(table, ColId), QStringList { "#1" });
+        QCOMPARE(screen.filterPanel()->value(QStringLiteral("venteFilter")).toString(), QStringLiteral("nonSoldees"));
+        QVERIFY(screen.findChild<QFrame*>(QStringLiteral("activeFiltersChip"))->isVisible());
+        const auto chips = [&screen] {
+            QStringList out;
+            for (const Chip* c : screen.findChildren<Chip*>())
+                if (c->isVisibleTo(&screen) && c->objectName() != QLatin1String("activeFiltersChip"))
+                    out << c->text();
+            return out;
+        };
+        QTRY_COMPARE(chips(), QStringList { "Ventes non soldées : 8500 F dus sur 2 vente(s) par 2 client(s)" });
+        screen.filterPanel()->reset();
+        QCOMPARE(table->rowCount(), 2);
     }
 
     // 6 000 against 5 000 remaining is refused with the remaining; 5 000 settles the sale.

@@ -2,16 +2,21 @@
 #include "auth/auth_service.h"
 #include "auth/startup.h"
 #include "database/database_service.h"
+#include "database/payment_db.h"
 #include "database/sql.h"
+#include "database/vente_db.h"
 #include "shell/menu.h"
 #include "support/failing_preferences.h"
 #include "support/modal_driver.h"
 #include "support/shell_driver.h"
 #include "support/test_env.h"
 #include "ui/components/elided_label.h"
+#include "ui/components/kpi_card.h"
 #include "ui/components/toast.h"
 #include "ui/pages/dashboard_page.h"
 #include "ui/pages/login_page.h"
+#include "ui/pages/paiement_management.h"
+#include "ui/pages/statistiques_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/header_component.h"
@@ -20,6 +25,7 @@
 #include "ui/shell/screens.h"
 #include "ui/shell/sidebar_component.h"
 #include "ui/ui_setup.h"
+#include "util/clock.h"
 #include "util/paths.h"
 #include "util/settings.h"
 
@@ -153,6 +159,58 @@ private Q_SLOTS:
         QVERIFY(test::selectEntry(admin, QStringLiteral("Rentabilité")));
         QVERIFY(admin->header()->isVisible());
         QCOMPARE(admin->header()->title(), QStringLiteral("Rentabilité"));
+    }
+
+    // "Créances clients" on the dashboard and the statistics opens the payments of the sales still
+    // owed, from the mouse or the keyboard; for a role that does not reach the payments it is no link.
+    void creancesOpenTheUnpaidSales()
+    {
+        VenteDB ventes;
+        const qint64 owed = ventes.createVente(Vente { std::nullopt, 1, Clock::now(), 10000, std::nullopt, std::nullopt });
+        const qint64 settled = ventes.createVente(Vente { std::nullopt, 1, Clock::now(), 2000, std::nullopt, std::nullopt });
+        for (const auto& [venteId, amount] : { std::pair { owed, 3000.0 }, std::pair { settled, 2000.0 } }) {
+            Payment p;
+            p.venteId = venteId;
+            p.amount = amount;
+            PaymentDB().create(p);
+        }
+        const auto unpaidShown = [](AdminModule* admin) {
+            auto* payments = qobject_cast<PaiementManagement*>(admin->currentScreen());
+            if (!payments || !QTest::qWaitFor([payments] { return payments->isLoaded(); }, 5000))
+                return false;
+            return admin->sidebar()->items().at(admin->selectedIndex())->onglet().title == QLatin1String("Paiements")
+                && payments->shownRows().size() == 1
+                && payments->filterPanel()->value(QStringLiteral("venteFilter")).toString() == QLatin1String("nonSoldees");
+        };
+
+        AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(admin);
+        auto* dashboard = qobject_cast<DashboardPage*>(admin->currentScreen());
+        QVERIFY(dashboard);
+        QVERIFY(QTest::qWaitFor([dashboard] { return dashboard->isLoaded(); }, 5000));
+        QCOMPARE(dashboard->creancesCard()->value(), QStringLiteral("7000 F"));
+        QVERIFY(dashboard->creancesCard()->isLink());
+        QTest::mouseClick(dashboard->creancesCard(), Qt::LeftButton);
+        QVERIFY(unpaidShown(admin));
+
+        QVERIFY(test::selectEntry(admin, QStringLiteral("Statistiques")));
+        auto* stats = qobject_cast<StatistiquesPage*>(admin->currentScreen());
+        QVERIFY(stats);
+        QVERIFY(QTest::qWaitFor([stats] { return stats->isLoaded(); }, 5000));
+        stats->creancesCard()->setFocus();
+        QTRY_VERIFY(stats->creancesCard()->hasFocus());
+        QTest::keyClick(stats->creancesCard(), Qt::Key_Return);
+        QVERIFY(unpaidShown(admin));
+
+        QTest::mouseClick(admin->header()->findChild<QPushButton*>(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Login);
+        AdminModule* superviseur = loginAsRole(UserRole::superviseur);
+        QVERIFY(superviseur);
+        dashboard = qobject_cast<DashboardPage*>(superviseur->currentScreen());
+        QVERIFY(dashboard);
+        QVERIFY(!dashboard->creancesCard()->isLink());
+        QTest::mouseClick(dashboard->creancesCard(), Qt::LeftButton);
+        QCOMPARE(superviseur->currentScreen(), static_cast<QWidget*>(dashboard));
     }
 
     void eachSelectionCreatesAFreshScreen()

@@ -1,6 +1,5 @@
 #include "depenses/depense_rules.h"
 
-#include "reporting/period.h"
 #include "util/format.h"
 
 #include <QHash>
@@ -66,12 +65,12 @@ QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& fi
         if (format::parseReal(filter.maxAmount.trimmed(), &v))
             maximum = v;
     }
-    // Each end of the range widens by the reporting margin; an end not chosen leaves that side open.
-    const qint64 margin = reporting::PeriodWindow::kMarginMs;
-    const qint64 after
-        = filter.start.isValid() ? filter.start.startOfDay().toMSecsSinceEpoch() - margin : std::numeric_limits<qint64>::min();
-    const qint64 before
-        = filter.end.isValid() ? filter.end.startOfDay().toMSecsSinceEpoch() + margin : std::numeric_limits<qint64>::max();
+    // A calendar range: from 00:00 of its first day to the end of its last day; an end not chosen
+    // leaves that side open.
+    const qint64 from
+        = filter.start.isValid() ? filter.start.startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    const qint64 until
+        = filter.end.isValid() ? filter.end.addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
 
     const bool inRowOrder = order.isEmpty();
     const qsizetype n = inRowOrder ? rows.size() : order.size();
@@ -87,7 +86,7 @@ QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& fi
             continue;
         if (maximum && !(montant <= *maximum))
             continue;
-        if (!(row.dateMs > after && row.dateMs < before))
+        if (!(row.dateMs >= from && row.dateMs < until))
             continue;
         shown.append(i);
     }
@@ -212,6 +211,57 @@ std::optional<Depense> buildDepense(const DepenseForm& form, const std::optional
         d.createdAt = now;
     }
     return d;
+}
+
+QString filtresTexte(const DepenseFilter& filter)
+{
+    QStringList parts;
+    if (!filter.search.isEmpty())
+        parts << QStringLiteral("Recherche « %1 »").arg(filter.search);
+    if (!filter.minAmount.isEmpty())
+        parts << QStringLiteral("Montant min : %1").arg(filter.minAmount.trimmed());
+    if (!filter.maxAmount.isEmpty())
+        parts << QStringLiteral("Montant max : %1").arg(filter.maxAmount.trimmed());
+    if (filter.start.isValid() && filter.end.isValid())
+        parts
+            << QStringLiteral("Du %1 au %2").arg(format::date(filter.start.startOfDay()), format::date(filter.end.startOfDay()));
+    else if (filter.start.isValid())
+        parts << QStringLiteral("À partir du %1").arg(format::date(filter.start.startOfDay()));
+    else if (filter.end.isValid())
+        parts << QStringLiteral("Jusqu'au %1").arg(format::date(filter.end.startOfDay()));
+    return parts.isEmpty() ? QStringLiteral("Toutes les dépenses") : parts.join(QStringLiteral(" · "));
+}
+
+ListeDepenses listeDepenses(const QList<DepenseRow>& rows, const QList<int>& shown, const DepenseFilter& filter)
+{
+    ListeDepenses l;
+    l.filtres = filtresTexte(filter);
+    const DepenseFigures f = depenseFigures(rows, shown);
+    l.total = f.total;
+    l.nombre = f.count;
+    l.moyenne = f.moyenne;
+    l.plusElevee = f.plusElevee;
+    l.lignes.reserve(shown.size());
+    for (int i : shown) {
+        const DepenseRow& r = rows.at(i);
+        l.lignes.append(
+            { QStringLiteral("#%1").arg(r.depense.id.value_or(0)), r.date, r.depense.description, r.montant, r.createdAt });
+    }
+    return l;
+}
+
+ExportTable exportDepenses(const QList<DepenseRow>& rows, const QList<int>& shown)
+{
+    ExportTable t;
+    t.columns = { QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Montant (FCFA)"),
+        QStringLiteral("Créé le") };
+    t.rows.reserve(shown.size());
+    for (int i : shown) {
+        const DepenseRow& r = rows.at(i);
+        t.rows.append({ r.depense.id ? QVariant(*r.depense.id) : QVariant(), r.date, r.depense.description, r.depense.montant,
+            r.createdAt });
+    }
+    return t;
 }
 
 } // namespace velmora::depenses

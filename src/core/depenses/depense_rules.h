@@ -1,7 +1,9 @@
 #pragma once
 
 #include "catalogue/text_search.h"
+#include "documents/liste_depenses.h"
 #include "models/depense.h"
+#include "services/export_table.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,7 +38,7 @@ struct DepenseFilter {
 };
 
 // Indices of the rows that pass every filter, in the order given (row order when none is).
-// The date range is the reporting window of its two days (each taken at midnight).
+// The date range holds its two days whole: from 00:00 of the first to 23:59:59.999 of the last.
 QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& filter, const QList<int>& order = {});
 
 enum class DepenseSort { CreatedAt, Date, Id, Montant, Description };
@@ -76,5 +78,13 @@ struct DepenseForm {
 // createdAt = now, no updatedAt. Edit mode: same id and createdAt, updatedAt = now.
 // The description is stored trimmed.
 std::optional<Depense> buildDepense(const DepenseForm& form, const std::optional<Depense>& existing, const QDateTime& now);
+
+// The active filters in words for the printed list ("Recherche « loyer » · Du 01/12/2026 au
+// 15/12/2026"); "Toutes les dépenses" when none is.
+QString filtresTexte(const DepenseFilter& filter);
+// The listed expenses, in the order shown, with their figures and filters, as printed.
+ListeDepenses listeDepenses(const QList<DepenseRow>& rows, const QList<int>& shown, const DepenseFilter& filter);
+// The listed expenses as exported: "ID", "Date", "Description", "Montant (FCFA)", "Créé le".
+ExportTable exportDepenses(const QList<DepenseRow>& rows, const QList<int>& shown);
 
 } // namespace velmora::depenses

@@ -189,16 +189,27 @@ PageComposer startDocument(const Boutique& boutique, const HeaderInfo& info, con
         buildHeader(boutique, info, headerImage, logo, primary), buildContinuationHeader(info, primary), buildFooter(boutique));
 }
 
-Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width)
+Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width,
+    const QString& note, const QColor& noteColor, int valueSize, double verticalPadding)
 {
     TextStack text(width - 24, Qt::AlignHCenter);
-    text.addParagraph(value, { 14, true, color });
-    text.addParagraph(label, { 10, false, rgb(color::secondary) }, 4);
+    text.addParagraph(value, { valueSize, true, color });
+    const TextStyle labelStyle { 10, false, rgb(color::secondary) };
+    const TextStyle noteStyle { 9, true, noteColor };
+    const QString gap = QStringLiteral("   ");
+    // The note beside the label when both fit on the line, under it otherwise.
+    if (!note.isEmpty() && textWidth(labelStyle, label + gap) + textWidth(noteStyle, note) <= text.width()) {
+        text.addRuns({ { label + gap, labelStyle }, { note, noteStyle } }, 4);
+    } else {
+        text.addParagraph(label, labelStyle, 4);
+        if (!note.isEmpty())
+            text.addParagraph(note, noteStyle, 3);
+    }
     Block block;
-    block.height = text.height() + 24;
-    block.paint = [text, color, background](QPainter& painter, const QRectF& rect) {
+    block.height = text.height() + 2 * verticalPadding;
+    block.paint = [text, color, background, verticalPadding](QPainter& painter, const QRectF& rect) {
         drawBox(painter, rect, 6, background, color);
-        text.paint(painter, QPointF(rect.left() + 12, rect.top() + 12));
+        text.paint(painter, QPointF(rect.left() + 12, rect.top() + verticalPadding));
     };
     return block;
 }
@@ -213,21 +224,20 @@ Block buildStatCard(const QString& value, const QString& label, const QColor& co
     return buildCard(value, label, color, rgb(color::white), width);
 }
 
-Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary)
+Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary, int valueSize, double gap)
 {
-    constexpr double gap = 12;
     const qsizetype n = cards.size();
     const double cardWidth = n > 0 ? (width - gap * static_cast<double>(n - 1)) / static_cast<double>(n) : width;
     QList<Block> blocks;
     double height = 0;
     for (const CardInfo& card : cards) {
-        blocks << (summary ? buildSummaryCard(card.value, card.label, card.color, cardWidth)
-                           : buildStatCard(card.value, card.label, card.color, cardWidth));
+        blocks << buildCard(card.value, card.label, card.color, rgb(summary ? color::card : color::white), cardWidth, card.note,
+            card.noteColor, valueSize, summary ? 12 : 9);
         height = std::max(height, blocks.last().height);
     }
     Block block;
     block.height = height;
-    block.paint = [blocks, cardWidth](QPainter& painter, const QRectF& rect) {
+    block.paint = [blocks, cardWidth, gap](QPainter& painter, const QRectF& rect) {
         double x = rect.left();
         for (const Block& card : blocks) {
             card.paint(painter, QRectF(x, rect.top(), cardWidth, rect.height()));

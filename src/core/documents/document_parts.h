@@ -26,18 +26,31 @@ Footer buildFooter(const Boutique& boutique);
 // A composer with the shop's header (its logo and header image loaded now) and footer.
 PageComposer startDocument(const Boutique& boutique, const HeaderInfo& info, const QColor& primary);
 
-// A bordered card with a value above its label, both centred.
-Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width);
+// A bordered card with a value above its label, both centred, and an optional note under them
+// (a change against the previous period) in its own colour.
+Block buildCard(const QString& value, const QString& label, const QColor& color, const QColor& background, double width,
+    const QString& note = {}, const QColor& noteColor = QColor(), int valueSize = 14, double verticalPadding = 12);
 Block buildSummaryCard(const QString& value, const QString& label, const QColor& color, double width);
 Block buildStatCard(const QString& value, const QString& label, const QColor& color, double width);
 
 struct CardInfo {
+    CardInfo(QString value, QString label, QColor color, QString note = {}, QColor noteColor = QColor::fromRgba(color::secondary))
+        : value(std::move(value))
+        , label(std::move(label))
+        , color(std::move(color))
+        , note(std::move(note))
+        , noteColor(std::move(noteColor))
+    {
+    }
     QString value;
     QString label;
     QColor color;
+    QString note; // none when empty
+    QColor noteColor;
 };
-// Cards of equal width in one row, 12 points apart.
-Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary);
+// Cards of equal width in one row, gap points apart; values of valueSize points (a row of many
+// cards takes smaller ones). Statistics cards are a little flatter than summary cards.
+Block buildCardRow(const QList<CardInfo>& cards, double width, bool summary, int valueSize = 14, double gap = 12);
 
 // Blocks stacked top to bottom with a gap between them.
 Block stack(const QList<Block>& blocks, double gap = 0);

@@ -74,6 +74,13 @@ void PrintModule::printStatistiques(const StatistiquesData& stats)
     handOff(buildStatistiques(BoutiqueDB().getBoutique(), stats));
 }
 
+void PrintModule::printRentabilite(const reporting::RentabiliteRapport& rapport)
+{
+    handOff(buildRentabilite(BoutiqueDB().getBoutique(), rapport));
+}
+
+void PrintModule::printDepenses(const ListeDepenses& liste) { handOff(buildDepenses(BoutiqueDB().getBoutique(), liste)); }
+
 QByteArray PrintModule::invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits)
 {
     return invoiceDocument(vente, client, produits).toPdf();
@@ -105,6 +112,16 @@ QByteArray PrintModule::dataPdf(const QList<QStringList>& rows, const QStringLis
 QByteArray PrintModule::statistiquesPdf(const StatistiquesData& stats)
 {
     return buildStatistiques(BoutiqueDB().getBoutique(), stats).toPdf();
+}
+
+QByteArray PrintModule::rentabilitePdf(const reporting::RentabiliteRapport& rapport)
+{
+    return buildRentabilite(BoutiqueDB().getBoutique(), rapport).toPdf();
+}
+
+QByteArray PrintModule::depensesPdf(const ListeDepenses& liste)
+{
+    return buildDepenses(BoutiqueDB().getBoutique(), liste).toPdf();
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/document.h"
+#include "documents/liste_depenses.h"
 #include "documents/statistiques_data.h"
 #include "models/boutique.h"
 #include "models/contact.h"
@@ -8,6 +9,7 @@
 #include "models/payment.h"
 #include "models/produit.h"
 #include "models/vente.h"
+#include "reporting/rentabilite.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,8 +20,8 @@
 
 namespace velmora {
 
-// The printed documents: invoice, quote, proforma, account statement, users list and
-// statistics report, drawn on A4 pages in the shop's colours. Holds no state beyond the print
+// The printed documents: invoice, quote, proforma, account statement, users list, statistics
+// report, profitability analysis and expense list, drawn on A4 pages in the shop's colours. Holds no state beyond the print
 // service it hands documents to.
 class PrintModule {
 public:
@@ -41,6 +43,9 @@ public:
         const QHash<qint64, double>& paidByVente);
     static void printData(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
     static void printStatistiques(const StatistiquesData& stats);
+    // The profitability analysis of a period and the expense list as filtered on screen.
+    static void printRentabilite(const reporting::RentabiliteRapport& rapport);
+    static void printDepenses(const ListeDepenses& liste);
 
     // The same documents as PDF bytes, after the same reads.
     static QByteArray invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits);
@@ -52,6 +57,8 @@ public:
         const QHash<qint64, double>& paidByVente);
     static QByteArray dataPdf(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
     static QByteArray statistiquesPdf(const StatistiquesData& stats);
+    static QByteArray rentabilitePdf(const reporting::RentabiliteRapport& rapport);
+    static QByteArray depensesPdf(const ListeDepenses& liste);
 
     // The documents from data already read (the images are loaded from the profile's paths).
     static Document buildInvoice(const Boutique& boutique, const Vente& vente, const Client& client,
@@ -65,6 +72,8 @@ public:
     static Document buildData(
         const Boutique& boutique, const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
     static Document buildStatistiques(const Boutique& boutique, const StatistiquesData& stats);
+    static Document buildRentabilite(const Boutique& boutique, const reporting::RentabiliteRapport& rapport);
+    static Document buildDepenses(const Boutique& boutique, const ListeDepenses& liste);
 
 private:
     static Document invoiceDocument(const Vente& vente, const Client& client, const QList<Produit>& produits);

@@ -1,6 +1,7 @@
-// Account statement, users list and statistics report.
+// Account statement, users list, statistics report, profitability analysis and expense list.
 #include "documents/document_parts.h"
 #include "documents/print_module.h"
+#include "reporting/statistiques.h"
 #include "util/clock.h"
 #include "util/format.h"
 
@@ -40,9 +41,42 @@ Block sectionTitle(const QString& title, const QColor& primary)
     return textBlock(text);
 }
 
-QString wholeF(qint64 value) { return QString::number(value) + QStringLiteral(" F"); }
-
 QColor profitColor(double value) { return rgb(value >= 0 ? color::green : color::red); }
+
+// The colour of a change: green for good news, red for bad, grey otherwise.
+QColor evolutionColor(const reporting::Evolution& e)
+{
+    if (!e.favorable)
+        return rgb(color::secondary);
+    return rgb(*e.favorable ? color::green : color::red);
+}
+
+CardInfo card(const QString& value, const QString& label, const QColor& color, const reporting::Evolution& change)
+{
+    return { value, label, color, change.texte, evolutionColor(change) };
+}
+
+QColor tonColor(reporting::Ton ton)
+{
+    switch (ton) {
+    case reporting::Ton::Vert:
+        return rgb(color::green);
+    case reporting::Ton::Rouge:
+        return rgb(color::red);
+    case reporting::Ton::Orange:
+        return rgb(color::orange);
+    case reporting::Ton::Bleu:
+        return rgb(color::blue);
+    case reporting::Ton::Gris:
+        break;
+    }
+    return rgb(color::secondary);
+}
+
+QString clientsText(qint64 clients)
+{
+    return clients == 1 ? QStringLiteral("1 client") : QStringLiteral("%1 clients").arg(clients);
+}
 
 } // namespace
 
@@ -172,45 +206,52 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     PageComposer composer = startDocument(boutique, info, primary);
     const TextStyle titleStyle { 16, true, primary };
 
-    const auto panel = [&](const QString& title, const QList<QList<CardInfo>>& cardRows) {
-        return titledPanel(title, titleStyle, 16, [&](double width) {
+    const auto panel = [&](const QString& title, const QStringList& notes, const QList<QList<CardInfo>>& cardRows) {
+        return titledPanel(title, titleStyle, 12, [&](double width) {
             QList<Block> rowBlocks;
+            if (!notes.isEmpty()) {
+                TextStack text(width);
+                for (const QString& note : notes)
+                    text.addParagraph(note, { 9, false, rgb(color::secondary) });
+                rowBlocks << textBlock(text);
+            }
             for (const QList<CardInfo>& cards : cardRows)
                 rowBlocks << buildCardRow(cards, width, false);
             return stack(rowBlocks, 12);
         });
     };
-    const auto period = [&](const QString& title, qint64 ventes, qint64 depenses, double benefices, double marge, double taux) {
-        return panel(title,
-            { { { wholeF(ventes), QStringLiteral("Ventes"), rgb(color::blue) },
-                  { wholeF(depenses), QStringLiteral("Dépenses"), rgb(color::red) },
-                  { format::truncatedF(benefices), QStringLiteral("Bénéfices"), profitColor(benefices) } },
-                { { format::truncatedF(marge), QStringLiteral("Marge Brute"), rgb(color::blue) },
-                    { format::percent1(taux), QStringLiteral("Taux de Marge"), rgb(color::orange) } } });
+    const auto period = [&](const StatistiquesPeriode& p) {
+        const ChiffresPeriode& a = p.actuel;
+        return panel(p.titre,
+            { QStringLiteral("Période : %1 — comparée au %2 · %3")
+                    .arg(p.libelle, p.libellePrecedent, reporting::couvertureText(a.couverture)) },
+            { { card(format::truncatedF(a.ventes), QStringLiteral("Ventes"), rgb(color::blue), p.ventes),
+                  card(format::truncatedF(a.depenses), QStringLiteral("Dépenses"), rgb(color::red), p.depenses),
+                  card(format::truncatedF(a.benefices), QStringLiteral("Bénéfices"), profitColor(a.benefices), p.benefices) },
+                { card(format::truncatedF(a.margeBrute), QStringLiteral("Marge estimée"), rgb(color::blue), p.margeBrute),
+                    card(format::truncatedF(a.margeReelle), QStringLiteral("Marge réelle"), rgb(color::teal), p.margeReelle),
+                    card(format::percent1(a.tauxMarge), QStringLiteral("Taux de Marge"), rgb(color::orange), p.tauxMarge) } });
     };
 
-    const QList<Block> panels {
-        period(QStringLiteral("CHIFFRES DE LA JOURNÉE"), s.ventesJour, s.depensesJour, s.beneficesJour, s.margeBruteJour,
-            s.tauxMargeJour),
-        period(
-            QStringLiteral("CHIFFRES DU MOIS"), s.ventesMois, s.depensesMois, s.beneficesMois, s.margeBruteMois, s.tauxMargeMois),
-        period(QStringLiteral("CHIFFRES DE L'ANNÉE"), s.ventesAnnee, s.depensesAnnee, s.beneficesAnnee, s.margeBruteAnnee,
-            s.tauxMargeAnnee),
-        panel(QStringLiteral("INVENTAIRE & STOCK"),
-            { { { QString::number(s.totalProduits), QStringLiteral("Total Produits"), rgb(color::blue) },
-                { QString::number(s.produitsEnStock), QStringLiteral("En Stock"), rgb(color::green) },
-                { QString::number(s.produitsStockFaible), QStringLiteral("Stock Faible"), rgb(color::orange) } } }),
-        panel(QStringLiteral("RÉSEAU COMMERCIAL"),
-            { { { QString::number(s.totalClients), QStringLiteral("Clients"), rgb(color::blue) },
-                { QString::number(s.totalFournisseurs), QStringLiteral("Fournisseurs"), rgb(color::purple) },
-                { QString::number(s.totalCategories), QStringLiteral("Catégories"), rgb(color::teal) } } }),
-        panel(QStringLiteral("RÉSUMÉ GLOBAL"),
-            { { { wholeF(s.ventesTotal), QStringLiteral("Total Ventes"), rgb(color::green) },
-                  { wholeF(s.depensesTotal), QStringLiteral("Total Dépenses"), rgb(color::red) },
-                  { format::truncatedF(s.beneficesGlobal), QStringLiteral("Bénéfices Totaux"), profitColor(s.beneficesGlobal) } },
-                { { format::truncatedF(s.margeBruteGlobale), QStringLiteral("Marge Brute Totale"), rgb(color::blue) },
-                    { format::percent1(s.tauxMargeGlobal), QStringLiteral("Taux de Marge Global"), rgb(color::orange) } } }),
-    };
+    QList<Block> panels;
+    for (const StatistiquesPeriode& p : s.periodes)
+        panels << period(p);
+    panels << panel(QStringLiteral("INVENTAIRE & STOCK"), {},
+        { { { QString::number(s.totalProduits), QStringLiteral("Total Produits"), rgb(color::blue) },
+            { QString::number(s.produitsEnStock), QStringLiteral("En Stock"), rgb(color::green) },
+            { QString::number(s.produitsStockFaible), QStringLiteral("Stock Faible"), rgb(color::orange) } } });
+    panels << panel(QStringLiteral("RÉSEAU COMMERCIAL"), {},
+        { { { QString::number(s.totalClients), QStringLiteral("Clients"), rgb(color::blue) },
+            { QString::number(s.totalFournisseurs), QStringLiteral("Fournisseurs"), rgb(color::purple) },
+            { QString::number(s.totalCategories), QStringLiteral("Catégories"), rgb(color::teal) },
+            { format::truncatedF(s.creances), QStringLiteral("Créances clients"), rgb(s.creances > 0 ? color::red : color::green),
+                clientsText(s.clientsDebiteurs) } } });
+    panels << panel(QStringLiteral("RÉSUMÉ GLOBAL"), {},
+        { { { format::truncatedF(s.ventesTotal), QStringLiteral("Total Ventes"), rgb(color::green) },
+              { format::truncatedF(s.depensesTotal), QStringLiteral("Total Dépenses"), rgb(color::red) },
+              { format::truncatedF(s.beneficesGlobal), QStringLiteral("Bénéfices Totaux"), profitColor(s.beneficesGlobal) } },
+            { { format::truncatedF(s.margeBruteGlobale), QStringLiteral("Marge estimée totale"), rgb(color::blue) },
+                { format::percent1(s.tauxMargeGlobal), QStringLiteral("Taux de Marge Global"), rgb(color::orange) } } });
     composer.space(24);
     for (qsizetype i = 0; i < panels.size(); ++i) {
         if (i > 0)
@@ -219,6 +260,125 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
     }
     composer.space(24);
     return composer.finish(info.title + QLatin1Char(' ') + info.number, datedFileName(QStringLiteral("rapport_statistiques")));
+}
+
+PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, const reporting::RentabiliteRapport& r)
+{
+    const QColor primary = getPrimaryColor(boutique, rgb(color::teal));
+    const HeaderInfo info { QStringLiteral("ANALYSE DE RENTABILITÉ"), today() };
+    PageComposer composer = startDocument(boutique, info, primary);
+    const reporting::RentabiliteFigures& a = r.actuel;
+    const reporting::RentabiliteFigures& b = r.precedent;
+
+    composer.space(24);
+    composer.block(buildPanel(PanelStyle {}, page::contentWidth, [&](double width) {
+        TextStack text(width);
+        text.addParagraph(reporting::periodeLabel(r), { 13, true, primary });
+        text.addParagraph(reporting::comparaisonLabel(r), { 10, false, rgb(color::secondary) }, 4);
+        text.addParagraph(reporting::couvertureText(a.couverture), { 10, false, rgb(color::secondary) }, 2);
+        return textBlock(text);
+    }));
+    composer.space(16);
+    using reporting::Sens;
+    composer.block(buildCardRow({ card(format::amountF(a.chiffreAffaires), QStringLiteral("Chiffre d'Affaires"), rgb(color::teal),
+                                      reporting::evolution(a.chiffreAffaires, b.chiffreAffaires)),
+                                    card(format::amountF(a.margeBrute), QStringLiteral("Marge estimée"), rgb(color::blue),
+                                        reporting::evolution(a.margeBrute, b.margeBrute)),
+                                    card(format::amountF(a.margeReelle), QStringLiteral("Marge réelle"), rgb(color::indigo),
+                                        reporting::evolution(a.margeReelle, b.margeReelle)),
+                                    card(format::amountF(a.benefices), QStringLiteral("Bénéfices"), profitColor(a.benefices),
+                                        reporting::evolution(a.benefices, b.benefices)),
+                                    card(format::amountF(a.depenses), QStringLiteral("Dépenses"), rgb(color::orange),
+                                        reporting::evolution(a.depenses, b.depenses, Sens::Baisse)) },
+        page::contentWidth, false, 12, 8));
+
+    composer.space(24);
+    composer.block(sectionTitle(QStringLiteral("DÉTAIL DE LA RENTABILITÉ"), primary), true);
+    composer.space(12);
+    Table detail;
+    detail.weights = { 2, 1.5, 1.6, 1.3, 1.4 };
+    detail.headers = { QStringLiteral("Indicateur"), QStringLiteral("Montant (FCFA)"), QStringLiteral("Pourcentage"),
+        QStringLiteral("Tendance"), QStringLiteral("Statut") };
+    detail.headerColor = primary;
+    for (const reporting::LigneTableau& l : r.tableau)
+        detail.rows.append({ Cell { l.indicateur, { 10, true }, Qt::AlignLeft }, Cell { format::frenchGrouped(l.montant) },
+            Cell { format::percent1(l.pourcentage) }, Cell { l.tendance, { 10, true, tonColor(l.tonTendance) } },
+            Cell { l.statut, { 10, true, tonColor(l.tonStatut) } } });
+    composer.table(detail);
+
+    composer.space(24);
+    composer.block(sectionTitle(QStringLiteral("ÉVOLUTION DES DOUZE DERNIERS MOIS"), primary), true);
+    composer.space(12);
+    Table months;
+    months.weights = { 1, 1 };
+    months.headers = { QStringLiteral("Mois"), QStringLiteral("Bénéfice estimé (FCFA)") };
+    months.headerColor = primary;
+    for (const reporting::MoisBenefice& m : r.evolution)
+        months.rows.append({ Cell { reporting::moisTexte(m.debut) },
+            Cell { format::frenchGrouped(m.benefice), { 10, false, profitColor(m.benefice) } } });
+    composer.table(months);
+
+    composer.space(24);
+    composer.block(sectionTitle(QStringLiteral("TOP PRODUITS RENTABLES"), primary), true);
+    composer.space(12);
+    if (r.topProduits.isEmpty()) {
+        TextStack none(page::contentWidth);
+        none.addParagraph(QStringLiteral("Aucune donnée disponible"), { 10, false, rgb(color::secondary) });
+        composer.block(textBlock(none));
+    } else {
+        Table top;
+        top.weights = { 2.6, 1.6 };
+        top.headers = { QStringLiteral("Produit"), QStringLiteral("Bénéfice estimé (FCFA)") };
+        top.headerColor = primary;
+        for (const reporting::ProduitBenefice& p : r.topProduits)
+            top.rows.append({ Cell { p.produit, { 10 }, Qt::AlignLeft }, Cell { format::frenchGrouped(p.benefice) } });
+        composer.table(top);
+    }
+    composer.space(24);
+    return composer.finish(info.title + QLatin1Char(' ') + info.number, datedFileName(QStringLiteral("analyse_rentabilite")));
+}
+
+PrintModule::Document PrintModule::buildDepenses(const Boutique& boutique, const ListeDepenses& l)
+{
+    const QColor primary = getPrimaryColor(boutique, rgb(color::teal));
+    const HeaderInfo info { QStringLiteral("LISTE DES DÉPENSES"), today() };
+    PageComposer composer = startDocument(boutique, info, primary);
+
+    composer.space(24);
+    composer.block(buildPanel(PanelStyle {}, page::contentWidth, [&](double width) {
+        TextStack text(width);
+        text.addParagraph(QStringLiteral("STATISTIQUES DES DÉPENSES"), { 14, true, primary });
+        text.addParagraph(QStringLiteral("Filtres : ") + l.filtres, { 10, false, rgb(color::secondary) }, 4);
+        Block heading = textBlock(text);
+        return stack({ heading,
+                         buildCardRow({ { format::amountF(l.total), QStringLiteral("Total Dépenses"), rgb(color::red) },
+                                          { QString::number(l.nombre), QStringLiteral("Nombre"), rgb(color::teal) },
+                                          { format::amountF(l.moyenne), QStringLiteral("Moyenne"), rgb(color::teal) },
+                                          { format::amountF(l.plusElevee), QStringLiteral("Plus élevée"), rgb(color::orange) } },
+                             width, false) },
+            12);
+    }));
+    composer.space(24);
+    if (l.lignes.isEmpty()) {
+        TextStack none(page::contentWidth);
+        none.addParagraph(QStringLiteral("Aucune dépense trouvée"), { 11, false, rgb(color::secondary) });
+        composer.block(textBlock(none));
+    } else {
+        Table table;
+        table.weights = { 1, 1.6, 4, 1.8, 1.6 };
+        table.headers = { QStringLiteral("ID"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("Montant"),
+            QStringLiteral("Créé le") };
+        table.headerColor = primary;
+        for (const QStringList& row : l.lignes) {
+            QList<Cell> cells;
+            for (qsizetype i = 0; i < row.size(); ++i)
+                cells << Cell { row.at(i), { 10 }, i == 2 ? Qt::AlignLeft : Qt::AlignHCenter };
+            table.rows << cells;
+        }
+        composer.table(table);
+    }
+    composer.space(24);
+    return composer.finish(info.title + QLatin1Char(' ') + info.number, datedFileName(QStringLiteral("liste_depenses")));
 }
 
 } // namespace velmora

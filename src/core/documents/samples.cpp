@@ -3,6 +3,7 @@
 #include "catalogue/fournisseur_rules.h"
 #include "documents/document_style.h"
 #include "documents/print_module.h"
+#include "reporting/statistiques.h"
 #include "util/clock.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -192,30 +193,53 @@ QList<PrintModule::Document> sampleDocuments(const Boutique& boutique)
             catalogue::activityStatusText(catalogue::activityStatus(updatedAt, now)) };
     }
 
+    // The day, the month and the year, each beside the period before it.
+    const auto periode = [](reporting::PeriodKind kind, const QString& libelle, const QString& precedent, double ventes,
+                             double depenses, double couverture, double ventesAvant, double depensesAvant) {
+        StatistiquesPeriode p = reporting::titresPeriode(kind);
+        p.libelle = libelle;
+        p.libellePrecedent = precedent;
+        const auto chiffres = [couverture](double v, double d) {
+            ChiffresPeriode c;
+            c.ventes = v;
+            c.depenses = d;
+            c.margeBrute = v * 0.4;
+            c.benefices = c.margeBrute - d;
+            c.tauxMarge = v > 0 ? 40.0 : 0.0;
+            c.margeReelle = v * 0.37;
+            c.couverture = couverture;
+            return c;
+        };
+        p.actuel = chiffres(ventes, depenses);
+        p.precedent = chiffres(ventesAvant, depensesAvant);
+        p.ventes = reporting::evolution(p.actuel.ventes, p.precedent.ventes);
+        p.depenses = reporting::evolution(p.actuel.depenses, p.precedent.depenses, reporting::Sens::Baisse);
+        p.benefices = reporting::evolution(p.actuel.benefices, p.precedent.benefices);
+        p.margeBrute = reporting::evolution(p.actuel.margeBrute, p.precedent.margeBrute);
+        p.margeReelle = reporting::evolution(p.actuel.margeReelle, p.precedent.margeReelle);
+        p.tauxMarge = reporting::evolutionTaux(p.actuel.tauxMarge, p.precedent.tauxMarge, true);
+        return p;
+    };
     StatistiquesData s;
-    s.ventesJour = 412750;
-    s.ventesMois = 3874500;
-    s.ventesAnnee = 41250000;
+    s.periodes << periode(reporting::PeriodKind::Jour, QStringLiteral("15/12/2026"), QStringLiteral("14/12/2026"), 412750, 35000,
+        86, 398000, 12000);
+    s.periodes << periode(reporting::PeriodKind::Mois, QStringLiteral("01/12/2026 - 31/12/2026"),
+        QStringLiteral("01/11/2026 - 30/11/2026"), 3874500, 612000, 84, 4210000, 580000);
+    s.periodes << periode(reporting::PeriodKind::Annee, QStringLiteral("01/01/2026 - 31/12/2026"),
+        QStringLiteral("01/01/2025 - 31/12/2025"), 41250000, 7450000, 81, 36900000, 7100000);
     s.ventesTotal = 96480250;
-    s.depensesJour = 35000;
-    s.depensesMois = 612000;
-    s.depensesAnnee = 7450000;
     s.depensesTotal = 18230500;
-    s.margeBruteJour = 165100;
-    s.margeBruteMois = 1549800;
-    s.margeBruteAnnee = 16500000;
     s.margeBruteGlobale = 38592100;
-    s.beneficesJour = 130100;
-    s.beneficesMois = 937800;
-    s.beneficesAnnee = 9050000;
     s.beneficesGlobal = 20361600;
-    s.tauxMargeJour = s.tauxMargeMois = s.tauxMargeAnnee = s.tauxMargeGlobal = 40.0;
+    s.tauxMargeGlobal = 40.0;
     s.totalProduits = 248;
     s.produitsEnStock = 231;
     s.produitsStockFaible = 19;
     s.totalClients = 86;
     s.totalFournisseurs = 12;
     s.totalCategories = 14;
+    s.creances = 1284500;
+    s.clientsDebiteurs = 17;
 
     return {
         PrintModule::buildInvoice(boutique, vente, client, venteDetails, { acompte }, produits),

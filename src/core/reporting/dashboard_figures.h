@@ -1,27 +1,20 @@
 #pragma once
 
 #include "reporting/period.h"
+#include "sales/balance.h"
 
 #include <QDateTime>
 
 namespace velmora::reporting {
 
-// A stock entry of this quantity or less counts as low stock.
-inline constexpr qint64 kStockFaibleMax = 10;
-
-// The windows of the dashboard, taken from one reading of the clock (local time).
-struct DashboardWindows {
-    qint64 dayStartMs = 0; // 00:00 today, inclusive
-    qint64 dayEndMs = 0; // 00:00 tomorrow, exclusive
-    PeriodWindow month; // from the first to the last day of the month
-};
-DashboardWindows dashboardWindows(const QDateTime& now);
-
-// The dashboard's figures. Its three product cards show the one product count.
+// The dashboard's figures: the calendar day and month of now (local time), the stock counted
+// by the shared rules (products in stock and products in low stock), the table sizes, and what
+// clients owe.
 struct DashboardFigures {
     double ventesJour = 0;
     double depensesJour = 0;
-    qint64 stockFaible = 0;
+    qint64 stockFaible = 0; // products with 10 or fewer in stock
+    qint64 produitsEnStock = 0; // products with more than 0 in stock
     qint64 produits = 0;
     double ventesMois = 0;
     double depensesMois = 0;
@@ -29,9 +22,14 @@ struct DashboardFigures {
     qint64 categories = 0;
     qint64 clients = 0;
     qint64 fournisseurs = 0;
+    sales::Creances creances;
 };
 
-// Every figure from one aggregate statement over the shared database (one scan per table).
+// What clients owe, from the sales that may still be owed (MontantsDB::ventesDues): the same
+// figure as sales::creances over every sale and payment. Throws DatabaseError.
+sales::Creances chargerCreances();
+
+// The sums and counts by aggregate statements (one scan per table) and what clients owe.
 // Throws DatabaseError.
 DashboardFigures readDashboardFigures(const QDateTime& now);
 

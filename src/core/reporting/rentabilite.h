@@ -1,51 +1,36 @@
 #pragma once
 
-#include "models/depense.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "reporting/activite.h"
+#include "reporting/period.h"
+#include "services/export_table.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace velmora::reporting {
 
-// The period names of the profitability screen, in the order of its selector.
-inline const QString kJour = QStringLiteral("Jour");
-inline const QString kSemaine = QStringLiteral("Semaine");
-inline const QString kMois = QStringLiteral("Mois");
-inline const QString kAnnee = QStringLiteral("Année");
-inline const QStringList kPeriodes { kJour, kSemaine, kMois, kAnnee };
-
-struct PeriodBounds {
-    QDateTime start;
-    QDateTime end;
-};
-
-// "Jour": today 00:00 to 23:59:59; "Semaine": now minus (weekday - 1) days, same time of day,
-// to now; "Année": 1 January 00:00 to 31 December 00:00; "Mois" and any other name: the 1st
-// 00:00 to the last day of the month 00:00.
-PeriodBounds initializeDateRange(const QString& periode, const QDateTime& now);
-
-// "Période: Mois (01/12/2026 - 31/12/2026)".
-QString periodeLabel(const QString& periode, const PeriodBounds& bounds);
-
-using DetailsParVente = QHash<qint64, QList<VenteDetail>>;
-
+// The figures of the profitability screen for one period.
 struct RentabiliteFigures {
     double chiffreAffaires = 0;
-    double coutsAchats = 0; // 0.6 of every sold line's quantity x unit price
+    double coutsAchats = 0; // estimated: 0.6 of every sold line's quantity x unit price
     double depenses = 0;
-    double margeBrute = 0;
-    double benefices = 0; // net: gross margin - expenses
+    double margeBrute = 0; // "Marge estimée": revenue - estimated costs
+    double benefices = 0; // net: estimated margin - expenses
     double tauxMarge = 0; // percent of revenue; 0 when revenue is not above 0
     double tauxRentabilite = 0; // likewise
+    double coutReel = 0; // from the stock entries' purchase prices where known
+    double margeReelle = 0; // revenue - real cost
+    double tauxMargeReelle = 0;
+    double couverture = 0; // percent of revenue priced from real purchase prices
 };
+RentabiliteFigures rentabiliteFigures(const Activite::Sommes& sommes);
+
+// part / whole x 100, or 0 when whole is not above 0.
+double pourcentage(double part, double whole);
 
 struct MoisBenefice {
     QString mois; // "yyyy-MM"
+    QDate debut; // its first day
     double benefice = 0;
 };
 
@@ -54,30 +39,63 @@ struct ProduitBenefice {
     double benefice = 0;
 };
 
-// part / whole x 100, or 0 when whole is not above 0.
-double pourcentage(double part, double whole);
+// The twelve months up to today's, oldest first, each with its estimated profit (0 without sales).
+QList<MoisBenefice> douzeDerniersMois(const QHash<int, double>& parMois, const QDate& today);
+// "déc. 2026" for the chart's texts.
+QString moisTexte(const QDate& debut);
 
-// A bar's filled share of its track: |amount| / largest, capped at 1; 0 when largest <= 0.
-double fractionEvolution(double amount, double largest);
-// amount / largest within [0, 1]; 0 when largest <= 0.
+// A bar's filled share of its track: amount / largest within [0, 1]; 0 when largest <= 0.
 double fractionTop(double amount, double largest);
 
-enum class Ton { Vert, Rouge, Orange, Bleu };
+enum class Ton { Vert, Rouge, Orange, Bleu, Gris };
 
 struct LigneTableau {
     QString indicateur;
     double montant = 0;
+    double montantPrecedent = 0;
     double pourcentage = 0;
-    QString tendance; // fixed text
+    QString tendance; // change against the previous period: "+12.5%", "-5.2%", "—"
+    Ton tonTendance = Ton::Gris; // green when good news, red when bad, grey otherwise
     QString statut;
+    Ton tonStatut = Ton::Gris;
 };
 
-// The five rows of the detailed table.
-QList<LigneTableau> tableauRentabilite(const RentabiliteFigures& f);
+// The six rows of the detailed table, their changes against the previous period and their
+// statuses. The statuses read the figures as the table shows them (percentages rounded to one
+// decimal):
+// - "Chiffre d'Affaires": "Aucune vente" (red) without sales; "Nouveau" (blue) when the previous
+//   period had none; against it, +10 % or more "Excellent" (green), 0 to +10 % "Bon" (blue),
+//   0 to -10 % "Normal" (orange), below -10 % "En baisse" (red);
+// - "Coûts d'Achats", share of revenue: 60 % or less "Normal" (green), up to 70 % "Élevé"
+//   (orange), above "Excessif" (red);
+// - "Marge estimée" and "Marge réelle", rate: 40 % or more "Bon" (green), 25 % or more "Normal"
+//   (blue), 0 % or more "Faible" (orange), below "Négative" (red); the real margin reads
+//   "Estimée" (grey) when no sale of the period is priced from real purchase prices;
+// - "Dépenses", share of revenue: 20 % or less "Contrôlé" (green), up to 35 % "Élevé"
+//   (orange), above "Excessif" (red); "Sans ventes" (red) for expenses without sales;
+// - "Bénéfices": "Rentable" (green) at 0 or more, "Déficitaire" (red) below.
+// Rows without sales (and, for the expenses and the profit, without expenses) read "—" (grey).
+QList<LigneTableau> tableauRentabilite(const RentabiliteFigures& actuel, const RentabiliteFigures& precedent);
 
-// Green for a trend starting with "+", red otherwise.
-Ton tonTendance(const QString& tendance);
-// "Déficitaire" red, "Normal" orange, "Bon" blue, any other green.
-Ton tonStatut(const QString& statut);
+// Everything the screen shows for one period: printed and exported as it is.
+struct RentabiliteRapport {
+    QString periode; // "Ce mois"
+    QString libelle; // "01/12/2026 - 31/12/2026"
+    QString libellePrecedent;
+    RentabiliteFigures actuel;
+    RentabiliteFigures precedent;
+    QList<LigneTableau> tableau;
+    QList<MoisBenefice> evolution;
+    QList<ProduitBenefice> topProduits;
+};
+
+// "Période: Ce mois (01/12/2026 - 31/12/2026)".
+QString periodeLabel(const RentabiliteRapport& rapport);
+// "Comparée à la période précédente : 01/11/2026 - 30/11/2026".
+QString comparaisonLabel(const RentabiliteRapport& rapport);
+
+// The detailed table as exported: "Indicateur", "Montant (FCFA)", "Pourcentage",
+// "Période précédente (FCFA)", "Tendance", "Statut" (amounts rounded to whole francs).
+ExportTable exportRentabilite(const RentabiliteRapport& rapport);
 
 } // namespace velmora::reporting

@@ -1,81 +1,10 @@
 #include "reporting/statistiques.h"
 
 #include "database/montants_db.h"
-#include "reporting/period.h"
+#include "reporting/dashboard_figures.h"
 #include "util/format.h"
 
-#include <vector>
-
 namespace velmora::reporting {
-
-namespace {
-
-// A record reduced to what the figures read: its instant and its amount.
-struct Dated {
-    qint64 ms;
-    double amount;
-};
-
-std::vector<Dated> datedVentes(const QList<Vente>& ventes)
-{
-    std::vector<Dated> out;
-    out.reserve(static_cast<size_t>(ventes.size()));
-    for (const Vente& v : ventes)
-        out.push_back({ v.date.toMSecsSinceEpoch(), v.total });
-    return out;
-}
-
-std::vector<Dated> datedDepenses(const QList<Depense>& depenses)
-{
-    std::vector<Dated> out;
-    out.reserve(static_cast<size_t>(depenses.size()));
-    for (const Depense& d : depenses)
-        out.push_back({ d.date.toMSecsSinceEpoch(), d.montant });
-    return out;
-}
-
-Benefices benefices(const std::vector<Dated>& ventes, const std::vector<Dated>& depenses, const PeriodWindow& window)
-{
-    Benefices b;
-    for (const Dated& v : ventes) {
-        if (!window.contains(v.ms))
-            continue;
-        b.ventes += v.amount;
-        b.coutsAchats += v.amount * kCoefficientCout;
-    }
-    for (const Dated& d : depenses)
-        if (window.contains(d.ms))
-            b.depenses += d.amount;
-    b.margeBrute = b.ventes - b.coutsAchats;
-    b.benefices = b.ventes - b.coutsAchats - b.depenses;
-    b.tauxMarge = b.ventes > 0 ? (b.ventes - b.coutsAchats) / b.ventes * 100 : 0;
-    return b;
-}
-
-// Sum of the amounts dated in [from, to), truncated toward zero.
-qint64 calendarSum(const std::vector<Dated>& records, qint64 from, qint64 to)
-{
-    double sum = 0;
-    for (const Dated& r : records)
-        if (r.ms >= from && r.ms < to)
-            sum += r.amount;
-    return format::truncWhole(sum);
-}
-
-qint64 totalSum(const std::vector<Dated>& records)
-{
-    double sum = 0;
-    for (const Dated& r : records)
-        sum += r.amount;
-    return format::truncWhole(sum);
-}
-
-qint64 midnightMs(const QDate& day) { return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(); }
-
-StatistiquesData statistiques(const std::vector<Dated>& v, const std::vector<Dated>& d, const MontantsDB::Stocks& stocks,
-    const Effectifs& effectifs, const QDateTime& now);
-
-} // namespace
 
 QVariantMap Benefices::toMap() const
 {
@@ -89,79 +18,126 @@ QVariantMap Benefices::toMap() const
     };
 }
 
-Benefices calculerBenefices(
-    const QList<Vente>& ventes, const QList<Depense>& depenses, const QDateTime& start, const QDateTime& end)
+Benefices calculerBenefices(const Activite::Sommes& s)
 {
-    return benefices(datedVentes(ventes), datedDepenses(depenses), PeriodWindow::around(start, end));
+    Benefices b;
+    b.ventes = s.ventes;
+    b.coutsAchats = s.coutEstime;
+    b.depenses = s.depenses;
+    b.margeBrute = b.ventes - b.coutsAchats;
+    b.benefices = b.ventes - b.coutsAchats - b.depenses;
+    b.tauxMarge = b.ventes > 0 ? (b.ventes - b.coutsAchats) / b.ventes * 100 : 0;
+    return b;
 }
 
-StatistiquesData calculerStatistiques(const QList<Vente>& ventes, const QList<Depense>& depenses, const QList<Produit>& produits,
-    const Effectifs& effectifs, const QDateTime& now)
+StatistiquesSource chargerSource()
 {
-    MontantsDB::Stocks stocks;
-    stocks.produits = produits.size();
-    for (const Produit& p : produits) {
-        if (p.quantiteEnStock > 0)
-            ++stocks.enStock;
-        if (p.quantiteEnStock < 10)
-            ++stocks.stockFaible;
+    const MontantsDB db;
+    StatistiquesSource s;
+    const std::vector<MontantsDB::VenteMontant> ventes = db.ventes();
+    s.activite = Activite(ventes, db.lignesVendues(), db.entreesStock(), db.depenses());
+    s.creances = chargerCreances();
+    s.inventaire = chargerInventaire();
+    s.effectifs.clients = db.count(QStringLiteral("clients"));
+    s.effectifs.categories = db.count(QStringLiteral("categories"));
+    s.effectifs.fournisseurs = db.count(QStringLiteral("fournisseurs"));
+    return s;
+}
+
+ChiffresPeriode chiffresPeriode(const Activite::Sommes& s)
+{
+    const Benefices b = calculerBenefices(s);
+    ChiffresPeriode c;
+    c.ventes = b.ventes;
+    c.depenses = b.depenses;
+    c.benefices = b.benefices;
+    c.margeBrute = b.margeBrute;
+    c.tauxMarge = b.tauxMarge;
+    c.margeReelle = s.ventes - s.coutReel;
+    c.couverture = s.ventes > 0 ? s.couvert / s.ventes * 100 : 0;
+    return c;
+}
+
+StatistiquesPeriode titresPeriode(PeriodKind kind)
+{
+    StatistiquesPeriode p;
+    const auto set = [&p](const char* of, const char* ventes, const char* depenses) {
+        p.titre = QStringLiteral("CHIFFRES ") + QString::fromUtf8(of);
+        p.titreBenefices = QStringLiteral("BÉNÉFICES ") + QString::fromUtf8(of);
+        p.ventesLabel = QString::fromUtf8(ventes);
+        p.depensesLabel = QString::fromUtf8(depenses);
+    };
+    switch (kind) {
+    case PeriodKind::Jour:
+        set("DE LA JOURNÉE", "Ventes Aujourd'hui", "Dépenses Aujourd'hui");
+        break;
+    case PeriodKind::Semaine:
+        set("DE LA SEMAINE", "Ventes de la Semaine", "Dépenses de la Semaine");
+        break;
+    case PeriodKind::Mois:
+        set("DU MOIS", "Ventes du Mois", "Dépenses du Mois");
+        break;
+    case PeriodKind::Annee:
+        set("DE L'ANNÉE", "Ventes Années", "Dépenses Années");
+        break;
+    case PeriodKind::MoisPrecedent:
+        set("DU MOIS PRÉCÉDENT", "Ventes du Mois précédent", "Dépenses du Mois précédent");
+        break;
+    case PeriodKind::AnneePrecedente:
+        set("DE L'ANNÉE PRÉCÉDENTE", "Ventes de l'Année précédente", "Dépenses de l'Année précédente");
+        break;
+    case PeriodKind::Personnalisee:
+        set("DE LA PÉRIODE", "Ventes de la Période", "Dépenses de la Période");
+        break;
     }
-    return statistiques(datedVentes(ventes), datedDepenses(depenses), stocks, effectifs, now);
+    return p;
 }
 
-namespace {
-
-StatistiquesData statistiques(const std::vector<Dated>& v, const std::vector<Dated>& d, const MontantsDB::Stocks& stocks,
-    const Effectifs& effectifs, const QDateTime& now)
+StatistiquesPeriode statistiquesPeriode(const Activite& activite, PeriodKind kind, const Period& period)
 {
-    const QDate today = now.date();
-    const QDate monthStart(today.year(), today.month(), 1);
-    const QDate yearStart(today.year(), 1, 1);
+    StatistiquesPeriode p = titresPeriode(kind);
+    const Period before = previousPeriod(kind, period);
+    p.libelle = periodText(period);
+    p.libellePrecedent = periodText(before);
+    p.actuel = chiffresPeriode(activite.sommes(period));
+    p.precedent = chiffresPeriode(activite.sommes(before));
+    const ChiffresPeriode& a = p.actuel;
+    const ChiffresPeriode& b = p.precedent;
+    p.ventes = evolution(a.ventes, b.ventes);
+    p.depenses = evolution(a.depenses, b.depenses, Sens::Baisse);
+    p.benefices = evolution(a.benefices, b.benefices);
+    p.margeBrute = evolution(a.margeBrute, b.margeBrute);
+    p.margeReelle = evolution(a.margeReelle, b.margeReelle);
+    p.tauxMarge = evolutionTaux(a.tauxMarge, b.tauxMarge, b.ventes > 0);
+    return p;
+}
 
-    // Calendar periods: the same day, month or year as now, as ranges of local midnights.
-    const qint64 dayFrom = midnightMs(today), dayTo = midnightMs(today.addDays(1));
-    const qint64 monthFrom = midnightMs(monthStart), monthTo = midnightMs(monthStart.addMonths(1));
-    const qint64 yearFrom = midnightMs(yearStart), yearTo = midnightMs(yearStart.addYears(1));
-
+StatistiquesData calculerStatistiques(const StatistiquesSource& source, PeriodKind kind, const QDate& today, const Period& custom)
+{
     StatistiquesData s;
-    s.ventesJour = calendarSum(v, dayFrom, dayTo);
-    s.ventesMois = calendarSum(v, monthFrom, monthTo);
-    s.ventesAnnee = calendarSum(v, yearFrom, yearTo);
-    s.ventesTotal = totalSum(v);
-    s.depensesJour = calendarSum(d, dayFrom, dayTo);
-    s.depensesMois = calendarSum(d, monthFrom, monthTo);
-    s.depensesAnnee = calendarSum(d, yearFrom, yearTo);
-    s.depensesTotal = totalSum(d);
+    s.periodes << statistiquesPeriode(source.activite, kind, periodOf(kind, today, custom));
+    if (kind != PeriodKind::Mois)
+        s.periodes << statistiquesPeriode(source.activite, PeriodKind::Mois, Period::month(today));
+    if (kind != PeriodKind::Annee)
+        s.periodes << statistiquesPeriode(source.activite, PeriodKind::Annee, Period::year(today));
 
-    const auto profits
-        = [&](const QDate& from) { return benefices(v, d, PeriodWindow::around(QDateTime(from, QTime(0, 0)), now)); };
-    const Benefices jour = profits(today);
-    const Benefices mois = profits(monthStart);
-    const Benefices annee = profits(yearStart);
-    const Benefices global = profits(QDate(2000, 1, 1));
-    s.beneficesJour = jour.benefices;
-    s.margeBruteJour = jour.margeBrute;
-    s.tauxMargeJour = jour.tauxMarge;
-    s.beneficesMois = mois.benefices;
-    s.margeBruteMois = mois.margeBrute;
-    s.tauxMargeMois = mois.tauxMarge;
-    s.beneficesAnnee = annee.benefices;
-    s.margeBruteAnnee = annee.margeBrute;
-    s.tauxMargeAnnee = annee.tauxMarge;
+    const Benefices global = calculerBenefices(source.activite.toutes());
+    s.ventesTotal = global.ventes;
+    s.depensesTotal = global.depenses;
     s.beneficesGlobal = global.benefices;
     s.margeBruteGlobale = global.margeBrute;
     s.tauxMargeGlobal = global.tauxMarge;
 
-    s.totalProduits = stocks.produits;
-    s.produitsEnStock = stocks.enStock;
-    s.produitsStockFaible = stocks.stockFaible;
-    s.totalClients = effectifs.clients;
-    s.totalFournisseurs = effectifs.fournisseurs;
-    s.totalCategories = effectifs.categories;
+    s.totalProduits = source.inventaire.produits;
+    s.produitsEnStock = source.inventaire.enStock;
+    s.produitsStockFaible = source.inventaire.stockFaible;
+    s.totalClients = source.effectifs.clients;
+    s.totalFournisseurs = source.effectifs.fournisseurs;
+    s.totalCategories = source.effectifs.categories;
+    s.creances = source.creances.montant;
+    s.clientsDebiteurs = source.creances.clients;
     return s;
 }
-
-} // namespace
 
 double progressRatio(qint64 part, qint64 whole)
 {
@@ -171,22 +147,6 @@ double progressRatio(qint64 part, qint64 whole)
 QString progressPercentText(qint64 part, qint64 whole)
 {
     return QString::number(format::truncWhole(progressRatio(part, whole) * 100)) + QLatin1Char('%');
-}
-
-StatistiquesData chargerStatistiques(const QDateTime& now)
-{
-    const MontantsDB db;
-    std::vector<Dated> ventes;
-    for (const MontantsDB::VenteMontant& v : db.ventes())
-        ventes.push_back({ v.dateMs, v.total });
-    std::vector<Dated> depenses;
-    for (const MontantsDB::DepenseMontant& d : db.depenses())
-        depenses.push_back({ d.dateMs, d.montant });
-    Effectifs effectifs;
-    effectifs.clients = db.count(QStringLiteral("clients"));
-    effectifs.categories = db.count(QStringLiteral("categories"));
-    effectifs.fournisseurs = db.count(QStringLiteral("fournisseurs"));
-    return statistiques(ventes, depenses, db.stocks(), effectifs, now);
 }
 
 } // namespace velmora::reporting

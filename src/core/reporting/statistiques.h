@@ -1,18 +1,17 @@
 #pragma once
 
 #include "documents/statistiques_data.h"
-#include "models/depense.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "reporting/activite.h"
+#include "reporting/inventaire.h"
+#include "reporting/period.h"
+#include "sales/balance.h"
 
-#include <QDateTime>
-#include <QList>
+#include <QDate>
 #include <QVariantMap>
 
 namespace velmora::reporting {
 
-// Estimated profit of the sales and expenses in the window around [start, end]: purchase costs
-// are 0.6 of each sale's total.
+// Estimated profit of a period's sales and expenses: purchase costs are 0.6 of each sale's total.
 struct Benefices {
     double ventes = 0;
     double coutsAchats = 0;
@@ -24,9 +23,7 @@ struct Benefices {
     // Keys "ventes", "coutsAchats", "depenses", "margeBrute", "benefices", "tauxMarge".
     QVariantMap toMap() const;
 };
-
-Benefices calculerBenefices(
-    const QList<Vente>& ventes, const QList<Depense>& depenses, const QDateTime& start, const QDateTime& end);
+Benefices calculerBenefices(const Activite::Sommes& sommes);
 
 // Sizes of the tables whose records the statistics only count.
 struct Effectifs {
@@ -35,20 +32,35 @@ struct Effectifs {
     qint64 categories = 0;
 };
 
-// The 26 figures at now: sales and expenses of the calendar day, month, year and all time
-// (each sum truncated toward zero), the profits from the day, the 1st of the month, 1 January
-// and 1 January 2000 up to now, and the catalogue counts (in stock: quantity above 0; low
-// stock: below 10).
-StatistiquesData calculerStatistiques(const QList<Vente>& ventes, const QList<Depense>& depenses, const QList<Produit>& produits,
-    const Effectifs& effectifs, const QDateTime& now);
+// Everything the statistics read, once per load; any period is then summed from it.
+struct StatistiquesSource {
+    Activite activite;
+    Inventaire inventaire;
+    Effectifs effectifs;
+    sales::Creances creances;
+};
+// Reads sales, their lines, stock entries, expenses and payments, and counts the rest.
+// Throws DatabaseError.
+StatistiquesSource chargerSource();
+
+// The figures of the sums of one period.
+ChiffresPeriode chiffresPeriode(const Activite::Sommes& sommes);
+
+// The texts of a period's sections and cards: the Part's for the day, the month and the year
+// ("CHIFFRES DE LA JOURNÉE", "Ventes Aujourd'hui", ...), the same words for the others.
+StatistiquesPeriode titresPeriode(PeriodKind kind);
+
+// One period with the figures of the one it is compared with and the changes.
+StatistiquesPeriode statistiquesPeriode(const Activite& activite, PeriodKind kind, const Period& period);
+
+// The chosen period (a custom one from its range), then this month and this year unless chosen,
+// the all-time figures, the catalogue counts and what clients owe.
+StatistiquesData calculerStatistiques(
+    const StatistiquesSource& source, PeriodKind kind, const QDate& today, const Period& custom = {});
 
 // Share of a progress bar: part / whole, 0 when whole is 0; its text is the share x 100 cut to
 // a whole number and "%" ("25%").
 double progressRatio(qint64 part, qint64 whole);
 QString progressPercentText(qint64 part, qint64 whole);
-
-// Reads sales, expenses, products, clients, categories and suppliers and computes the figures.
-// Throws DatabaseError.
-StatistiquesData chargerStatistiques(const QDateTime& now);
 
 } // namespace velmora::reporting

@@ -1,5 +1,7 @@
 #include "sales/balance.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -54,6 +56,32 @@ Debt debtOf(const QList<Vente>& ventes, const PaidAmounts& paid)
         ++d.ventes;
     }
     return d;
+}
+
+Creances creances(const QList<VenteDue>& ventes, const PaidAmounts& paid)
+{
+    Creances c;
+    QSet<qint64> clients;
+    for (const VenteDue& v : ventes) {
+        const double p = paidOf(paid, v.id);
+        if (isSettled(v.total, p))
+            continue;
+        c.montant += remaining(v.total, p);
+        ++c.ventes;
+        clients.insert(v.clientId);
+    }
+    c.clients = clients.size();
+    return c;
+}
+
+Creances creances(const QList<Vente>& ventes, const PaidAmounts& paid)
+{
+    QList<VenteDue> due;
+    due.reserve(ventes.size());
+    for (const Vente& v : ventes)
+        if (v.id)
+            due.append({ *v.id, v.clientId, v.total });
+    return creances(due, paid);
 }
 
 } // namespace velmora::sales

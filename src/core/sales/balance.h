@@ -50,4 +50,22 @@ struct Debt {
 };
 Debt debtOf(const QList<Vente>& ventes, const PaidAmounts& paid);
 
+// "Créances clients": what the shop's clients still owe. A sale counts while it is not settled
+// (remaining above 0, as the payments register and the client account see it); its remaining is
+// added in the order given, and each client id that owes counts once (a client since deleted
+// still counts: the sale is still owed).
+struct Creances {
+    double montant = 0;
+    qint64 clients = 0;
+    qint64 ventes = 0;
+};
+// One sale as the sum needs it.
+struct VenteDue {
+    qint64 id = 0;
+    qint64 clientId = 0;
+    double total = 0;
+};
+Creances creances(const QList<VenteDue>& ventes, const PaidAmounts& paid);
+Creances creances(const QList<Vente>& ventes, const PaidAmounts& paid);
+
 } // namespace velmora::sales

@@ -270,7 +270,8 @@ QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, boo
     const double minimum = hasMin ? bound(f.minimum, 0) : 0;
     const double maximum = hasMax ? bound(f.maximum, std::numeric_limits<double>::infinity()) : 0;
 
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(int(sort)).arg(ascending).arg(f.client, f.minimum, f.maximum);
+    const QString key
+        = QStringLiteral("%1|%2|%3|%4|%5|%6").arg(int(sort)).arg(ascending).arg(f.nonSoldees).arg(f.client, f.minimum, f.maximum);
     if (key != m_searchKey) {
         m_searchKey = key;
         m_searches.clear();
@@ -288,6 +289,8 @@ QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, boo
         if (!hits[size_t(i)])
             return false;
         if (byClient && m_nameOf[size_t(i)] != client)
+            return false;
+        if (f.nonSoldees && !m_pending[size_t(i)])
             return false;
         const double amount = m_amounts[size_t(i)];
         if (hasMin && !(amount >= minimum))
@@ -332,6 +335,8 @@ int PaymentRegister::pendingCount(const QList<int>& shown) const
         n += m_pending[size_t(i)];
     return n;
 }
+
+Creances PaymentRegister::creances() const { return sales::creances(m_ventes, m_paid); }
 
 QList<int> PaymentRegister::eligibleVentes() const
 {

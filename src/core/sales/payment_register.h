@@ -27,10 +27,11 @@ struct PaymentFilter {
     QString client = QStringLiteral("Tous"); // a client name, or "Tous"
     QString minimum; // "Montant min (FCFA)" as typed
     QString maximum;
+    bool nonSoldees = false; // only the payments of sales that still have more than 0 to pay
 
     bool isActive() const
     {
-        return !search.isEmpty() || client != QLatin1String("Tous") || !minimum.isEmpty() || !maximum.isEmpty();
+        return !search.isEmpty() || client != QLatin1String("Tous") || !minimum.isEmpty() || !maximum.isEmpty() || nonSoldees;
     }
 };
 
@@ -64,6 +65,8 @@ public:
     // "En attente": listed payments whose sale still has more than 0 to pay.
     int pendingCount(const QList<int>& shown) const;
 
+    // What clients owe on the sales read (the dashboard's "Créances clients" rule).
+    Creances creances() const;
     // Positions in ventes() of the sales whose remaining is above 0, in the order read.
     QList<int> eligibleVentes() const;
     // Those of them whose id contains the lowered query or whose lowered client name does.

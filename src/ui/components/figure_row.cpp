@@ -4,6 +4,7 @@
 #include "ui/components/section_title.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
@@ -20,6 +21,7 @@ FigureRow::FigureRow(const QString& title, const QList<FigureInfo>& figures, QWi
         column->addWidget(m_title);
     }
     auto* cards = new QHBoxLayout;
+    m_row = cards;
     cards->setSpacing(10);
     for (const FigureInfo& f : figures) {
         KpiColors extra;
@@ -45,6 +47,46 @@ void FigureRow::setValue(const QString& name, const QString& value)
 {
     if (KpiCard* c = card(name))
         c->setValue(value);
+}
+
+void FigureRow::reserveColumns(int columns)
+{
+    // Empty places as wide as cards, with the same spacing between them.
+    for (int i = int(m_cards.size()); i < columns; ++i) {
+        auto* place = new QWidget;
+        place->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_row->addWidget(place, 1);
+    }
+}
+
+void FigureRow::setCompact(bool compact)
+{
+    for (KpiCard* c : std::as_const(m_cards))
+        c->setCompact(compact);
+}
+
+void FigureRow::setNote(const QString& name, const QString& note, const QColor& pill)
+{
+    KpiCard* c = card(name);
+    if (!c)
+        return;
+    const bool shown = !c->note().isEmpty();
+    c->setNote(note, pill);
+    if (shown != !note.isEmpty())
+        equalizeHeights();
+}
+
+void FigureRow::equalizeHeights()
+{
+    int height = 0;
+    for (KpiCard* c : std::as_const(m_cards)) {
+        c->setMinimumHeight(96);
+        if (c->layout())
+            c->layout()->invalidate();
+        height = std::max(height, c->sizeHint().height());
+    }
+    for (KpiCard* c : std::as_const(m_cards))
+        c->setMinimumHeight(height);
 }
 
 } // namespace velmora::ui

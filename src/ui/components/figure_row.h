@@ -29,10 +29,19 @@ public:
     SectionTitle* titleBar() const { return m_title; } // null without a title
     KpiCard* card(const QString& name) const;
     void setValue(const QString& name, const QString& value);
+    // Cards as wide as in a row of that many (an empty space after them).
+    void reserveColumns(int columns);
+    // Compact cards (five in a row).
+    void setCompact(bool compact);
+    // A card's note (see KpiCard::setNote); the cards of the row keep one height.
+    void setNote(const QString& name, const QString& note, const QColor& pill = QColor());
 
 private:
+    void equalizeHeights();
+
     SectionTitle* m_title = nullptr;
     QList<KpiCard*> m_cards;
+    QHBoxLayout* m_row = nullptr;
 };
 
 } // namespace velmora::ui

@@ -6,7 +6,9 @@
 #include "ui/components/style.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -28,6 +30,11 @@ public:
         m_color = color;
         update();
     }
+    void setDiameter(int diameter)
+    {
+        setFixedSize(diameter, diameter);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -38,7 +45,7 @@ protected:
         p.setBrush(style::withAlpha(m_color, 150));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         p.setPen(Qt::white);
-        p.setFont(icons::font(30));
+        p.setFont(icons::font(width() / 2));
         p.drawText(rect(), Qt::AlignCenter, icons::glyph(m_icon));
     }
 
@@ -76,9 +83,14 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     m_value = new FitLabel(value, style::font(24, QFont::Bold), 10);
     m_value->setObjectName(QStringLiteral("kpiValue"));
     m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("kpiNote"));
+    m_note->setFont(style::font(13, QFont::DemiBold));
+    m_note->hide();
     column->addStretch();
     column->addWidget(m_title);
     column->addWidget(m_value);
+    column->addWidget(m_note, 0, Qt::AlignLeft);
     column->addStretch();
     row->addLayout(column, 1);
 }
@@ -101,6 +113,68 @@ void KpiCard::setColor(const QColor& color)
     update();
 }
 
+void KpiCard::setNote(const QString& note, const QColor& pill)
+{
+    m_noteColor = pill;
+    if (pill.isValid())
+        m_note->setStyleSheet(QStringLiteral("color: %1; background: rgba(255, 255, 255, 235); border-radius: 9px;"
+                                             " padding: 1px 8px;")
+                                  .arg(style::css(pill)));
+    else
+        m_note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(m_extra.valueColor)));
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString KpiCard::note() const { return m_note->text(); }
+
+void KpiCard::setCompact(bool compact)
+{
+    static_cast<KpiBadge*>(m_badge)->setDiameter(compact ? 44 : 60);
+    layout()->setContentsMargins(compact ? QMargins(12, 14, 12, 14) : QMargins(16, 16, 16, 16));
+    static_cast<QHBoxLayout*>(layout())->setSpacing(compact ? 10 : 14);
+    setMinimumWidth(compact ? kCompactMinimumWidth : kMinimumWidth);
+}
+
+void KpiCard::setLink(bool link, const QString& toolTip)
+{
+    m_link = link;
+    setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(link ? toolTip : QString());
+    setAccessibleDescription(link ? toolTip : QString());
+}
+
+void KpiCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_link && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT activated();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void KpiCard::keyPressEvent(QKeyEvent* event)
+{
+    if (m_link && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        Q_EMIT activated();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void KpiCard::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void KpiCard::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
+}
+
 void KpiCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -108,6 +182,11 @@ void KpiCard::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(m_color);
     p.drawRoundedRect(QRectF(rect()), 12, 12);
+    if (hasFocus()) {
+        p.setPen(QPen(style::focusRing(), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 11, 11);
+    }
 }
 
 } // namespace velmora::ui

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFrame>
 
+class QLabel;
+
 namespace velmora::ui {
 
 class ElidedLabel;
@@ -16,13 +18,17 @@ struct KpiColors {
     QColor valueColor = Qt::white;
 };
 
-// A figure on a coloured card: a round badge with the icon, the title over the value. A value
-// wider than the card is drawn smaller, never cut; a title wider than the card is drawn smaller
-// too, and only below 14 px cut with "…" and shown whole in its tooltip.
+// A figure on a coloured card: a round badge with the icon, the title over the value, and an
+// optional note under the value (a change against the previous period on a light pill in its own
+// colour, or a plain line). A value wider than the card is drawn smaller, never cut; a title
+// wider than the card is drawn smaller too, and only below 14 px cut with "…" and shown whole in
+// its tooltip. A card made a link takes the keyboard focus (a ring shows it) and reports
+// activated() on a click, Enter or Space.
 class KpiCard : public QFrame {
     Q_OBJECT
 public:
     static constexpr int kMinimumWidth = 210;
+    static constexpr int kCompactMinimumWidth = 180;
 
     KpiCard(const QString& title, const QString& value, const QString& iconName, const QColor& color,
         const KpiColors& extra = KpiColors(), QWidget* parent = nullptr);
@@ -36,9 +42,26 @@ public:
     QColor color() const { return m_color; }
     // The card's colour (a figure whose sign changes it: a profit green or red).
     void setColor(const QColor& color);
+    // Hidden when empty; pill: the text's colour on a light pill, invalid for a plain line.
+    void setNote(const QString& note, const QColor& pill = QColor());
+    QString note() const;
+    QColor noteColor() const { return m_noteColor; }
+
+    // A smaller badge and margins, for five cards in a row.
+    void setCompact(bool compact);
+
+    void setLink(bool link, const QString& toolTip = {});
+    bool isLink() const { return m_link; }
+
+Q_SIGNALS:
+    void activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_color;
@@ -46,6 +69,9 @@ private:
     QWidget* m_badge = nullptr;
     ElidedLabel* m_title = nullptr;
     FitLabel* m_value = nullptr;
+    QLabel* m_note = nullptr;
+    QColor m_noteColor;
+    bool m_link = false;
 };
 
 } // namespace velmora::ui

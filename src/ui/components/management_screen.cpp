@@ -167,6 +167,22 @@ void ManagementScreen::setLoading(bool loading)
     m_stack->setCurrentIndex(loading ? 0 : 1);
 }
 
+void ManagementScreen::setScreenLinks(ScreenLinks links)
+{
+    m_links = std::move(links);
+    screenLinksChanged();
+}
+
+bool ManagementScreen::canOpenScreen(const QString& title) const
+{
+    return m_links.open && (!m_links.canOpen || m_links.canOpen(title));
+}
+
+bool ManagementScreen::openScreen(const QString& title, const QString& view)
+{
+    return canOpenScreen(title) && m_links.open(title, view);
+}
+
 void ManagementScreen::loadData()
 {
     m_started = true;

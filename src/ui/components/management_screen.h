@@ -56,6 +56,18 @@ public:
     LoadingPage* loadingPage() const { return m_loadingPage; }
     QScrollArea* scrollArea() const { return m_scroll; } // null unless Layout::Scrolling
 
+    // How this screen opens another entry of the menu (a figure that leads to its records),
+    // given by the layout that shows it: open(title, view) shows that entry's screen with the
+    // named view and says whether it could; canOpen(title) tells whether the user reaches it.
+    struct ScreenLinks {
+        std::function<bool(const QString& title, const QString& view)> open;
+        std::function<bool(const QString& title)> canOpen;
+    };
+    void setScreenLinks(ScreenLinks links);
+    bool canOpenScreen(const QString& title) const;
+    // A view asked for by another screen (the payments of unpaid sales); unknown names do nothing.
+    virtual void showView(const QString& view) { Q_UNUSED(view) }
+
 Q_SIGNALS:
     // The loading indicator is on screen and the read begins.
     void loadStarted();
@@ -95,6 +107,11 @@ protected:
     // Puts the "Actualiser" button at the right of that title bar; addFigures and
     // addFilterPanel put it on the first title bar they add.
     void placeRefreshButton(SectionTitle* title);
+
+    // Opens another entry of the menu (see setScreenLinks); false when it cannot.
+    bool openScreen(const QString& title, const QString& view);
+    // The links were given or changed: a screen shows its links as links only when they open.
+    virtual void screenLinksChanged() { }
 
     // Reads every list the screen shows (throws DatabaseError); run by loadData().
     virtual void readData() = 0;
@@ -181,6 +198,7 @@ private:
     bool m_asynchronous = false;
     QPointer<QWidget> m_pendingFocus;
     QPushButton* m_floating = nullptr;
+    ScreenLinks m_links;
 };
 
 } // namespace velmora::ui

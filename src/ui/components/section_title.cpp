@@ -36,6 +36,8 @@ SectionTitle::SectionTitle(const QString& title, const QString& iconName, QWidge
 
 QString SectionTitle::title() const { return m_title->text(); }
 
+void SectionTitle::setTitle(const QString& title) { m_title->setText(title); }
+
 void SectionTitle::addTrailing(QWidget* widget) { m_row->addWidget(widget); }
 
 void SectionTitle::insertTrailing(int index, QWidget* widget) { m_row->insertWidget(m_trailingStart + index, widget); }

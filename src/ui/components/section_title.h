@@ -17,6 +17,7 @@ public:
     explicit SectionTitle(const QString& title, const QString& iconName = {}, QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
     // Adds a widget at the right end; insertTrailing(0, w) puts it before the others there.
     void addTrailing(QWidget* widget);
     void insertTrailing(int index, QWidget* widget);

@@ -9,23 +9,46 @@ namespace velmora::ui {
 
 class FitLabel;
 
-// A figure on a white card: the value in its colour, large and bold, over the label in grey.
-// The value is never cut (it is drawn smaller when the card is narrow).
+// A figure on a white card: the value in its colour, large and bold, over the label in grey, and
+// optionally a note under them (a change against the previous period, in its own colour) and a
+// detail line in grey. The value is never cut (it is drawn smaller when the card is narrow).
+// A card made a link takes the keyboard focus and reports activated() on a click, Enter or Space.
 class ValueCard : public QFrame {
     Q_OBJECT
 public:
     ValueCard(const QString& label, const QColor& color, QWidget* parent = nullptr);
 
     QString label() const;
+    void setLabel(const QString& label);
     QString value() const;
     QColor color() const { return m_color; }
     void setValue(const QString& value);
     void setValue(const QString& value, const QColor& color);
+    // Hidden when empty.
+    void setNote(const QString& note, const QColor& color);
+    QString note() const;
+    QColor noteColor() const { return m_noteColor; }
+    void setDetail(const QString& detail);
+    QString detail() const;
+
+    void setLink(bool link, const QString& toolTip = {});
+    bool isLink() const { return m_link; }
+
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor m_color;
+    QColor m_noteColor;
     FitLabel* m_value = nullptr;
     QLabel* m_label = nullptr;
+    QLabel* m_note = nullptr;
+    QLabel* m_detail = nullptr;
+    bool m_link = false;
 };
 
 } // namespace velmora::ui

@@ -1,11 +1,21 @@
 #include "ui/pages/dashboard_page.h"
 
+#include "ui/components/kpi_card.h"
 #include "ui/components/style.h"
 #include "ui/pages/backup_stats_card.h"
 #include "util/clock.h"
 #include "util/format.h"
 
 namespace velmora::ui {
+
+namespace {
+const QString kPaiements = QStringLiteral("Paiements");
+
+QString clientsText(qint64 clients)
+{
+    return clients == 1 ? QStringLiteral("1 client") : QStringLiteral("%1 clients").arg(clients);
+}
+} // namespace
 
 DashboardPage::DashboardPage(QWidget* parent)
     : ManagementScreen(QStringLiteral("dashboardPage"), QStringLiteral("DashboardPage"), Layout::Scrolling, parent)
@@ -27,6 +37,11 @@ DashboardPage::DashboardPage(QWidget* parent)
             { QStringLiteral("Produits"), QStringLiteral("Produits"), QStringLiteral("shopping_bag"), card },
             { QStringLiteral("Clients"), QStringLiteral("Clients"), QStringLiteral("people_alt"), card },
             { QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), card } });
+    m_creances = addFigures(QStringLiteral("CRÉANCES CLIENTS"),
+        { { QStringLiteral("Creances"), QStringLiteral("Créances clients"), QStringLiteral("account_balance_wallet"), card } });
+    m_creances->reserveColumns(4);
+    connect(m_creances->card(QStringLiteral("Creances")), &KpiCard::activated, this,
+        [this] { openScreen(kPaiements, QStringLiteral("nonSoldees")); });
     addSection(QStringLiteral("SYSTÈME"), QStringLiteral("settings"));
     // It reads the backup server's statistics once, when created (a refresh reads the figures).
     m_backups = new BackupStatsCard;
@@ -36,24 +51,33 @@ DashboardPage::DashboardPage(QWidget* parent)
     addWidget(new QWidget, 1);
 }
 
+KpiCard* DashboardPage::creancesCard() const { return m_creances->card(QStringLiteral("Creances")); }
+
+void DashboardPage::screenLinksChanged()
+{
+    creancesCard()->setLink(canOpenScreen(kPaiements), QStringLiteral("Voir les paiements des ventes non soldées"));
+}
+
 void DashboardPage::readData() { m_figures = reporting::readDashboardFigures(Clock::now()); }
 
 void DashboardPage::showData()
 {
     const reporting::DashboardFigures& f = m_figures;
-    const QString produits = QString::number(f.produits);
+    const QString enStock = QString::number(f.produitsEnStock);
     m_day->setValue(QStringLiteral("VentesJour"), format::amountF(f.ventesJour));
     m_day->setValue(QStringLiteral("DepensesJour"), format::amountF(f.depensesJour));
     m_day->setValue(QStringLiteral("StockFaible"), QString::number(f.stockFaible));
-    m_day->setValue(QStringLiteral("ProduitsJour"), produits);
+    m_day->setValue(QStringLiteral("ProduitsJour"), enStock);
     m_month->setValue(QStringLiteral("VentesMois"), format::amountF(f.ventesMois));
     m_month->setValue(QStringLiteral("DepensesMois"), format::amountF(f.depensesMois));
     m_month->setValue(QStringLiteral("NouveauxClients"), QString::number(f.nouveauxClients));
-    m_month->setValue(QStringLiteral("ProduitsMois"), produits);
+    m_month->setValue(QStringLiteral("ProduitsMois"), enStock);
     m_general->setValue(QStringLiteral("Categories"), QString::number(f.categories));
-    m_general->setValue(QStringLiteral("Produits"), produits);
+    m_general->setValue(QStringLiteral("Produits"), QString::number(f.produits));
     m_general->setValue(QStringLiteral("Clients"), QString::number(f.clients));
     m_general->setValue(QStringLiteral("Fournisseurs"), QString::number(f.fournisseurs));
+    m_creances->setValue(QStringLiteral("Creances"), format::amountF(f.creances.montant));
+    m_creances->setNote(QStringLiteral("Creances"), clientsText(f.creances.clients));
 }
 
 } // namespace velmora::ui

@@ -6,9 +6,11 @@
 namespace velmora::ui {
 
 class BackupStatsCard;
+class KpiCard;
 
 // The administrator's first screen: the day's and the month's sales and expenses, counts over
-// the whole shop, and the backup statistics card. It only reads.
+// the whole shop, what clients owe (a card that opens the payments of unpaid sales), and the
+// backup statistics card. It only reads.
 class DashboardPage : public ManagementScreen {
     Q_OBJECT
 public:
@@ -16,16 +18,19 @@ public:
 
     const reporting::DashboardFigures& figures() const { return m_figures; }
     BackupStatsCard* backupCard() const { return m_backups; }
+    KpiCard* creancesCard() const;
 
 protected:
     void readData() override;
     void showData() override;
     void rowAction(int, const QString&) override { }
+    void screenLinksChanged() override;
 
 private:
     FigureRow* m_day = nullptr;
     FigureRow* m_month = nullptr;
     FigureRow* m_general = nullptr;
+    FigureRow* m_creances = nullptr;
     BackupStatsCard* m_backups = nullptr;
     reporting::DashboardFigures m_figures;
 };

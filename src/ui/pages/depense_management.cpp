@@ -1,9 +1,15 @@
 #include "ui/pages/depense_management.h"
 
+#include "documents/print_module.h"
+#include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/pages/depense_form_dialog.h"
+#include "ui/print/print_service.h"
+#include "ui/print/table_export.h"
 #include "util/clock.h"
 #include "util/format.h"
+
+#include <QShortcut>
 
 namespace velmora::ui {
 
@@ -30,6 +36,25 @@ DepenseManagement::DepenseManagement(QWidget* parent)
     setup.addName = QStringLiteral("addDepenseButton");
     setup.searchHint = QStringLiteral("Rechercher une dépense, description, montant...");
     FilterPanel* filters = addFilterPanel(setup);
+    // The list as filtered: printed, or saved for a spreadsheet.
+    m_print = SectionTitle::actionButton(QStringLiteral("Imprimer"), QStringLiteral("print"), style::tealDeep());
+    m_print->setObjectName(QStringLiteral("printDepensesButton"));
+    m_print->setToolTip(QStringLiteral("Imprimer la liste affichée (Ctrl+P)"));
+    m_excel = SectionTitle::actionButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), style::green());
+    m_excel->setObjectName(QStringLiteral("excelDepensesButton"));
+    m_excel->setToolTip(QStringLiteral("Exporter la liste affichée en Excel"));
+    m_csv = SectionTitle::actionButton(QStringLiteral("CSV"), QStringLiteral("description"), style::blue());
+    m_csv->setObjectName(QStringLiteral("csvDepensesButton"));
+    m_csv->setToolTip(QStringLiteral("Exporter la liste affichée en CSV"));
+    filters->titleBar()->insertTrailing(0, m_csv);
+    filters->titleBar()->insertTrailing(0, m_excel);
+    filters->titleBar()->insertTrailing(0, m_print);
+    connect(m_print, &QPushButton::clicked, this, &DepenseManagement::imprimer);
+    connect(m_excel, &QPushButton::clicked, this, [this] { exporter(ExportService::Format::Excel); });
+    connect(m_csv, &QPushButton::clicked, this, [this] { exporter(ExportService::Format::Csv); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(print, &QShortcut::activated, m_print, &QPushButton::click);
     const auto advanced = FilterPanel::Place::Advanced;
     filters->addSort({ { QStringLiteral("Date de création"), QStringLiteral("createdAt") },
                          { QStringLiteral("Date de dépense"), QStringLiteral("date") },
@@ -124,6 +149,16 @@ void DepenseManagement::rowAction(int row, const QString& action)
         showDepenseDialog(d);
     else if (action == QLatin1String("delete") && d.id)
         deleteDepense(*d.id);
+}
+
+void DepenseManagement::imprimer()
+{
+    PrintService::run(this, [this] { PrintModule::printDepenses(depenses::listeDepenses(m_rows, m_shown, currentFilter())); });
+}
+
+void DepenseManagement::exporter(ExportService::Format format)
+{
+    TableExport::run(this, depenses::exportDepenses(m_rows, m_shown), format, QStringLiteral("depenses"));
 }
 
 void DepenseManagement::showDepenseDialog(const std::optional<Depense>& depense)

@@ -2,6 +2,7 @@
 
 #include "database/depense_db.h"
 #include "depenses/depense_rules.h"
+#include "services/export_service.h"
 #include "ui/components/management_screen.h"
 
 #include <QList>
@@ -11,7 +12,8 @@
 namespace velmora::ui {
 
 // The shop's expenses: four figures over the listed expenses, search, advanced filters (sort,
-// date range, amount range), the table, the expense form and deletion.
+// date range, amount range), the table, the expense form and deletion; the listed expenses
+// print as a document and export to Excel or CSV.
 class DepenseManagement : public ManagementScreen {
     Q_OBJECT
 public:
@@ -22,6 +24,9 @@ public:
     const depenses::DepenseFigures& figures() const { return m_figures; }
 
     void showDepenseDialog(const std::optional<Depense>& depense);
+    // The list as filtered and sorted on screen, printed or exported.
+    void imprimer();
+    void exporter(ExportService::Format format);
 
 protected:
     void readData() override;
@@ -40,6 +45,9 @@ private:
     QList<int> m_order; // every row, in the current sort
     QList<int> m_shown;
     depenses::DepenseFigures m_figures;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_excel = nullptr;
+    QPushButton* m_csv = nullptr;
 };
 
 } // namespace velmora::ui

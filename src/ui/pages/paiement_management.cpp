@@ -5,10 +5,14 @@
 #include "ui/pages/paiement_form_dialog.h"
 #include "util/format.h"
 
+#include <QComboBox>
+
 namespace velmora::ui {
 
 namespace {
 enum Column { ColId, ColClient, ColVente, ColMontant, ColReste, ColDate };
+
+const QString kVenteFilter = QStringLiteral("venteFilter");
 } // namespace
 
 PaiementManagement::PaiementManagement(QWidget* parent)
@@ -27,6 +31,10 @@ PaiementManagement::PaiementManagement(QWidget* parent)
     FilterPanel* filters = addFilterPanel(setup);
     filters->addChoice(QStringLiteral("clientFilter"), QStringLiteral("Client"),
         { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } }, FilterPanel::Place::Advanced);
+    filters->addChoice(kVenteFilter, QStringLiteral("Ventes"),
+        { { QStringLiteral("Toutes les ventes"), QStringLiteral("toutes") },
+            { QStringLiteral("Ventes non soldées"), QString::fromLatin1(kNonSoldees) } },
+        FilterPanel::Place::Advanced);
     filters->addSort(
         { { QStringLiteral("Date"), QStringLiteral("createdAt") }, { QStringLiteral("Montant"), QStringLiteral("amount") },
             { QStringLiteral("ID"), QStringLiteral("id") }, { QStringLiteral("Vente"), QStringLiteral("venteId") },
@@ -74,6 +82,7 @@ sales::PaymentFilter PaiementManagement::currentFilter() const
     f.client = client.isValid() ? client.toString() : QStringLiteral("Tous");
     f.minimum = filterPanel()->text(QStringLiteral("minAmountField"));
     f.maximum = filterPanel()->text(QStringLiteral("maxAmountField"));
+    f.nonSoldees = filterPanel()->value(kVenteFilter).toString() == QLatin1String(kNonSoldees);
     return f;
 }
 
@@ -102,6 +111,17 @@ void PaiementManagement::showData()
     figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(m_register.pendingCount(m_shown)));
     filterPanel()->setCount(sales::paymentCountText(int(m_shown.size())));
     filterPanel()->setActive(filter.isActive());
+    QList<ChipInfo> chips;
+    if (filter.nonSoldees) {
+        // What the sales still owe, payments or not: the figure the reports show.
+        const sales::Creances owed = m_register.creances();
+        chips.append({ QStringLiteral("Ventes non soldées : %1 dus sur %2 vente(s) par %3 client(s)")
+                           .arg(format::amountF(owed.montant))
+                           .arg(owed.ventes)
+                           .arg(owed.clients),
+            [this] { setVenteFilter(QStringLiteral("toutes")); } });
+    }
+    filterPanel()->setChips(chips);
     showRows(int(m_shown.size()), filter.isActive(), [this](int row, int column) {
         const Payment& p = m_register.payments().at(m_shown.at(row));
         switch (column) {
@@ -123,6 +143,18 @@ void PaiementManagement::showData()
             return TableCell();
         }
     });
+}
+
+void PaiementManagement::showView(const QString& view)
+{
+    if (view == QLatin1String(kNonSoldees))
+        setVenteFilter(view);
+}
+
+void PaiementManagement::setVenteFilter(const QString& value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(filterPanel()->control(kVenteFilter)))
+        combo->setCurrentIndex(std::max(0, combo->findData(value)));
 }
 
 void PaiementManagement::rowAction(int row, const QString& action)

@@ -22,6 +22,9 @@ public:
     // Positions in paymentRegister().payments() of the listed rows, in order.
     const QList<int>& shownRows() const { return m_shown; }
     void showDetails(int row);
+    // "nonSoldees": the payments of the sales that still have something to pay.
+    void showView(const QString& view) override;
+    static constexpr const char* kNonSoldees = "nonSoldees";
 
 protected:
     void readData() override;
@@ -32,6 +35,7 @@ protected:
 private:
     sales::PaymentFilter currentFilter() const;
     sales::PaymentSort sort() const;
+    void setVenteFilter(const QString& value);
     void showPaymentDialog(const std::optional<Payment>& payment);
     void deletePayment(const Payment& payment);
 

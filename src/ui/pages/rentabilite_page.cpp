@@ -1,16 +1,23 @@
 #include "ui/pages/rentabilite_page.h"
 
+#include "documents/print_module.h"
 #include "ui/components/bar_chart.h"
-#include "ui/components/drop_down.h"
+#include "ui/components/column_chart.h"
 #include "ui/components/icons.h"
 #include "ui/components/kpi_card.h"
 #include "ui/components/my_card.h"
+#include "ui/components/period_selector.h"
+#include "ui/components/section_title.h"
 #include "ui/components/style.h"
+#include "ui/print/print_service.h"
+#include "ui/print/table_export.h"
 #include "util/clock.h"
 #include "util/format.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,8 +30,8 @@ namespace {
 
 enum Column { ColIndicateur, ColMontant, ColPourcentage, ColTendance, ColStatut };
 
-constexpr int kListHeight = 200;
-constexpr int kTableRowHeight = 48;
+constexpr int kListHeight = 220;
+constexpr int kTableRowHeight = 44;
 
 QColor toneColor(Ton ton)
 {
@@ -35,10 +42,20 @@ QColor toneColor(Ton ton)
         return style::orange();
     case Ton::Bleu:
         return style::blue();
+    case Ton::Gris:
+        return style::textMedium();
     case Ton::Vert:
         break;
     }
     return style::green();
+}
+
+// Green for good news, red for bad, grey otherwise.
+QColor evolutionColor(const Evolution& e)
+{
+    if (!e.favorable)
+        return style::textMedium();
+    return *e.favorable ? style::green().darker(115) : style::red();
 }
 
 QLabel* cardTitle(const QString& text, const QString& name)
@@ -62,15 +79,26 @@ MyCard* titledCard(const QString& title, const QString& titleName, QWidget* cont
     return new MyCard(body);
 }
 
+QPushButton* headerButton(
+    const QString& name, const QString& text, const QString& icon, const QColor& color, const QString& toolTip)
+{
+    QPushButton* b = SectionTitle::actionButton(text, icon, color);
+    b->setObjectName(name);
+    b->setToolTip(toolTip);
+    return b;
+}
+
 } // namespace
 
 RentabilitePage::RentabilitePage(QWidget* parent)
     : ManagementScreen(QStringLiteral("rentabilitePage"), QStringLiteral("RentabilitePage"), Layout::Scrolling, parent)
 {
-    // Header: title, period line and the period selector.
+    // Header: title, period lines and the actions; under them the period selector.
     auto* header = new QWidget;
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 16, 20, 16);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(20, 16, 20, 16);
+    headerColumn->setSpacing(12);
+    auto* headerRow = new QHBoxLayout;
     headerRow->setSpacing(14);
     headerRow->addWidget(icons::label(QStringLiteral("trending_up"), style::tealDeep(), 36));
     auto* titles = new QVBoxLayout;
@@ -79,40 +107,61 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     title->setObjectName(QStringLiteral("rentabiliteTitle"));
     title->setFont(style::font(22, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::tealDeep())));
-    m_periodeLabel = new QLabel;
-    m_periodeLabel->setObjectName(QStringLiteral("periodeLabel"));
-    m_periodeLabel->setFont(style::font(14));
-    m_periodeLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
+    const auto line = [](const QString& name) {
+        auto* l = new QLabel;
+        l->setObjectName(name);
+        l->setWordWrap(true); // a long comparison line wraps rather than widening the page
+        l->setFont(style::font(14));
+        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
+        return l;
+    };
+    m_periodeLabel = line(QStringLiteral("periodeLabel"));
+    m_comparaisonLabel = line(QStringLiteral("comparaisonLabel"));
+    m_couvertureLabel = line(QStringLiteral("couvertureLabel"));
     titles->addWidget(title);
     titles->addWidget(m_periodeLabel);
+    titles->addWidget(m_comparaisonLabel);
+    titles->addWidget(m_couvertureLabel);
     headerRow->addLayout(titles, 1);
-    auto* selectorLabel = new QLabel(QStringLiteral("Période"));
-    selectorLabel->setFont(style::font(14, QFont::DemiBold));
-    selectorLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textDark())));
-    m_selector = new DropDown;
-    m_selector->setObjectName(QStringLiteral("periodeSelector"));
-    m_selector->setAccessibleName(QStringLiteral("Période"));
-    m_selector->addItems(kPeriodes);
-    m_selector->setCurrentText(m_periode);
-    m_selector->setMinimumWidth(160);
-    selectorLabel->setBuddy(m_selector);
-    headerRow->addWidget(selectorLabel);
-    headerRow->addWidget(m_selector);
-    connect(m_selector, &QComboBox::currentTextChanged, this, &RentabilitePage::changerPeriode);
+    m_print = headerButton(QStringLiteral("printButton"), QStringLiteral("Imprimer"), QStringLiteral("print"), style::tealDeep(),
+        QStringLiteral("Imprimer l'analyse (Ctrl+P)"));
+    m_excel = headerButton(QStringLiteral("excelButton"), QStringLiteral("Excel"), QStringLiteral("table_chart"), style::green(),
+        QStringLiteral("Exporter le tableau en Excel"));
+    m_csv = headerButton(QStringLiteral("csvButton"), QStringLiteral("CSV"), QStringLiteral("description"), style::blue(),
+        QStringLiteral("Exporter le tableau en CSV"));
+    headerRow->addWidget(m_print, 0, Qt::AlignTop);
+    headerRow->addWidget(m_excel, 0, Qt::AlignTop);
+    headerRow->addWidget(m_csv, 0, Qt::AlignTop);
+    headerColumn->addLayout(headerRow);
+    m_selector = new PeriodSelector(PeriodKind::Mois);
+    auto* selectorRow = new QHBoxLayout;
+    selectorRow->addWidget(m_selector);
+    selectorRow->addStretch();
+    headerColumn->addLayout(selectorRow);
     addWidget(new MyCard(header));
+    connect(m_selector, &PeriodSelector::periodChanged, this, [this] {
+        calculerRentabilite();
+        showFigures();
+    });
+    connect(m_print, &QPushButton::clicked, this, &RentabilitePage::imprimer);
+    connect(m_excel, &QPushButton::clicked, this, [this] { exporter(true); });
+    connect(m_csv, &QPushButton::clicked, this, [this] { exporter(false); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(print, &QShortcut::activated, m_print, &QPushButton::click);
 
-    addFigures(QStringLiteral("INDICATEURS DE RENTABILITÉ"),
+    FigureRow* figures = addFigures(QStringLiteral("INDICATEURS DE RENTABILITÉ"),
         { { QStringLiteral("ChiffreAffaires"), QStringLiteral("Chiffre d'Affaires"), QStringLiteral("attach_money"),
               style::tealDeep() },
-            { QStringLiteral("MargeBrute"), QStringLiteral("Marge Brute"), QStringLiteral("trending_up"), style::blue() },
+            { QStringLiteral("MargeBrute"), QStringLiteral("Marge estimée"), QStringLiteral("trending_up"), style::blue() },
+            { QStringLiteral("MargeReelle"), QStringLiteral("Marge réelle"), QStringLiteral("sell"), QColor(0x3F, 0x51, 0xB5) },
             { QStringLiteral("Benefices"), QStringLiteral("Bénéfices"), QStringLiteral("savings"), style::green() },
             { QStringLiteral("Depenses"), QStringLiteral("Dépenses"), QStringLiteral("money_off"), style::orange() } });
+    figures->setCompact(true);
 
     addSection(QStringLiteral("ANALYSES DÉTAILLÉES"), QStringLiteral("analytics"));
-    m_evolution = new BarChart;
+    m_evolution = new ColumnChart;
     m_evolution->setObjectName(QStringLiteral("evolutionChart"));
-    m_evolution->setBarHeight(20);
-    m_evolution->setLabelWidth(QFontMetrics(style::font(13)).horizontalAdvance(QStringLiteral("0000-00")) + 4);
     m_evolution->setFixedHeight(kListHeight);
     m_evolution->setEmptyText(QStringLiteral("Aucune donnée disponible"));
     m_top = new BarChart;
@@ -133,17 +182,19 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     addSection(QStringLiteral("TABLEAU DE BORD FINANCIER"), QStringLiteral("table_chart"));
     m_detail = new DataTable({ { QStringLiteral("Indicateur"), QString(), 2 }, { QStringLiteral("Montant (FCFA)"), QString(), 1 },
         { QStringLiteral("Pourcentage"), QString(), 1 }, { QStringLiteral("Tendance"), QString(), 1 },
-        TableColumn(QStringLiteral("Statut"), QString(), 1).fitting(QStringLiteral("Déficitaire"), true) });
+        TableColumn(QStringLiteral("Statut"), QString(), 1).fitting(QStringLiteral("Aucune vente"), true) });
     m_detail->setObjectName(QStringLiteral("detailTable"));
     m_detail->setRowHeight(kTableRowHeight);
-    m_detail->setFixedHeight(46 + 5 * kTableRowHeight + 4);
+    m_detail->setFixedHeight(46 + 6 * kTableRowHeight + 4);
     addWidget(titledCard(QStringLiteral("Détail de la Rentabilité"), QStringLiteral("detailTitle"), m_detail));
 
     calculerRentabilite();
     showFigures();
 }
 
-void RentabilitePage::readData() { m_analyse = RentabiliteAnalyse::charger(); }
+PeriodKind RentabilitePage::periode() const { return m_selector->kind(); }
+
+void RentabilitePage::readData() { m_analyse = RentabiliteAnalyse::charger(Clock::now().date()); }
 
 void RentabilitePage::showData()
 {
@@ -152,35 +203,35 @@ void RentabilitePage::showData()
     showCharts();
 }
 
-void RentabilitePage::changerPeriode(const QString& periode)
-{
-    m_periode = periode;
-    if (m_selector->currentText() != periode)
-        m_selector->setCurrentText(periode);
-    calculerRentabilite();
-    showFigures();
-}
-
 void RentabilitePage::calculerRentabilite()
 {
-    m_bounds = initializeDateRange(m_periode, Clock::now());
-    m_figures = m_analyse.figures(m_bounds);
+    const QDate today = Clock::now().date();
+    m_rapport = m_analyse.rapport(m_selector->kind(), m_selector->period(today));
 }
 
 void RentabilitePage::showFigures()
 {
-    const RentabiliteFigures& f = m_figures;
-    m_periodeLabel->setText(periodeLabel(m_periode, m_bounds));
-    figureRow()->setValue(QStringLiteral("ChiffreAffaires"), format::amountF(f.chiffreAffaires));
-    figureRow()->setValue(QStringLiteral("MargeBrute"), format::amountF(f.margeBrute));
-    figureRow()->setValue(QStringLiteral("Benefices"), format::amountF(f.benefices));
-    figureRow()->setValue(QStringLiteral("Depenses"), format::amountF(f.depenses));
-    if (KpiCard* card = figureRow()->card(QStringLiteral("Benefices")))
+    const RentabiliteFigures& f = m_rapport.actuel;
+    const RentabiliteFigures& b = m_rapport.precedent;
+    m_periodeLabel->setText(periodeLabel(m_rapport));
+    m_comparaisonLabel->setText(comparaisonLabel(m_rapport));
+    m_couvertureLabel->setText(couvertureText(f.couverture));
+    FigureRow* row = figureRow();
+    const auto set = [row](const QString& name, double value, const Evolution& change) {
+        row->setValue(name, format::amountF(value));
+        row->setNote(name, change.texte, evolutionColor(change));
+    };
+    set(QStringLiteral("ChiffreAffaires"), f.chiffreAffaires, evolution(f.chiffreAffaires, b.chiffreAffaires));
+    set(QStringLiteral("MargeBrute"), f.margeBrute, evolution(f.margeBrute, b.margeBrute));
+    set(QStringLiteral("MargeReelle"), f.margeReelle, evolution(f.margeReelle, b.margeReelle));
+    set(QStringLiteral("Benefices"), f.benefices, evolution(f.benefices, b.benefices));
+    set(QStringLiteral("Depenses"), f.depenses, evolution(f.depenses, b.depenses, Sens::Baisse));
+    if (KpiCard* card = row->card(QStringLiteral("Benefices")))
         card->setColor(f.benefices >= 0 ? style::green() : style::red());
 
-    const QList<LigneTableau> rows = tableauRentabilite(f);
-    m_detail->setRows(int(rows.size()), [rows](int row, int column) {
-        const LigneTableau& l = rows.at(row);
+    const QList<LigneTableau> rows = m_rapport.tableau;
+    m_detail->setRows(int(rows.size()), [rows](int r, int column) {
+        const LigneTableau& l = rows.at(r);
         switch (column) {
         case ColIndicateur:
             return TableCell::plain(l.indicateur, true);
@@ -189,10 +240,10 @@ void RentabilitePage::showFigures()
         case ColPourcentage:
             return TableCell::plain(format::percent1(l.pourcentage));
         case ColTendance:
-            return TableCell::plain(l.tendance, true, toneColor(tonTendance(l.tendance)));
+            return TableCell::plain(l.tendance, true, toneColor(l.tonTendance));
         case ColStatut: {
             TableCell cell = TableCell::plain(l.statut);
-            cell.badge = toneColor(tonStatut(l.statut));
+            cell.badge = toneColor(l.tonStatut);
             return cell;
         }
         default:
@@ -204,26 +255,36 @@ void RentabilitePage::showFigures()
 void RentabilitePage::showCharts()
 {
     const QList<MoisBenefice>& series = m_analyse.evolution();
-    // The largest amount of the series, negative when every month is.
-    const double largest
-        = series.isEmpty() ? 0 : std::max_element(series.begin(), series.end(), [](const auto& a, const auto& b) {
-              return a.benefice < b.benefice;
-          })->benefice;
-    QList<BarChart::Bar> bars;
-    for (const MoisBenefice& m : series) {
-        const QColor tone = m.benefice >= 0 ? style::green() : style::red();
-        bars.append({ m.mois, fractionEvolution(m.benefice, largest), format::frenchGrouped(m.benefice), tone,
-            style::withAlpha(tone, 40), tone });
+    QList<ColumnChart::Column> columns;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const MoisBenefice& m = series.at(i);
+        const QString text = moisTexte(m.debut);
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        // The year under the first month and under each January.
+        const QString year = i == 0 || m.debut.month() == 1 ? text.mid(blank + 1) : QString();
+        columns.append({ text.left(blank), year, text, m.benefice, format::frenchGrouped(m.benefice) + QStringLiteral(" F"),
+            m.benefice >= 0 ? style::green() : style::red(), i == series.size() - 1 });
     }
-    m_evolution->setBars(bars);
+    m_evolution->setColumns(columns);
 
     const QList<ProduitBenefice>& top = m_analyse.topProduits();
     const double best = top.isEmpty() ? 0 : top.first().benefice;
-    bars.clear();
+    QList<BarChart::Bar> bars;
     for (const ProduitBenefice& p : top)
         bars.append({ p.produit, fractionTop(p.benefice, best), format::frenchGrouped(p.benefice), style::green(),
             style::withAlpha(style::green(), 40), style::textDark() });
     m_top->setBars(bars);
+}
+
+void RentabilitePage::imprimer()
+{
+    PrintService::run(this, [this] { PrintModule::printRentabilite(m_rapport); });
+}
+
+void RentabilitePage::exporter(bool excel)
+{
+    TableExport::run(this, exportRentabilite(m_rapport), excel ? ExportService::Format::Excel : ExportService::Format::Csv,
+        QStringLiteral("rentabilite"));
 }
 
 } // namespace velmora::ui

@@ -1,8 +1,11 @@
 #include "ui/pages/statistiques_page.h"
 
 #include "documents/print_module.h"
-#include "reporting/statistiques.h"
+#include "ui/components/kpi_card.h"
+#include "ui/components/my_card.h"
+#include "ui/components/period_selector.h"
 #include "ui/components/progress_card.h"
+#include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/title_bar.h"
 #include "ui/components/toast.h"
@@ -12,13 +15,18 @@
 #include "util/log.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
 
+using namespace reporting;
+
 namespace {
+
+const QString kPaiements = QStringLiteral("Paiements");
 
 QWidget* cardRow(const QList<QWidget*>& cards)
 {
@@ -26,14 +34,28 @@ QWidget* cardRow(const QList<QWidget*>& cards)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    for (QWidget* card : cards)
+    for (QWidget* card : cards) {
+        // Cards of one row share its height (one of them may show a line more).
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         layout->addWidget(card, 1);
+    }
     return row;
 }
 
 QColor profitColor(double value) { return value >= 0 ? style::green() : style::red(); }
 
-QString amount(qint64 value) { return QString::number(value) + QStringLiteral(" F"); }
+// Green for good news, red for bad, grey otherwise.
+QColor evolutionColor(const Evolution& e)
+{
+    if (!e.favorable)
+        return style::textMedium();
+    return *e.favorable ? style::green().darker(115) : style::red();
+}
+
+QString clientsText(qint64 clients)
+{
+    return clients == 1 ? QStringLiteral("1 client") : QStringLiteral("%1 clients").arg(clients);
+}
 
 } // namespace
 
@@ -49,24 +71,26 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     print->setContext(Qt::WidgetWithChildrenShortcut);
     connect(print, &QShortcut::activated, m_print, &QToolButton::click);
 
-    const QColor teal = style::tealDeep();
-    addKpiRow(QStringLiteral("CHIFFRES DE LA JOURNÉE"), QStringLiteral("today"),
-        { { QStringLiteral("VentesJour"), QStringLiteral("Ventes Aujourd'hui"), QStringLiteral("shopping_cart"), teal },
-            { QStringLiteral("DepensesJour"), QStringLiteral("Dépenses Aujourd'hui"), QStringLiteral("money_off"),
-                style::red() } });
-    addBeneficeRow(QStringLiteral("BÉNÉFICES DE LA JOURNÉE"), QStringLiteral("Jour"),
-        { QStringLiteral("Bénéfices"), QStringLiteral("Marge Brute"), QStringLiteral("Taux de Marge") });
-    addKpiRow(QStringLiteral("CHIFFRES DU MOIS"), QStringLiteral("date_range"),
-        { { QStringLiteral("VentesMois"), QStringLiteral("Ventes du Mois"), QStringLiteral("shopping_cart"), teal },
-            { QStringLiteral("DepensesMois"), QStringLiteral("Dépenses du Mois"), QStringLiteral("money_off"),
-                style::orange() } });
-    addBeneficeRow(QStringLiteral("BÉNÉFICES DU MOIS"), QStringLiteral("Mois"),
-        { QStringLiteral("Bénéfices"), QStringLiteral("Marge Brute"), QStringLiteral("Taux de Marge") });
-    addKpiRow(QStringLiteral("CHIFFRES DE L'ANNÉE"), QStringLiteral("insights"),
-        { { QStringLiteral("VentesAnnee"), QStringLiteral("Ventes Années"), QStringLiteral("shopping_cart"), teal },
-            { QStringLiteral("DepensesAnnee"), QStringLiteral("Dépenses Années"), QStringLiteral("money_off"), style::red() } });
-    addBeneficeRow(QStringLiteral("BÉNÉFICES DE L'ANNÉE"), QStringLiteral("Annee"),
-        { QStringLiteral("Bénéfices"), QStringLiteral("Marge Brute"), QStringLiteral("Taux de Marge") });
+    // The period: the selector, and what it covers beside what it is compared with.
+    auto* periodBox = new QWidget;
+    auto* periodColumn = new QVBoxLayout(periodBox);
+    periodColumn->setContentsMargins(20, 14, 20, 14);
+    periodColumn->setSpacing(8);
+    m_selector = new PeriodSelector(PeriodKind::Jour);
+    auto* selectorRow = new QHBoxLayout;
+    selectorRow->addWidget(m_selector);
+    selectorRow->addStretch();
+    periodColumn->addLayout(selectorRow);
+    m_periodLabel = new QLabel;
+    m_periodLabel->setObjectName(QStringLiteral("periodeLabel"));
+    m_periodLabel->setFont(style::font(14));
+    m_periodLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
+    periodColumn->addWidget(m_periodLabel);
+    addWidget(new MyCard(periodBox));
+    connect(m_selector, &PeriodSelector::periodChanged, this, &StatistiquesPage::showData);
+
+    m_blocks << addPeriodBlock(QStringLiteral("Periode")) << addPeriodBlock(QStringLiteral("Mois"))
+             << addPeriodBlock(QStringLiteral("Annee"));
 
     addSection(QStringLiteral("INVENTAIRE & STOCK"), QStringLiteral("inventory"));
     m_enStock = new ProgressCard(QStringLiteral("Produits en Stock"), QStringLiteral("inventory"), style::green());
@@ -76,9 +100,18 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     addWidget(m_enStock);
     addWidget(m_faible);
 
-    addKpiRow(QStringLiteral("RÉSEAU COMMERCIAL"), QStringLiteral("people"),
+    const QColor teal = style::tealDeep();
+    addSection(QStringLiteral("RÉSEAU COMMERCIAL"), QStringLiteral("people"));
+    auto* network = new FigureRow(QString(),
         { { QStringLiteral("Clients"), QStringLiteral("Clients Totaux"), QStringLiteral("people"), teal },
-            { QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), teal } });
+            { QStringLiteral("Fournisseurs"), QStringLiteral("Fournisseurs"), QStringLiteral("local_shipping"), teal },
+            { QStringLiteral("Creances"), QStringLiteral("Créances clients"), QStringLiteral("account_balance_wallet"),
+                style::red().darker(110) } });
+    m_kpiRows << network;
+    m_network = network;
+    addWidget(network);
+    m_creances = network->card(QStringLiteral("Creances"));
+    connect(m_creances, &KpiCard::activated, this, [this] { openScreen(kPaiements, QStringLiteral("nonSoldees")); });
 
     addSection(QStringLiteral("RÉSUMÉ GLOBAL"), QStringLiteral("leaderboard"));
     const struct {
@@ -96,74 +129,141 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     }
     addWidget(cardRow(summaryCards));
 
-    addBeneficeRow(QStringLiteral("BÉNÉFICES GLOBAUX"), QStringLiteral("Global"),
-        { QStringLiteral("Bénéfices Totaux"), QStringLiteral("Marge Brute Totale"), QStringLiteral("Taux de Marge Global") });
+    addSection(QStringLiteral("BÉNÉFICES GLOBAUX"), QStringLiteral("trending_up"));
+    const struct {
+        const char* name;
+        const char* label;
+        QColor color;
+    } global[] = { { "beneficesGlobal", "Bénéfices Totaux", style::green() },
+        { "margeBruteGlobal", "Marge estimée totale", style::blue() },
+        { "tauxMargeGlobal", "Taux de Marge Global", style::orange() } };
+    QList<QWidget*> globalCards;
+    for (const auto& g : global) {
+        auto* card = new ValueCard(QString::fromUtf8(g.label), g.color);
+        card->setObjectName(QLatin1String(g.name));
+        m_values.insert(QLatin1String(g.name), card);
+        globalCards << card;
+    }
+    addWidget(cardRow(globalCards));
     showData();
 }
 
-void StatistiquesPage::addKpiRow(const QString& section, const QString& icon, const QList<FigureInfo>& cards)
+// Cards named Ventes{suffix} and Depenses{suffix} (figure cards), benefices{suffix},
+// margeBrute{suffix}, margeReelle{suffix} and tauxMarge{suffix} (value cards).
+StatistiquesPage::Block StatistiquesPage::addPeriodBlock(const QString& suffix)
 {
-    addSection(section, icon);
-    auto* row = new FigureRow(QString(), cards);
-    m_kpiRows << row;
-    addWidget(row);
-}
-
-// Three profit cards named benefices{suffix}, margeBrute{suffix}, tauxMarge{suffix}.
-void StatistiquesPage::addBeneficeRow(const QString& section, const QString& suffix, const QStringList& labels)
-{
-    addSection(section, QStringLiteral("trending_up"));
-    const QStringList names { QStringLiteral("benefices"), QStringLiteral("margeBrute"), QStringLiteral("tauxMarge") };
-    const QList<QColor> colors { style::green(), style::blue(), style::orange() };
+    Block b;
+    b.suffix = suffix;
+    b.host = new QWidget;
+    b.host->setObjectName(QStringLiteral("bloc") + suffix);
+    auto* column = new QVBoxLayout(b.host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    b.chiffres = new SectionTitle(QString(), QStringLiteral("today"));
+    column->addWidget(b.chiffres);
+    b.row = new FigureRow(QString(),
+        { { QStringLiteral("Ventes") + suffix, QString(), QStringLiteral("shopping_cart"), style::tealDeep() },
+            { QStringLiteral("Depenses") + suffix, QString(), QStringLiteral("money_off"), style::red() } });
+    m_kpiRows << b.row;
+    column->addWidget(b.row);
+    b.benefices = new SectionTitle(QString(), QStringLiteral("trending_up"));
+    column->addWidget(b.benefices);
+    const QStringList names { QStringLiteral("benefices"), QStringLiteral("margeBrute"), QStringLiteral("margeReelle"),
+        QStringLiteral("tauxMarge") };
+    const QStringList labels { QStringLiteral("Bénéfices"), QStringLiteral("Marge estimée"), QStringLiteral("Marge réelle"),
+        QStringLiteral("Taux de Marge") };
+    const QList<QColor> colors { style::green(), style::blue(), style::tealDeep(), style::orange() };
     QList<QWidget*> cards;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < names.size(); ++i) {
         auto* card = new ValueCard(labels.at(i), colors.at(i));
         card->setObjectName(names.at(i) + suffix);
         m_values.insert(card->objectName(), card);
         cards << card;
     }
-    addWidget(cardRow(cards));
+    column->addWidget(cardRow(cards));
+    addWidget(b.host);
+    return b;
 }
 
-void StatistiquesPage::setBenefices(const QString& suffix, double benefices, double marge, double taux)
+void StatistiquesPage::screenLinksChanged()
 {
-    m_values.value(QStringLiteral("benefices") + suffix)->setValue(format::truncatedF(benefices), profitColor(benefices));
-    m_values.value(QStringLiteral("margeBrute") + suffix)->setValue(format::truncatedF(marge));
-    m_values.value(QStringLiteral("tauxMarge") + suffix)->setValue(format::percent1(taux));
+    m_creances->setLink(canOpenScreen(kPaiements), QStringLiteral("Voir les paiements des ventes non soldées"));
 }
 
-void StatistiquesPage::readData() { m_stats = reporting::chargerStatistiques(Clock::now()); }
+void StatistiquesPage::readData() { m_source = reporting::chargerSource(); }
+
+void StatistiquesPage::showBlock(const Block& block, const StatistiquesPeriode& p)
+{
+    block.chiffres->setTitle(p.titre);
+    block.benefices->setTitle(p.titreBenefices);
+    const QString ventes = QStringLiteral("Ventes") + block.suffix;
+    const QString depenses = QStringLiteral("Depenses") + block.suffix;
+    KpiCard* ventesCard = block.row->card(ventes);
+    KpiCard* depensesCard = block.row->card(depenses);
+    ventesCard->setTitle(p.ventesLabel);
+    depensesCard->setTitle(p.depensesLabel);
+    block.row->setValue(ventes, format::truncatedF(p.actuel.ventes));
+    block.row->setValue(depenses, format::truncatedF(p.actuel.depenses));
+    block.row->setNote(ventes, p.ventes.texte, evolutionColor(p.ventes));
+    block.row->setNote(depenses, p.depenses.texte, evolutionColor(p.depenses));
+
+    const auto set = [&](const QString& name, const QString& value, const Evolution& change, const QColor& color = QColor()) {
+        ValueCard* card = m_values.value(name + block.suffix);
+        if (color.isValid())
+            card->setValue(value, color);
+        else
+            card->setValue(value);
+        card->setNote(change.texte, evolutionColor(change));
+    };
+    const ChiffresPeriode& a = p.actuel;
+    set(QStringLiteral("benefices"), format::truncatedF(a.benefices), p.benefices, profitColor(a.benefices));
+    set(QStringLiteral("margeBrute"), format::truncatedF(a.margeBrute), p.margeBrute);
+    set(QStringLiteral("margeReelle"), format::truncatedF(a.margeReelle), p.margeReelle);
+    set(QStringLiteral("tauxMarge"), format::percent1(a.tauxMarge), p.tauxMarge);
+    m_values.value(QStringLiteral("margeReelle") + block.suffix)->setDetail(couvertureText(a.couverture));
+}
 
 void StatistiquesPage::showData()
 {
+    const PeriodKind kind = m_selector->kind();
+    const QDate today = Clock::now().date();
+    m_stats = calculerStatistiques(m_source, kind, today, m_selector->period(today));
     const StatistiquesData& s = m_stats;
-    const auto set = [this](const QString& name, const QString& value) {
+
+    // The chosen period, then the month and the year unless one of them is the chosen one.
+    const StatistiquesPeriode& chosen = s.periodes.constFirst();
+    m_periodLabel->setText(QStringLiteral("Période : %1 — comparée au %2").arg(chosen.libelle, chosen.libellePrecedent));
+    showBlock(m_blocks.at(0), chosen);
+    int next = 1;
+    for (int b = 1; b < m_blocks.size(); ++b) {
+        const bool hidden = (b == 1 && kind == PeriodKind::Mois) || (b == 2 && kind == PeriodKind::Annee);
+        m_blocks.at(b).host->setVisible(!hidden);
+        if (!hidden && next < s.periodes.size())
+            showBlock(m_blocks.at(b), s.periodes.at(next++));
+    }
+
+    const auto setKpi = [this](const QString& name, const QString& value) {
         for (FigureRow* row : std::as_const(m_kpiRows))
             row->setValue(name, value);
     };
-    set(QStringLiteral("VentesJour"), amount(s.ventesJour));
-    set(QStringLiteral("DepensesJour"), amount(s.depensesJour));
-    set(QStringLiteral("VentesMois"), amount(s.ventesMois));
-    set(QStringLiteral("DepensesMois"), amount(s.depensesMois));
-    set(QStringLiteral("VentesAnnee"), amount(s.ventesAnnee));
-    set(QStringLiteral("DepensesAnnee"), amount(s.depensesAnnee));
-    set(QStringLiteral("Clients"), QString::number(s.totalClients));
-    set(QStringLiteral("Fournisseurs"), QString::number(s.totalFournisseurs));
+    setKpi(QStringLiteral("Clients"), QString::number(s.totalClients));
+    setKpi(QStringLiteral("Fournisseurs"), QString::number(s.totalFournisseurs));
+    m_creances->setValue(format::truncatedF(s.creances));
+    m_network->setNote(QStringLiteral("Creances"), clientsText(s.clientsDebiteurs));
 
-    setBenefices(QStringLiteral("Jour"), s.beneficesJour, s.margeBruteJour, s.tauxMargeJour);
-    setBenefices(QStringLiteral("Mois"), s.beneficesMois, s.margeBruteMois, s.tauxMargeMois);
-    setBenefices(QStringLiteral("Annee"), s.beneficesAnnee, s.margeBruteAnnee, s.tauxMargeAnnee);
-    setBenefices(QStringLiteral("Global"), s.beneficesGlobal, s.margeBruteGlobale, s.tauxMargeGlobal);
+    m_enStock->setProgress(progressRatio(s.produitsEnStock, s.totalProduits), QString::number(s.produitsEnStock),
+        progressPercentText(s.produitsEnStock, s.totalProduits));
+    m_faible->setProgress(progressRatio(s.produitsStockFaible, s.totalProduits), QString::number(s.produitsStockFaible),
+        progressPercentText(s.produitsStockFaible, s.totalProduits));
 
-    m_enStock->setProgress(reporting::progressRatio(s.produitsEnStock, s.totalProduits), QString::number(s.produitsEnStock),
-        reporting::progressPercentText(s.produitsEnStock, s.totalProduits));
-    m_faible->setProgress(reporting::progressRatio(s.produitsStockFaible, s.totalProduits),
-        QString::number(s.produitsStockFaible), reporting::progressPercentText(s.produitsStockFaible, s.totalProduits));
-
-    m_values.value(QStringLiteral("totalVentes"))->setValue(amount(s.ventesTotal));
-    m_values.value(QStringLiteral("totalDepenses"))->setValue(amount(s.depensesTotal));
+    m_values.value(QStringLiteral("totalVentes"))->setValue(format::truncatedF(s.ventesTotal));
+    m_values.value(QStringLiteral("totalDepenses"))->setValue(format::truncatedF(s.depensesTotal));
     m_values.value(QStringLiteral("totalProduits"))->setValue(QString::number(s.totalProduits));
     m_values.value(QStringLiteral("totalCategories"))->setValue(QString::number(s.totalCategories));
+    m_values.value(QStringLiteral("beneficesGlobal"))
+        ->setValue(format::truncatedF(s.beneficesGlobal), profitColor(s.beneficesGlobal));
+    m_values.value(QStringLiteral("margeBruteGlobal"))->setValue(format::truncatedF(s.margeBruteGlobale));
+    m_values.value(QStringLiteral("tauxMargeGlobal"))->setValue(format::percent1(s.tauxMargeGlobal));
 }
 
 void StatistiquesPage::imprimerStatistiques()

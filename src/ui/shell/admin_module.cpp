@@ -1,6 +1,7 @@
 #include "ui/shell/admin_module.h"
 
 #include "auth/auth_provider.h"
+#include "ui/components/management_screen.h"
 #include "ui/components/style.h"
 #include "ui/shell/header_component.h"
 #include "ui/shell/initial_password_banner.h"
@@ -100,11 +101,33 @@ void AdminModule::showSelected()
         screen = screens::create(entry.title, { &m_auth, nullptr });
     }
     screen->setProperty("menuTitle", entry.title);
+    if (auto* managed = qobject_cast<ManagementScreen*>(screen))
+        managed->setScreenLinks({ [this](const QString& title, const QString& view) { return openEntry(title, view); },
+            [this](const QString& title) { return entryIndex(title) >= 0; } });
     m_right->addWidget(screen, 1);
     m_screen = screen;
     // The keyboard starts on the selected entry (a list screen then takes it into its search box).
     if (m_selected >= 0 && m_selected < m_sidebar->items().size())
         m_sidebar->items().at(m_selected)->setFocus(Qt::OtherFocusReason);
+}
+
+int AdminModule::entryIndex(const QString& title) const
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).title == title)
+            return i;
+    return -1;
+}
+
+bool AdminModule::openEntry(const QString& title, const QString& view)
+{
+    const int index = entryIndex(title);
+    if (index < 0)
+        return false;
+    onItemSelected(index); // the screen that asked is deleted later, once its handler is over
+    if (auto* managed = qobject_cast<ManagementScreen*>(m_screen.data()))
+        managed->showView(view);
+    return true;
 }
 
 void AdminModule::updateBanner() { m_banner->setVisible(users::usesInitialPassword(m_auth.currentUser())); }

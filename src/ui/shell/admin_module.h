@@ -37,6 +37,9 @@ public:
     InitialPasswordBanner* initialPasswordBanner() const { return m_banner; }
 
     void onItemSelected(int index);
+    // Shows the entry of that title with a view of its screen (a figure that leads to its
+    // records); false when the user does not reach it.
+    bool openEntry(const QString& title, const QString& view);
 
 Q_SIGNALS:
     void profileRequested();
@@ -46,6 +49,7 @@ Q_SIGNALS:
 private:
     void onAuthChanged();
     QList<Onglet> filteredEntries() const;
+    int entryIndex(const QString& title) const;
     QString fallbackName() const;
     void showSelected();
     void updateBanner();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "database/montants_db.h"
+#include "models/depense.h"
+#include "models/stock.h"
+#include "models/vente.h"
+#include "reporting/period.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+
+#include <vector>
+
+namespace velmora::reporting {
+
+using DetailsParVente = QHash<qint64, QList<VenteDetail>>;
+
+// The shop's dated activity, prepared once per read so that any period is summed from memory
+// without reading anything: each sale's instant, total and costs, and each expense.
+//
+// Costs of a sale:
+// - estimated on its total: 0.6 x total (the statistics);
+// - estimated on its lines: 0.6 x quantity x unit price of every line (the profitability);
+// - real: for each line, quantity x the weighted average purchase price of its product over
+//   the stock entries dated on or before the day of the sale (sum of quantity x price over sum
+//   of quantity); a line whose product has no such entry is estimated (0.6 x quantity x unit
+//   price), and a sale without lines is estimated on its total. The lines priced from real
+//   entries make the "covered" share of the turnover (their amounts, discounts taken off).
+//
+// Read once with it: each product's estimated profit over all sales (its lines' amounts, line
+// discounts taken off, minus 0.6 x quantity x unit price), and each month's (the sales' totals
+// minus the estimated cost of their lines).
+class Activite {
+public:
+    struct Sommes {
+        double ventes = 0; // sum of the sales' totals
+        double coutEstime = 0; // 0.6 x each total
+        double coutLignes = 0; // 0.6 x quantity x unit price of each line
+        double coutReel = 0;
+        double couvert = 0; // amounts of the lines priced from real purchase prices
+        double depenses = 0;
+        qint64 nombreVentes = 0;
+    };
+
+    Activite() = default;
+    // From records; a sale missing from details has no lines.
+    Activite(
+        const QList<Vente>& ventes, const DetailsParVente& details, const QList<Stock>& entrees, const QList<Depense>& depenses);
+    // From the narrow reads (a line whose sale is gone plays no part).
+    Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const std::vector<MontantsDB::LigneVendue>& lignes,
+        const std::vector<MontantsDB::EntreeStock>& entrees, const std::vector<MontantsDB::DepenseMontant>& depenses);
+    // Reads sales, their lines, the stock entries and the expenses. Throws DatabaseError.
+    static Activite charger();
+
+    // The sales and expenses dated in the period, added in the order read.
+    Sommes sommes(const Period& period) const;
+    // Every sale and expense.
+    Sommes toutes() const;
+
+    // Estimated profit by product id, over all sales.
+    const QHash<qint64, double>& beneficeParProduit() const { return m_parProduit; }
+    // Estimated profit by month (year x 100 + month), over all sales.
+    const QHash<int, double>& beneficeParMois() const { return m_parMois; }
+    qsizetype nombreVentes() const { return qsizetype(m_ms.size()); }
+
+private:
+    Sommes sum(qint64 start, qint64 end) const;
+
+    std::vector<qint64> m_ms;
+    std::vector<double> m_total;
+    std::vector<double> m_coutLignes;
+    std::vector<double> m_coutReel;
+    std::vector<double> m_couvert;
+    std::vector<qint64> m_depenseMs;
+    std::vector<double> m_depenseMontant;
+    QHash<qint64, double> m_parProduit;
+    QHash<int, double> m_parMois;
+};
+
+// "Prix d'achat réels : 82 % du CA" (the share of the turnover priced from real purchase prices,
+// cut to a whole number); "Prix d'achat estimés" when none is.
+QString couvertureText(double percent);
+
+// The day a stock entry counts from, read from its stored text ("yyyy-MM-dd…"); invalid when it
+// does not read.
+QDate jourEntree(const QString& dateEntree);
+
+} // namespace velmora::reporting

@@ -268,7 +268,7 @@ private Q_SLOTS:
                 payments << payment(payments.size() + 1, i + 1, amount);
         }
         const PaidAmounts paid = paidAmounts(payments);
-        QCOMPARE(clientDeletionMessage(debtOf(list, paid)), client);
+        QCOMPARE(clientDeletionMessage(creances(list, paid)), client);
     }
     void saleDeletionMessage()
     {

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 #include "ui/sales_gui.h"
 #include "util/clock.h"
+#include "util/format.h"
 
 #include <QTest>
 
@@ -238,7 +239,7 @@ private Q_SLOTS:
         form.lines << FormLine { 4, QStringLiteral("1"), QStringLiteral("10") };
         QVERIFY(checkForm(form).isEmpty());
         // A unit price that does not read is refused, never taken as 0.
-        form.lines << FormLine { 0, QStringLiteral("2"), QStringLiteral("5 000 F"), 0 } << FormLine {};
+        form.lines << FormLine { 4, QStringLiteral("2"), QStringLiteral("5 000 F"), 0 };
         QCOMPARE(checkForm(form), QStringLiteral("Montant invalide"));
         QCOMPARE(unreadablePrixLine(form), 1);
         form.lines[1].prixUnitaire = QString();
@@ -308,7 +309,9 @@ private Q_SLOTS:
         form.date = Clock::now();
         form.lines
             = { { a, QStringLiteral("1"), QStringLiteral("5000"), 5000 }, { second, quantite, prix, lineTotal(quantite, prix) } };
-        QCOMPARE(checkForm(form), formSees ? message : QString());
+        // A price the form cannot read is refused as an amount before the line rules.
+        const QString formMessage = format::parseAmount(prix) ? message : QStringLiteral("Montant invalide");
+        QCOMPARE(checkForm(form), formSees ? formMessage : QString());
 
         const QString before = test::snapshot(requestTables());
         for (const std::optional<Demande>& existing : { std::optional<Demande>(), DemandeDB().getDemandeById(id) }) {

@@ -486,8 +486,7 @@ private Q_SLOTS:
         for (const char* title :
             { "CHIFFRES DE LA JOURNÉE", "CHIFFRES DU MOIS", "INVENTAIRE & STOCK", "RÉSEAU COMMERCIAL", "RÉSUMÉ GLOBAL" })
             VERIFY_MATCH(text, QStringLiteral("^%1$").arg(QString::fromUtf8(title)));
-        VERIFY_MATCH(text, "^Période : 15/12/2026 — comparée au 14/12/2026$");
-        VERIFY_MATCH(text, "^Prix d'achat réels : 82 % du CA$");
+        VERIFY_MATCH(text, "^Période : 15/12/2026 — comparée au 14/12/2026 · Prix d'achat réels : 82 % du CA$");
         VERIFY_MATCH(text, "^10000 F +0 ?F +4000 F$"); // pdftotext may drop the blank of a short word
         // Each change beside its label.
         VERIFY_MATCH(text, "^Ventes +\\+12\\.5% +Dépenses +— +Bénéfices +\\+25\\.0%$");
@@ -495,7 +494,7 @@ private Q_SLOTS:
         VERIFY_MATCH(text, "^Marge estimée +— +Marge réelle +— +Taux de Marge +0\\.0 pt$");
         VERIFY_MATCH(text, "^250000 F +260000 F +-160000 F$");
         VERIFY_MATCH(text, "^100000 F +0 ?F +33\\.3%$");
-        VERIFY_MATCH(text, "^Prix d'achat estimés$");
+        VERIFY_MATCH(text, "^Période : 01/12/2026 - 31/12/2026 — comparée au 01/11/2026 - 30/11/2026 · Prix d'achat estimés$");
         VERIFY_MATCH(text, "^4 +1 +3$");
         VERIFY_MATCH(text, "^Total Produits +En Stock +Stock Faible$");
         VERIFY_MATCH(text, "^12 +5 +6 +125000 F$");

@@ -97,7 +97,7 @@ void saveUnchanged(qint64 venteId)
             vente = v;
     const double paid = PaymentDB().getPaidAmountsByVente().value(venteId);
     const QList<EditorLine> lines = linesOf(VenteDB().getDetailsForVente(venteId), ProduitDB().getAllProduits());
-    saveVenteEdit(vente, vente.clientId, lines, readMontant(format::shortestReal(paid)), paid, Clock::now());
+    saveVenteEdit(vente, vente.clientId, lines, *readMontant(format::shortestReal(paid)), paid, Clock::now());
 }
 
 struct CounterLine {

@@ -196,8 +196,9 @@ private slots:
         for (int i = 0; i < 32; ++i)
             installer.write(slice);
         installer.close();
-        QCOMPARE(server.runCommand({ QStringLiteral("publish"), installer.fileName(), QStringLiteral("--version"),
-                                       QStringLiteral("2.0"), QStringLiteral("--build"), QStringLiteral("2") },
+        QCOMPARE(server.runCommand(
+                     { QStringLiteral("publish"), installer.fileName(), QStringLiteral("--version"), QStringLiteral("2.0"),
+                         QStringLiteral("--build"), QStringLiteral("2"), QStringLiteral("--unsigned") },
                      {}),
             0);
         // Due whole within 1 s + 32 MB at 32 MB/s; read from the third second on.

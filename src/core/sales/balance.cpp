@@ -45,19 +45,6 @@ AccountTotals accountTotals(const QList<Vente>& ventes, const PaidAmounts& paid)
     return t;
 }
 
-Debt debtOf(const QList<Vente>& ventes, const PaidAmounts& paid)
-{
-    Debt d;
-    for (const Vente& v : ventes) {
-        const double p = v.id ? paidOf(paid, *v.id) : 0.0;
-        if (isSettled(v.total, p))
-            continue;
-        d.montant += remaining(v.total, p);
-        ++d.ventes;
-    }
-    return d;
-}
-
 Creances creances(const QList<VenteDue>& ventes, const PaidAmounts& paid)
 {
     Creances c;

@@ -41,15 +41,6 @@ struct AccountTotals {
 };
 AccountTotals accountTotals(const QList<Vente>& ventes, const PaidAmounts& paid);
 
-// What is still owed on these sales: the remaining amounts of the sales not settled (remaining
-// above 0), added in list order from 0.0, and how many such sales there are. An overpaid sale
-// takes nothing off another's balance.
-struct Debt {
-    double montant = 0;
-    int ventes = 0;
-};
-Debt debtOf(const QList<Vente>& ventes, const PaidAmounts& paid);
-
 // "Créances clients": what the shop's clients still owe. A sale counts while it is not settled
 // (remaining above 0, as the payments register and the client account see it); its remaining is
 // added in the order given, and each client id that owes counts once (a client since deleted
@@ -67,5 +58,7 @@ struct VenteDue {
 };
 Creances creances(const QList<VenteDue>& ventes, const PaidAmounts& paid);
 Creances creances(const QList<Vente>& ventes, const PaidAmounts& paid);
+// What is still owed on one client's sales (or any list): the same rule.
+using Debt = Creances;
 
 } // namespace velmora::sales

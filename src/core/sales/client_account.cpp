@@ -37,7 +37,7 @@ Debt loadClientDebt(qint64 clientId)
     const QList<Vente> ventes = VenteDB().getVentesByClientId(clientId);
     if (ventes.isEmpty())
         return {};
-    return debtOf(ventes, paidAmounts(PaymentDB().getPaymentsByClientId(clientId)));
+    return creances(ventes, paidAmounts(PaymentDB().getPaymentsByClientId(clientId)));
 }
 
 const QStringList& accountFilterLabels()

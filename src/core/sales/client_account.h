@@ -32,7 +32,7 @@ struct ClientAccount {
 // query for all of them, not one per sale).
 ClientAccount loadClientAccount(qint64 clientId);
 
-// What the client still owes on his sales (debtOf), from two queries: his sales, then the
+// What the client still owes on his sales (creances), from two queries: his sales, then the
 // payments of all of them.
 Debt loadClientDebt(qint64 clientId);
 

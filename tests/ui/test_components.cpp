@@ -403,7 +403,7 @@ private Q_SLOTS:
 
     void kpiCardShowsTitleAndValue()
     {
-        KpiCard card(QStringLiteral("Total Produits"), QStringLiteral("0"), QStringLiteral("inventory"), style::tealDeep());
+        KpiCard card(QStringLiteral("Total Produits"), QStringLiteral("0"), QStringLiteral("inventory"), style::primaryDeep());
         QCOMPARE(card.title(), QStringLiteral("Total Produits"));
         card.setValue(QStringLiteral("12"));
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("kpiValue"))->text(), QStringLiteral("12"));
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QWidget row;
         auto* layout = new QHBoxLayout(&row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* card = new KpiCard(title, QStringLiteral("0"), QStringLiteral("inventory"), style::tealDeep());
+        auto* card = new KpiCard(title, QStringLiteral("0"), QStringLiteral("inventory"), style::primaryDeep());
         layout->addWidget(card);
         row.setFixedWidth(KpiCard::kMinimumWidth);
         row.show();

@@ -523,12 +523,13 @@ private Q_SLOTS:
         QCOMPARE(screen->table()->currentRow(), 0);
         const QRect row = view->visualRect(screen->table()->model()->index(0, 0));
         QTRY_COMPARE(
-            view->viewport()->grab().toImage().pixelColor(row.center().x(), row.top() + 1).rgb(), style::tealDeep().rgb());
+            view->viewport()->grab().toImage().pixelColor(row.center().x(), row.top() + 1).rgb(), style::primaryDeep().rgb());
         QPushButton* add = screen->filterPanel()->addButton();
         QVERIFY(!showsColour(add, style::focusRing()));
         add->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(showsColour(add, style::focusRing()));
-        QVERIFY(view->viewport()->grab().toImage().pixelColor(row.center().x(), row.top() + 1).rgb() != style::tealDeep().rgb());
+        QVERIFY(
+            view->viewport()->grab().toImage().pixelColor(row.center().x(), row.top() + 1).rgb() != style::primaryDeep().rgb());
     }
 };
 

@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(table, ColStock), (QStringList { "4 unités", "-2 kg", "5 kg", "0 kg" }));
         QCOMPARE(table->cell(0, ColStock).badge, style::orange());
         QCOMPARE(table->cell(1, ColStock).badge, style::orange());
-        QCOMPARE(table->cell(2, ColStock).badge, style::teal());
+        QCOMPARE(table->cell(2, ColStock).badge, style::primary());
         QCOMPARE(table->cell(3, ColStock).badge, style::red());
         QCOMPARE(table->cellText(1, ColCategorie), QStringLiteral("N/A"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiTotal")), QStringLiteral("4"));

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(table, ColTendance), (QStringList { "+75.0%", "+50.0%", "+112.5%", "0.0%", "—", "+100.0%" }));
         QCOMPARE(table->cell(0, ColTendance).color, style::green());
         QCOMPARE(table->cell(1, ColTendance).color, style::red()); // costs went up
-        QCOMPARE(table->cell(4, ColTendance).color, style::textMedium());
+        QCOMPARE(table->cell(4, ColTendance).color, style::muted());
         QCOMPARE(columnTexts(table, ColStatut), (QStringList { "Excellent", "Normal", "Bon", "Normal", "Contrôlé", "Rentable" }));
         QCOMPARE(table->cell(0, ColStatut).badge, style::green());
         QCOMPARE(table->cell(3, ColStatut).badge, style::blue());

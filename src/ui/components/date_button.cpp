@@ -14,13 +14,7 @@ DateButton::DateButton(const QString& placeholder, QWidget* parent)
     : QPushButton(parent)
     , m_placeholder(placeholder)
 {
-    setCursor(Qt::PointingHandCursor);
-    setAutoDefault(false);
-    setIcon(icons::icon(QStringLiteral("calendar_today"), style::tealDeep(), 18));
-    setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                 " padding: 7px 12px; font-size: 14px; color: #212121; text-align: left; }")
-                      .arg(style::css(style::border()))
-        + style::focusCss(QStringLiteral("QPushButton")));
+    style::setButtonKind(this, style::ButtonKind::Field, style::primaryDeep(), QStringLiteral("calendar_today"));
     connect(this, &QPushButton::clicked, this, &DateButton::openCalendar);
     updateText();
 }

@@ -19,13 +19,7 @@ DateRangeButton::DateRangeButton(const QString& placeholder, QWidget* parent)
     : QPushButton(parent)
     , m_placeholder(placeholder)
 {
-    setCursor(Qt::PointingHandCursor);
-    setAutoDefault(false);
-    setIcon(icons::icon(QStringLiteral("date_range"), style::tealDeep(), 18));
-    setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                 " padding: 7px 12px; font-size: 14px; color: #212121; text-align: left; }")
-                      .arg(style::css(style::border()))
-        + style::focusCss(QStringLiteral("QPushButton")));
+    style::setButtonKind(this, style::ButtonKind::Field, style::primaryDeep(), QStringLiteral("date_range"));
     connect(this, &QPushButton::clicked, this, &DateRangeButton::openPicker);
     updateText();
 }
@@ -70,9 +64,7 @@ void DateRangeButton::openPicker()
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
     const auto heading = [](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text);
-        l->setFont(style::font(14, QFont::DemiBold));
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+        QLabel* l = style::label(text, 14, QFont::DemiBold, style::primaryDeep());
         l->setBuddy(buddy);
         return l;
     };
@@ -93,13 +85,13 @@ void DateRangeButton::openPicker()
         buttons->addWidget(b);
     }
     validate->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 7px 16px;"
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 16px;"
                        " font-weight: 600; }")
-            .arg(style::css(style::tealDeep()))
+            .arg(style::css(style::primaryDeep()), style::css(style::onColor()))
         + style::focusCss(QStringLiteral("QPushButton")));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px;"
                                          " padding: 7px 16px; }")
-                              .arg(style::css(style::border()))
+                              .arg(style::css(style::card()), style::css(style::border()))
         + style::focusCss(QStringLiteral("QPushButton")));
     grid->addLayout(buttons, 2, 0, 1, 2);
 

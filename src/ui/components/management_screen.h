@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QPushButton;
 class QScrollArea;
@@ -120,6 +122,9 @@ protected:
     // A row's action, from its button, its menu or a key (screens without row actions, such
     // as the reports, have nothing to do here).
     virtual void rowAction(int row, const QString& action);
+    // Runs the handler that handlers give for action (a row action's id); any other does nothing.
+    using ActionHandlers = std::initializer_list<std::pair<QLatin1String, std::function<void()>>>;
+    static void runAction(const QString& action, ActionHandlers handlers);
     // The "add" button or Ctrl+N.
     virtual void addRequested() { }
 

@@ -28,7 +28,7 @@ namespace {
 
 enum Column { ColNom, ColDescription, ColCreated, ColSize };
 
-const QColor kAccent(0xDC, 0x26, 0x26);
+const QColor kAccent = style::crimson();
 
 QToolButton* titleButton(const QString& icon, const QString& name, const QString& toolTip)
 {
@@ -41,7 +41,8 @@ QToolButton* titleButton(const QString& icon, const QString& name, const QString
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 4px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(220, 38, 38, 30); }")
+                       "QToolButton:hover { background: %1; }")
+            .arg(style::css(style::withAlpha(kAccent, 30)))
         + style::focusCss(QStringLiteral("QToolButton"), 6));
     return button;
 }
@@ -53,15 +54,10 @@ QWidget* creationFields(QLineEdit** name, QPlainTextEdit** description)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto label = [](const QString& text) {
-        auto* l = new QLabel(text);
-        l->setFont(style::font(14, QFont::DemiBold));
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textDark())));
-        return l;
-    };
-    const QString fieldCss = QStringLiteral("background: white; border: 1px solid %1; border-radius: 8px; padding: 6px 10px;"
-                                            " font-size: 14px; color: #212121;")
-                                 .arg(style::css(style::border()));
+    auto label = [](const QString& text) { return style::label(text, 14, QFont::DemiBold, style::text()); };
+    const QString fieldCss = QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 10px;"
+                                            " font-size: 14px; color: %3;")
+                                 .arg(style::css(style::card()), style::css(style::border()), style::css(style::ink()));
     *name = new QLineEdit;
     (*name)->setObjectName(QStringLiteral("backupNameField"));
     (*name)->setMinimumHeight(38);
@@ -99,8 +95,8 @@ BackupManagementPage::BackupManagementPage(QWidget* parent, Mode mode)
     setAsynchronousRead(true);
     addFigures(QStringLiteral("Rododan des Backups"),
         { { QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("backup"), kAccent },
-            { QStringLiteral("Taille"), QStringLiteral("Taille"), QStringLiteral("storage"), style::darkTeal() },
-            { QStringLiteral("Dernier"), QStringLiteral("Dernier"), QStringLiteral("schedule"), style::tealDeep() } });
+            { QStringLiteral("Taille"), QStringLiteral("Taille"), QStringLiteral("storage"), style::chrome() },
+            { QStringLiteral("Dernier"), QStringLiteral("Dernier"), QStringLiteral("schedule"), style::primaryDeep() } });
     m_logout = titleButton(
         QStringLiteral("logout"), QStringLiteral("backupLogoutButton"), QStringLiteral("Se déconnecter du serveur"));
     connect(m_logout, &QToolButton::clicked, this, &BackupManagementPage::signOut);
@@ -118,13 +114,13 @@ BackupManagementPage::BackupManagementPage(QWidget* parent, Mode mode)
     m_safetyNote->setWordWrap(true);
     m_safetyNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_safetyNote->setStyleSheet(
-        QStringLiteral("QLabel { background: #E8F5E9; color: #1B5E20; border-radius: 8px; padding: 10px 14px;"
-                       " font-size: 13px; }"));
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 10px 14px; font-size: 13px; }")
+            .arg(style::css(style::successTint()), style::css(style::successInk())));
     m_safetyNote->hide();
     addWidget(m_safetyNote);
 
     TableAction restore { QStringLiteral("restore"), QStringLiteral("restore"), QStringLiteral("Restaurer"), style::blue(), {} };
-    TableAction remove { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::red(), {} };
+    TableAction remove { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::danger(), {} };
     RowActions actions;
     actions.buttons = { RowActions::menuButton({ restore, remove }) };
     actions.main = restore.id;
@@ -217,7 +213,7 @@ void BackupManagementPage::showData()
             return c;
         }
         case ColDescription:
-            return TableCell::plain(b.description.value_or(QString()), false, style::textMedium());
+            return TableCell::plain(b.description.value_or(QString()), false, style::muted());
         case ColCreated:
             return TableCell::plain(backup_texts::created(b.createdAt));
         case ColSize:
@@ -333,7 +329,7 @@ void BackupManagementPage::restoreBackup(const Backup& backup)
 void BackupManagementPage::deleteBackup(const Backup& backup)
 {
     if (!customConfirm(this, QStringLiteral("Supprimer le backup"), backup_texts::deleteQuestion(backup.name),
-            QStringLiteral("Supprimer"), style::red()))
+            QStringLiteral("Supprimer"), style::danger()))
         return;
     beginOperation(QStringLiteral("Suppression du backup..."));
     BackupService::deleteBackup(backup.id.value_or(QString()), this, [this](const BackupResult& result) {

@@ -21,10 +21,7 @@ enum Page { Loading, Failed, Figures };
 
 QLabel* whiteLabel(const QString& text, int size, QFont::Weight weight, int alpha = 255)
 {
-    auto* label = new QLabel(text);
-    label->setFont(style::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, %1); background: transparent;").arg(alpha));
-    return label;
+    return style::label(text, size, weight, style::withAlpha(style::onColor(), alpha));
 }
 } // namespace
 
@@ -38,33 +35,33 @@ BackupStatsCard::BackupStatsCard(QWidget* parent)
     setAccessibleName(QStringLiteral("Backups"));
     setStyleSheet(QStringLiteral("#backupStatsCard { background: %1; border-radius: 12px; }"
                                  "#backupStatsCard:focus { border: 3px solid %2; }")
-                      .arg(style::css(style::darkTeal()), style::css(style::focusRing())));
+                      .arg(style::css(style::chrome()), style::css(style::focusRing())));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 18);
     column->setSpacing(14);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(12);
-    heading->addWidget(icons::label(QStringLiteral("backup"), Qt::white, 30));
+    heading->addWidget(icons::label(QStringLiteral("backup"), style::onColor(), 30));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(whiteLabel(QStringLiteral("Backups"), 18, QFont::Bold));
     titles->addWidget(whiteLabel(QStringLiteral("Rododan des sauvegardes"), 13, QFont::Normal, 200));
     heading->addLayout(titles, 1);
-    heading->addWidget(icons::label(QStringLiteral("arrow_forward"), Qt::white, 24));
+    heading->addWidget(icons::label(QStringLiteral("arrow_forward"), style::onColor(), 24));
     column->addLayout(heading);
 
     m_body = new QStackedWidget;
     m_body->setObjectName(QStringLiteral("backupStatsBody"));
     auto* loading = new QWidget;
     auto* loadingRow = new QHBoxLayout(loading);
-    loadingRow->addWidget(new Spinner(Qt::white, 22), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(style::onColor(), 22), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
     m_errorLabel = new QLabel(QStringLiteral("Erreur de chargement"));
     m_errorLabel->setObjectName(QStringLiteral("backupStatsError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setFont(style::font(15, QFont::DemiBold));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #FFCDD2; background: transparent;"));
+    style::setTextColor(m_errorLabel, style::dangerOnColor());
     m_body->addWidget(m_errorLabel);
     auto* figures = new QWidget;
     auto* row = new QHBoxLayout(figures);
@@ -84,7 +81,8 @@ QWidget* BackupStatsCard::buildStatItem(const QString& title, const QString& nam
 {
     auto* item = new QFrame;
     item->setAttribute(Qt::WA_StyledBackground);
-    item->setStyleSheet(QStringLiteral("QFrame { background: rgba(255, 255, 255, 28); border-radius: 8px; }"));
+    item->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border-radius: 8px; }").arg(style::css(style::withAlpha(style::onColor(), 28))));
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);

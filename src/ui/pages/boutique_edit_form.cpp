@@ -34,7 +34,7 @@ BoutiqueEditForm::BoutiqueEditForm(std::optional<Boutique> boutique, QWidget* me
 {
     setObjectName(QStringLiteral("boutiqueEditForm"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(styleSheet() + QStringLiteral("#boutiqueEditForm { background: white; }"));
+    setStyleSheet(styleSheet() + QStringLiteral("#boutiqueEditForm { background: %1; }").arg(style::css(style::card())));
     const settings::BoutiqueFields f = settings::fieldsOf(m_boutique);
 
     QVBoxLayout* base = addSection(QStringLiteral("Informations de base"), QStringLiteral("store"));
@@ -64,7 +64,7 @@ BoutiqueEditForm::BoutiqueEditForm(std::optional<Boutique> boutique, QWidget* me
     auto* footer = new QHBoxLayout;
     footer->addStretch();
     m_save = dialog_parts::filledButton(
-        QStringLiteral("Enregistrer"), QStringLiteral("saveBoutiqueButton"), style::tealDeep(), QStringLiteral("save"));
+        QStringLiteral("Enregistrer"), QStringLiteral("saveBoutiqueButton"), style::primaryDeep(), QStringLiteral("save"));
     footer->addWidget(m_save);
     body()->addLayout(footer);
     body()->addStretch();

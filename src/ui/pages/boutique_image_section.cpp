@@ -39,16 +39,16 @@ BoutiqueImageSection::BoutiqueImageSection(BoutiqueImages::Kind kind, QWidget* p
     auto* noteLabel = new QLabel(note);
     noteLabel->setObjectName(prefix + QStringLiteral("Note"));
     noteLabel->setFont(style::font(12));
-    noteLabel->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(noteLabel, style::muted());
     column->addWidget(noteLabel);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     m_import
         = dialog_parts::filledButton(logo ? QStringLiteral("Importer un logo") : QStringLiteral("Importer une image d'en-tête"),
-            prefix + QStringLiteral("ImportButton"), style::tealDeep(), QStringLiteral("upload"));
+            prefix + QStringLiteral("ImportButton"), style::primaryDeep(), QStringLiteral("upload"));
     m_remove = dialog_parts::filledButton(
-        QStringLiteral("Supprimer"), prefix + QStringLiteral("RemoveButton"), style::red(), QStringLiteral("delete"));
+        QStringLiteral("Supprimer"), prefix + QStringLiteral("RemoveButton"), style::danger(), QStringLiteral("delete"));
     buttons->addWidget(m_import);
     buttons->addWidget(m_remove);
     buttons->addStretch();

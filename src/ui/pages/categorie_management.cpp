@@ -52,7 +52,7 @@ void CategorieManagement::showData()
         case ColNom:
             return TableCell::plain(c.nom, true);
         case ColDescription:
-            return TableCell::plain(c.description, false, style::textMedium());
+            return TableCell::plain(c.description, false, style::muted());
         case ColCreatedAt:
             return TableCell::plain(format::date(c.createdAt));
         default:

@@ -42,8 +42,8 @@ ClientInvoicesDialog::ClientInvoicesDialog(QWidget* context, const Client& clien
     body->addWidget(m_search);
 
     RowActions actions;
-    actions.buttons
-        = { { QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimer la facture"), style::tealDeep(), {} } };
+    actions.buttons = { { QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimer la facture"),
+        style::primaryDeep(), {} } };
     actions.main = QStringLiteral("print");
     m_table = new DataTable(
         { { QStringLiteral("Date"), QStringLiteral("event"), 2 },

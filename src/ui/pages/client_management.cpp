@@ -35,7 +35,7 @@ ClientManagement::ClientManagement(QWidget* parent)
 
     RowActions actions;
     actions.buttons = { { QStringLiteral("profile"), QStringLiteral("person"), QStringLiteral("Voir le profil"),
-                            style::tealDeep(), {} },
+                            style::primaryDeep(), {} },
         RowActions::editAction(),
         { QStringLiteral("invoices"), QStringLiteral("receipt_long"), QStringLiteral("Voir les factures"), style::orange(), {} },
         RowActions::deleteAction() };
@@ -61,16 +61,11 @@ void ClientManagement::readData()
 
 sales::ClientSort ClientManagement::sort() const
 {
-    const QString key = filterPanel()->sortKey();
-    if (key == QLatin1String("id"))
-        return sales::ClientSort::Id;
-    if (key == QLatin1String("email"))
-        return sales::ClientSort::Email;
-    if (key == QLatin1String("telephone"))
-        return sales::ClientSort::Telephone;
-    if (key == QLatin1String("adresse"))
-        return sales::ClientSort::Adresse;
-    return sales::ClientSort::Nom;
+    using S = sales::ClientSort;
+    return filterPanel()->sortChoice<S>(
+        { { QLatin1String("id"), S::Id }, { QLatin1String("email"), S::Email }, { QLatin1String("telephone"), S::Telephone },
+            { QLatin1String("adresse"), S::Adresse } },
+        S::Nom);
 }
 
 void ClientManagement::showData()
@@ -102,7 +97,7 @@ void ClientManagement::showData()
         case ColTelephone:
             return TableCell::plain(c.telephone);
         case ColAdresse:
-            return TableCell::plain(c.adresse, false, style::textMedium());
+            return TableCell::plain(c.adresse, false, style::muted());
         default:
             return TableCell();
         }

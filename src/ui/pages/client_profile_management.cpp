@@ -68,15 +68,13 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     outer->setSpacing(10);
 
     auto* bar = new QHBoxLayout;
-    QPushButton* close = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
-    close->setIcon(icons::icon(QStringLiteral("close"), style::textMedium(), 18));
+    QPushButton* close = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::muted());
+    close->setIcon(icons::icon(QStringLiteral("close"), style::muted(), 18));
     close->setMinimumWidth(close->sizeHint().width() + 8);
     bar->addSpacing(close->minimumWidth()); // so that the title stays centred
     bar->addStretch();
-    m_title = new QLabel(QStringLiteral("Profil Client"));
-    m_title->setObjectName(QStringLiteral("profileTitle"));
-    m_title->setFont(style::font(20, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+    m_title
+        = style::label(QStringLiteral("Profil Client"), 20, QFont::Bold, style::primaryDeep(), QStringLiteral("profileTitle"));
     bar->addWidget(m_title);
     bar->addStretch();
     connect(close, &QPushButton::clicked, this, &ClientProfileManagement::closeRequested);
@@ -86,7 +84,7 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     m_stack = new QStackedWidget;
     auto* loading = new QWidget;
     auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new LoadingPage(style::teal()), 1);
+    loadingLayout->addWidget(new LoadingPage(style::primary()), 1);
     auto* loadingText = new QLabel(QStringLiteral("Chargement du profil client..."));
     loadingText->setAlignment(Qt::AlignHCenter);
     loadingLayout->addWidget(loadingText);
@@ -96,7 +94,7 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     auto* problem = new QWidget;
     auto* problemLayout = new QVBoxLayout(problem);
     problemLayout->addStretch();
-    problemLayout->addWidget(icons::label(QStringLiteral("error_outline"), style::red(), 56), 0, Qt::AlignHCenter);
+    problemLayout->addWidget(icons::label(QStringLiteral("error_outline"), style::danger(), 56), 0, Qt::AlignHCenter);
     m_problem = new QLabel(QStringLiteral("Client introuvable"));
     m_problem->setObjectName(QStringLiteral("problemLabel"));
     m_problem->setFont(style::font(18, QFont::DemiBold));
@@ -110,11 +108,11 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     m_tabs->setObjectName(QStringLiteral("profileTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(
-        buildProfileTab(), icons::icon(QStringLiteral("person"), style::tealDeep(), 18), QStringLiteral("Profil Client"));
+        buildProfileTab(), icons::icon(QStringLiteral("person"), style::primaryDeep(), 18), QStringLiteral("Profil Client"));
     m_tabs->addTab(
-        buildVentesTab(), icons::icon(QStringLiteral("receipt_long"), style::tealDeep(), 18), QStringLiteral("Ventes Client"));
-    m_tabs->addTab(
-        buildPaymentsTab(), icons::icon(QStringLiteral("payments"), style::tealDeep(), 18), QStringLiteral("Paiements Client"));
+        buildVentesTab(), icons::icon(QStringLiteral("receipt_long"), style::primaryDeep(), 18), QStringLiteral("Ventes Client"));
+    m_tabs->addTab(buildPaymentsTab(), icons::icon(QStringLiteral("payments"), style::primaryDeep(), 18),
+        QStringLiteral("Paiements Client"));
     m_stack->addWidget(m_tabs);
     outer->addWidget(m_stack, 1);
 }
@@ -178,8 +176,8 @@ QWidget* ClientProfileManagement::searchTab(const QString& hint, const QString& 
 QWidget* ClientProfileManagement::buildVentesTab()
 {
     RowActions actions;
-    actions.buttons
-        = { { QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimer la facture"), style::tealDeep(), {} } };
+    actions.buttons = { { QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Imprimer la facture"),
+        style::primaryDeep(), {} } };
     actions.main = QStringLiteral("print");
     m_venteTable = new DataTable(
         { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Date"), QStringLiteral("event"), 2 },
@@ -314,7 +312,7 @@ void ClientProfileManagement::filterPayments()
             return TableCell::plain(
                 p.createdAt ? format::dateTime(QDateTime::fromMSecsSinceEpoch(*p.createdAt)) : QStringLiteral("-"));
         case PNote:
-            return TableCell::plain(p.note ? *p.note : QStringLiteral("N/A"), false, style::textMedium());
+            return TableCell::plain(p.note ? *p.note : QStringLiteral("N/A"), false, style::muted());
         default:
             return TableCell();
         }

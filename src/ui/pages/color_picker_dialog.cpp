@@ -19,12 +19,7 @@ namespace velmora::ui {
 namespace {
 QLabel* text(const QString& content, int size, QFont::Weight weight, const QString& name = {})
 {
-    auto* l = new QLabel(content);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(style::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textDark())));
-    return l;
+    return style::label(content, size, weight, style::text(), name);
 }
 
 QSlider* slider(const QString& name, int steps)
@@ -39,10 +34,7 @@ QSlider* slider(const QString& name, int steps)
 
 const QList<QColor>& ColorPickerDialog::presets()
 {
-    static const QList<QColor> list { QColor(0x00, 0xBF, 0xA5), QColor(0x21, 0x96, 0xF3), QColor(0x9C, 0x27, 0xB0),
-        QColor(0x3F, 0x51, 0xB5), QColor(0xF4, 0x43, 0x36), QColor(0x4C, 0xAF, 0x50), QColor(0xFF, 0x98, 0x00),
-        QColor(0xE9, 0x1E, 0x63), QColor(0x79, 0x55, 0x48), QColor(0x60, 0x7D, 0x8B), QColor(0x00, 0x00, 0x00),
-        QColor(0x42, 0x42, 0x42) };
+    static const QList<QColor> list = style::shopColours();
     return list;
 }
 
@@ -52,7 +44,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& current)
     setObjectName(QStringLiteral("colorPickerDialog"));
     setWindowTitle(QStringLiteral("Choisir une couleur"));
     setDismissible(true);
-    setBarrierColor(QColor(0, 0, 0, 77));
+    setBarrierColor(style::withAlpha(style::shadow(), 77));
     setBoxConstraints({ 420, 460, 0, INT_MAX, 0.95, 0.95 });
 
     auto* column = new QVBoxLayout(box());
@@ -106,10 +98,9 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& current)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* cancel
-        = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::textMedium());
-    QPushButton* use = dialog_parts::filledButton(
-        QStringLiteral("Utiliser cette couleur"), QStringLiteral("useColorButton"), style::tealDeep(), QStringLiteral("check"));
+    QPushButton* cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::muted());
+    QPushButton* use = dialog_parts::filledButton(QStringLiteral("Utiliser cette couleur"), QStringLiteral("useColorButton"),
+        style::primaryDeep(), QStringLiteral("check"));
     buttons->addWidget(cancel);
     buttons->addWidget(use);
     column->addLayout(buttons);
@@ -146,14 +137,14 @@ QPushButton* ColorPickerDialog::swatch(const QColor& color, bool selected)
     b->setAutoDefault(false);
     b->setFixedSize(48, 48);
     if (selected) {
-        const QColor mark = color.lightnessF() > 0.6 ? Qt::black : Qt::white;
+        const QColor mark = color.lightnessF() > 0.6 ? style::black() : style::onColor();
         b->setIcon(icons::icon(QStringLiteral("check"), mark, 26));
         b->setIconSize(QSize(26, 26));
     }
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: %2px solid %3; border-radius: 24px; }")
                          .arg(style::css(color))
                          .arg(selected ? 3 : 1)
-                         .arg(selected ? QStringLiteral("black") : style::css(style::border()))
+                         .arg(style::css(selected ? style::black() : style::border()))
         + style::focusCss(QStringLiteral("QPushButton"), 24));
     connect(b, &QPushButton::clicked, this, [this, color] {
         m_chosen = color;
@@ -173,7 +164,7 @@ void ColorPickerDialog::updatePreview()
     m_hueText->setText(QString::number(std::lround(m_h)));
     m_saturationText->setText(QString::number(std::lround(m_s * 100)));
     m_valueText->setText(QString::number(std::lround(m_v * 100)));
-    const QColor ink = c.lightnessF() > 0.6 ? QColor(0x21, 0x21, 0x21) : Qt::white;
+    const QColor ink = c.lightnessF() > 0.6 ? style::ink() : style::onColor();
     m_preview->setText(colors::toHexRgb(c));
     m_preview->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }").arg(style::css(c), style::css(ink)));

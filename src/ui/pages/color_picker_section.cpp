@@ -30,10 +30,7 @@ ColorPickerSection::ColorPickerSection(const QColor& color, QWidget* parent)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    auto* caption = new QLabel(QStringLiteral("Couleur actuelle"));
-    caption->setFont(style::font(13, QFont::DemiBold));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textDark())));
-    column->addWidget(caption);
+    column->addWidget(style::label(QStringLiteral("Couleur actuelle"), 13, QFont::DemiBold, style::text()));
     m_hex = new QLabel;
     m_hex->setObjectName(QStringLiteral("colorHex"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -45,10 +42,10 @@ ColorPickerSection::ColorPickerSection(const QColor& color, QWidget* parent)
         QStringLiteral("Cette couleur sera utilisée pour les en-têtes et éléments de style dans tous les documents PDF."));
     note->setWordWrap(true);
     note->setFont(style::font(12));
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(note, style::muted());
     column->addWidget(note);
     QPushButton* pick = dialog_parts::textButton(
-        QStringLiteral("Sélectionner une couleur"), QStringLiteral("pickColorButton"), style::tealDeep());
+        QStringLiteral("Sélectionner une couleur"), QStringLiteral("pickColorButton"), style::primaryDeep());
     column->addWidget(pick, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
 

@@ -20,8 +20,8 @@ QString clientsText(qint64 clients)
 DashboardPage::DashboardPage(QWidget* parent)
     : ManagementScreen(QStringLiteral("dashboardPage"), QStringLiteral("DashboardPage"), Layout::Scrolling, parent)
 {
-    const QColor card = style::darkTeal();
-    const QColor alert(0xFF, 0x8A, 0x80); // red that reads on the dark card
+    const QColor card = style::chrome();
+    const QColor alert = style::alertOnColor();
     m_day = addFigures(QStringLiteral("CHIFFRES DE LA JOURNEE"),
         { { QStringLiteral("VentesJour"), QStringLiteral("Ventes"), QStringLiteral("point_of_sale"), card },
             { QStringLiteral("DepensesJour"), QStringLiteral("Dépenses"), QStringLiteral("money_off"), card },

@@ -5,10 +5,10 @@
 #include "ui/components/data_table.h"
 #include "ui/components/style.h"
 #include "ui/pages/demande_management.h"
+#include "ui/pages/product_lines_table.h"
 #include "ui/print/print_service.h"
 #include "util/format.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,10 +21,6 @@ int windowWidth(QWidget* context)
     return w ? w->width() : 1366;
 }
 
-void colour(QLabel* label, const QColor& color)
-{
-    label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(style::css(color)));
-}
 } // namespace
 
 DemandeDetailsDialog::DemandeDetailsDialog(QWidget* context, const Demande& demande, const std::optional<Client>& client,
@@ -42,11 +38,13 @@ DemandeDetailsDialog::DemandeDetailsDialog(QWidget* context, const Demande& dema
     addRow(
         info, QStringLiteral("Client"), client ? client->nom : QStringLiteral("Client inconnu"), QStringLiteral("clientValue"));
     addRow(info, QStringLiteral("Date"), format::date(demande.date), QStringLiteral("dateValue"));
-    colour(addRow(info, QStringLiteral("Type"), demandes::badgeText(demande.type), QStringLiteral("typeValue")),
+    style::setStrongText(addRow(info, QStringLiteral("Type"), demandes::badgeText(demande.type), QStringLiteral("typeValue")),
         DemandeManagement::toneColor(demandes::typeTone(demande.type)));
-    colour(addRow(info, QStringLiteral("Statut"), demandes::badgeText(demande.statut), QStringLiteral("statutValue")),
+    style::setStrongText(
+        addRow(info, QStringLiteral("Statut"), demandes::badgeText(demande.statut), QStringLiteral("statutValue")),
         DemandeManagement::toneColor(demandes::statutTone(demande.statut)));
-    colour(addRow(info, QStringLiteral("Total"), format::amountFcfa(demande.total), QStringLiteral("totalValue")), style::blue());
+    style::setStrongText(
+        addRow(info, QStringLiteral("Total"), format::amountFcfa(demande.total), QStringLiteral("totalValue")), style::blue());
     if (demande.observations)
         addRow(info, QStringLiteral("Observations:"), *demande.observations, QStringLiteral("observationsValue"))
             ->setWordWrap(true);
@@ -59,43 +57,26 @@ DemandeDetailsDialog::DemandeDetailsDialog(QWidget* context, const Demande& dema
         column()->addWidget(validity);
     }
 
-    QHash<qint64, QString> names;
-    for (const Produit& p : produits)
-        if (p.id)
-            names.insert(*p.id, p.nom);
-    auto* table = new DataTable({ { QStringLiteral("Produit"), QStringLiteral("inventory_2"), 3 },
-        TableColumn(QStringLiteral("Quantité"), QStringLiteral("numbers"), 1).fitting(QStringLiteral("99999")),
-        TableColumn(QStringLiteral("Prix unitaire"), QStringLiteral("sell"), 2).fitting(QStringLiteral("9999999 FCFA")),
-        TableColumn(QStringLiteral("Total"), QStringLiteral("attach_money"), 2).fitting(QStringLiteral("99999999 FCFA")) });
+    DataTable* table = productLinesTable(
+        { { QStringLiteral("Produit"), QStringLiteral("inventory_2"), 3 },
+            TableColumn(QStringLiteral("Quantité"), QStringLiteral("numbers"), 1).fitting(QStringLiteral("99999")),
+            TableColumn(QStringLiteral("Prix unitaire"), QStringLiteral("sell"), 2).fitting(QStringLiteral("9999999 FCFA")),
+            TableColumn(QStringLiteral("Total"), QStringLiteral("attach_money"), 2).fitting(QStringLiteral("99999999 FCFA")) },
+        productLineCells(details, produits, format::amountFcfa), 40);
     table->setObjectName(QStringLiteral("demandeLinesTable"));
-    table->setRowHeight(40);
-    table->setRows(int(details.size()), [this, names](int row, int col) {
-        const DemandeDetail& d = m_details.at(row);
-        switch (col) {
-        case 0:
-            return TableCell::plain(names.value(d.produitId, QStringLiteral("Produit inconnu")), true);
-        case 1:
-            return TableCell::plain(QString::number(d.quantite));
-        case 2:
-            return TableCell::plain(format::amountFcfa(d.prixUnitaire));
-        case 3:
-            return TableCell::plain(format::amountFcfa(d.total), true);
-        default:
-            return TableCell();
-        }
-    });
     table->setEmptyState(QStringLiteral("inventory_2"), QStringLiteral("Aucun produit"));
     table->setFixedHeight(56 + 40 * int(std::clamp<qsizetype>(details.size(), 1, 6)));
     column()->addWidget(table);
 
     QVBoxLayout* total = addCard(QStringLiteral("TOTAL"), QStringLiteral("attach_money"));
-    colour(addRow(total, QStringLiteral("Total"), format::amountFcfa(demande.total), QStringLiteral("closingTotalValue")),
+    style::setStrongText(
+        addRow(total, QStringLiteral("Total"), format::amountFcfa(demande.total), QStringLiteral("closingTotalValue")),
         style::blue());
 
     const bool devis = demande.type == demandes::kDevis;
     if (client && (devis || demande.type == demandes::kProforma))
         addStayingButton(devis ? QStringLiteral("Imprimer le devis") : QStringLiteral("Imprimer la proforma"),
-            QStringLiteral("printButton"), style::tealDeep(), QStringLiteral("print"), [this] { print(); });
+            QStringLiteral("printButton"), style::primaryDeep(), QStringLiteral("print"), [this] { print(); });
     addCloseButton();
 }
 

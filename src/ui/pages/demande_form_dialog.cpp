@@ -44,10 +44,7 @@ QWidget* labelled(const QString& label, QWidget* field)
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* l = new QLabel(label);
-    l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textDark())));
-    column->addWidget(l);
+    column->addWidget(style::label(label, 13, QFont::DemiBold, style::text()));
     column->addWidget(field);
     return host;
 }
@@ -133,17 +130,14 @@ DemandeFormDialog::DemandeFormDialog(QWidget* context, const std::optional<Deman
         addBlock(demandes::FormLine { m_firstProduitId });
     }
     m_addLine
-        = dialog_parts::textButton(QStringLiteral("Ajouter un produit"), QStringLiteral("addLineButton"), style::tealDeep());
+        = dialog_parts::textButton(QStringLiteral("Ajouter un produit"), QStringLiteral("addLineButton"), style::primaryDeep());
     connect(m_addLine, &QPushButton::clicked, this, &DemandeFormDialog::addProduitRow);
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(m_addLine);
     totalRow->addStretch();
     auto* totalLabel = new QLabel(QStringLiteral("Total:"));
     totalLabel->setFont(style::font(16, QFont::DemiBold));
-    m_total = new QLabel;
-    m_total->setObjectName(QStringLiteral("totalValue"));
-    m_total->setFont(style::font(18, QFont::Bold));
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+    m_total = style::label({}, 18, QFont::Bold, style::primaryDeep(), QStringLiteral("totalValue"));
     totalRow->addWidget(totalLabel);
     totalRow->addWidget(m_total);
     lines->addLayout(totalRow);

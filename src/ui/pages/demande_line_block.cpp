@@ -14,13 +14,7 @@
 namespace velmora::ui {
 
 namespace {
-QLabel* caption(const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textDark())));
-    return l;
-}
+QLabel* caption(const QString& text) { return style::label(text, 13, QFont::DemiBold, style::text()); }
 } // namespace
 
 DemandeLineBlock::DemandeLineBlock(QAbstractItemModel* produits, const demandes::FormLine& line, QWidget* parent)
@@ -28,8 +22,7 @@ DemandeLineBlock::DemandeLineBlock(QAbstractItemModel* produits, const demandes:
     , m_total(line.total)
 {
     setObjectName(QStringLiteral("demandeLineBlock"));
-    setStyleSheet(QStringLiteral("#demandeLineBlock { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(style::css(style::rowGrey()), style::css(style::border())));
+    setStyleSheet(style::frameCss(QStringLiteral("#demandeLineBlock"), style::rowGrey(), 10));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 12);
     column->setSpacing(8);
@@ -40,7 +33,7 @@ DemandeLineBlock::DemandeLineBlock(QAbstractItemModel* produits, const demandes:
     m_title->setFont(style::font(14, QFont::Bold));
     m_remove = new QToolButton;
     m_remove->setObjectName(QStringLiteral("removeLineButton"));
-    m_remove->setIcon(icons::icon(QStringLiteral("delete"), style::red(), 20));
+    m_remove->setIcon(icons::icon(QStringLiteral("delete"), style::danger(), 20));
     m_remove->setToolTip(QStringLiteral("Supprimer"));
     m_remove->setAutoRaise(true);
     m_remove->setCursor(Qt::PointingHandCursor);
@@ -82,8 +75,7 @@ DemandeLineBlock::DemandeLineBlock(QAbstractItemModel* produits, const demandes:
     m_totalLabel->setObjectName(QStringLiteral("lineTotal"));
     m_totalLabel->setFont(style::font(15, QFont::Bold));
     m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totalLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::tealDeep())));
+    style::setTextColor(m_totalLabel, style::primaryDeep());
     m_totalLabel->setMinimumWidth(140);
     grid->addWidget(caption(QStringLiteral("Produit")), 0, 0);
     grid->addWidget(caption(QStringLiteral("Quantité")), 0, 1);

@@ -42,9 +42,9 @@ QColor DemandeManagement::toneColor(demandes::Tone tone)
 {
     switch (tone) {
     case demandes::Tone::Purple:
-        return QColor(0x9C, 0x27, 0xB0);
+        return style::purple();
     case demandes::Tone::Indigo:
-        return QColor(0x3F, 0x51, 0xB5);
+        return style::indigo();
     case demandes::Tone::Orange:
         return style::orange();
     case demandes::Tone::Green:
@@ -164,7 +164,7 @@ void DemandeManagement::showData()
         case ColDate:
             return TableCell::plain(r.date);
         case ColTotal:
-            return TableCell::plain(format::amountFcfa(d.total), true, style::tealDeep());
+            return TableCell::plain(format::amountFcfa(d.total), true, style::primaryDeep());
         case ColStatut:
             return badge(d.statut, demandes::statutTone(d.statut));
         default:
@@ -176,14 +176,11 @@ void DemandeManagement::showData()
 void DemandeManagement::rowAction(int row, const QString& action)
 {
     const Demande d = shownDemande(row);
-    if (action == QLatin1String("details"))
-        showDemandeDetails(d);
-    else if (action == QLatin1String("edit"))
-        showDemandeDialog(d);
-    else if (action == QLatin1String("approuve") || action == QLatin1String("refuse"))
-        changeStatut(d, action);
-    else if (action == QLatin1String("delete"))
-        deleteDemande(d);
+    runAction(action,
+        { { QLatin1String("details"), [&] { showDemandeDetails(d); } }, { QLatin1String("edit"), [&] { showDemandeDialog(d); } },
+            { QLatin1String("approuve"), [&] { changeStatut(d, action); } },
+            { QLatin1String("refuse"), [&] { changeStatut(d, action); } },
+            { QLatin1String("delete"), [&] { deleteDemande(d); } } });
 }
 
 void DemandeManagement::showDemandeDetails(const Demande& demande)

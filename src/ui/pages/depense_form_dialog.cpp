@@ -35,7 +35,7 @@ DepenseFormDialog::DepenseFormDialog(QWidget* context, const std::optional<Depen
     QVBoxLayout* when = addSection(QStringLiteral("Date de la dépense"), QStringLiteral("event"));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(icons::label(QStringLiteral("calendar_today"), style::tealDeep(), 20));
+    row->addWidget(icons::label(QStringLiteral("calendar_today"), style::primaryDeep(), 20));
     m_dateLabel = new QLabel;
     m_dateLabel->setObjectName(QStringLiteral("dateValue"));
     m_dateLabel->setFont(style::font(15, QFont::DemiBold));
@@ -44,9 +44,9 @@ DepenseFormDialog::DepenseFormDialog(QWidget* context, const std::optional<Depen
     m_choose->setObjectName(QStringLiteral("chooseDateButton"));
     m_choose->setAutoDefault(false);
     m_choose->setCursor(Qt::PointingHandCursor);
-    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1;"
+    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1;"
                                            " border-radius: 8px; padding: 6px 14px; font-weight: 600; }")
-                                .arg(style::css(style::tealDeep()))
+                                .arg(style::css(style::primaryDeep()), style::css(style::card()))
         + style::focusCss(QStringLiteral("QPushButton")));
     row->addWidget(m_choose);
     when->addLayout(row);

@@ -4,6 +4,7 @@
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/pages/depense_form_dialog.h"
+#include "ui/pages/spending_figures.h"
 #include "ui/print/print_service.h"
 #include "ui/print/table_export.h"
 #include "util/clock.h"
@@ -24,12 +25,9 @@ const QString kMaxAmount = QStringLiteral("maxAmountField");
 DepenseManagement::DepenseManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("depenseManagement"), QStringLiteral("DepenseManagement"), Layout::Scrolling, parent)
 {
-    const QColor dark = style::darkTeal();
     addFigures(QStringLiteral("STATISTIQUES DES DÉPENSES"),
-        { { QStringLiteral("Total"), QStringLiteral("Total Dépenses"), QStringLiteral("account_balance_wallet"), dark },
-            { QStringLiteral("Nombre"), QStringLiteral("Nombre"), QStringLiteral("receipt"), dark },
-            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), dark },
-            { QStringLiteral("PlusElevee"), QStringLiteral("Plus élevée"), QStringLiteral("trending_up"), style::orange() } });
+        spendingFigures({ QStringLiteral("Total Dépenses"), QStringLiteral("Nombre"), QStringLiteral("Moyenne"),
+            QStringLiteral("Plus élevée"), QStringLiteral("PlusElevee"), QStringLiteral("trending_up") }));
 
     FilterPanel::Setup setup;
     setup.addText = QStringLiteral("Ajouter une dépense");
@@ -37,7 +35,7 @@ DepenseManagement::DepenseManagement(QWidget* parent)
     setup.searchHint = QStringLiteral("Rechercher une dépense, description, montant...");
     FilterPanel* filters = addFilterPanel(setup);
     // The list as filtered: printed, or saved for a spreadsheet.
-    m_print = SectionTitle::actionButton(QStringLiteral("Imprimer"), QStringLiteral("print"), style::tealDeep());
+    m_print = SectionTitle::actionButton(QStringLiteral("Imprimer"), QStringLiteral("print"), style::primaryDeep());
     m_print->setObjectName(QStringLiteral("printDepensesButton"));
     m_print->setToolTip(QStringLiteral("Imprimer la liste affichée (Ctrl+P)"));
     m_excel = SectionTitle::actionButton(QStringLiteral("Excel"), QStringLiteral("table_chart"), style::green());

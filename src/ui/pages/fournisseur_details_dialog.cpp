@@ -34,8 +34,7 @@ FournisseurDetailsDialog::FournisseurDetailsDialog(QWidget* context, const Fourn
     const auto status = catalogue::activityStatus(f.updatedAt, now);
     QLabel* statusLabel
         = addRow(card, QStringLiteral("Statut"), catalogue::activityStatusText(status), QStringLiteral("statutValue"));
-    statusLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent; border: none;")
-                                   .arg(style::css(activityColor(status))));
+    style::setStrongText(statusLabel, activityColor(status));
     addRow(card, QStringLiteral("Âge du compte"), catalogue::accountAge(f.createdAt, now), QStringLiteral("accountAgeValue"));
     addRow(card, QStringLiteral("Dernière activité"), catalogue::lastActivity(f.updatedAt, now),
         QStringLiteral("lastActivityValue"));

@@ -16,7 +16,7 @@ FournisseurManagement::FournisseurManagement(QWidget* parent)
     : ManagementScreen(
         QStringLiteral("fournisseurManagement"), QStringLiteral("FournisseurManagement"), Layout::TableFills, parent)
 {
-    const QColor teal = style::tealDeep();
+    const QColor teal = style::primaryDeep();
     addFigures(QStringLiteral("STATISTIQUES DES FOURNISSEURS"),
         { { QStringLiteral("Total"), QStringLiteral("Total Fournisseurs"), QStringLiteral("business"), teal },
             { QStringLiteral("Recents"), QStringLiteral("Récents (30j)"), QStringLiteral("fiber_new"), teal },
@@ -75,7 +75,7 @@ void FournisseurManagement::showData()
         case ColTelephone:
             return TableCell::plain(f.telephone);
         case ColAdresse: {
-            TableCell cell = TableCell::plain(f.adresse, false, style::textMedium());
+            TableCell cell = TableCell::plain(f.adresse, false, style::muted());
             cell.maxLines = 2;
             return cell;
         }
@@ -90,12 +90,10 @@ void FournisseurManagement::showData()
 void FournisseurManagement::rowAction(int row, const QString& action)
 {
     const Fournisseur f = m_shown.at(row);
-    if (action == QLatin1String("details"))
-        showFournisseurDetails(f);
-    else if (action == QLatin1String("edit"))
-        showFournisseurDialog(f);
-    else if (action == QLatin1String("delete"))
-        deleteFournisseur(f);
+    runAction(action,
+        { { QLatin1String("details"), [&] { showFournisseurDetails(f); } },
+            { QLatin1String("edit"), [&] { showFournisseurDialog(f); } },
+            { QLatin1String("delete"), [&] { deleteFournisseur(f); } } });
 }
 
 void FournisseurManagement::showFournisseurDetails(const Fournisseur& fournisseur)

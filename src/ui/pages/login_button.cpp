@@ -81,8 +81,8 @@ void LoginButton::paintEvent(QPaintEvent*)
     r.moveCenter(full.center());
 
     QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, QColor(0x00, 0xBF, 0xA5));
-    g.setColorAt(1, QColor(0x00, 0x89, 0x7B));
+    g.setColorAt(0, style::primary());
+    g.setColorAt(1, style::primaryShade());
     p.setOpacity(isEnabled() || m_busy ? currentOpacity() : 0.6);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
@@ -91,7 +91,7 @@ void LoginButton::paintEvent(QPaintEvent*)
     if (m_busy) {
         QRectF spinner(0, 0, 24, 24);
         spinner.moveCenter(r.center());
-        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(style::onColor(), 2.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(spinner, int(-m_spin * 16), 270 * 16);
         return;
@@ -100,7 +100,7 @@ void LoginButton::paintEvent(QPaintEvent*)
     f.setPixelSize(int(font().pixelSize() * s));
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     p.setFont(f);
-    p.setPen(Qt::white);
+    p.setPen(style::onColor());
     p.drawText(r, Qt::AlignCenter, text());
 }
 

@@ -12,7 +12,6 @@ constexpr int kPadH = 14;
 constexpr int kPadV = 12;
 constexpr int kIcon = 24;
 constexpr int kGap = 10;
-const QColor kRed(0xD3, 0x2F, 0x2F);
 } // namespace
 
 LoginErrorBox::LoginErrorBox(QWidget* parent)
@@ -60,10 +59,10 @@ void LoginErrorBox::paintEvent(QPaintEvent*)
     p.translate(c);
     p.scale(m_scale, m_scale);
     p.translate(-c);
-    p.setPen(QPen(QColor(0xEF, 0x9A, 0x9A), 1));
-    p.setBrush(QColor(0xFF, 0xEB, 0xEE));
+    p.setPen(QPen(style::dangerEdge(), 1));
+    p.setBrush(style::dangerTint());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.setPen(kRed);
+    p.setPen(style::dangerDeep());
     p.setFont(icons::font(kIcon));
     p.drawText(QRect(kPadH, kPadV, kIcon, kIcon), Qt::AlignCenter, icons::glyph(QStringLiteral("error_outline")));
     p.setFont(font());

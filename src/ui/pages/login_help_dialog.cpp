@@ -14,10 +14,8 @@ namespace velmora::ui {
 namespace {
 QLabel* text(const QString& s, int size, QFont::Weight weight, const QColor& color)
 {
-    auto* l = new QLabel(s);
-    l->setFont(style::font(size, weight));
+    QLabel* l = style::label(s, size, weight, color);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(color)));
     return l;
 }
 
@@ -27,8 +25,8 @@ QWidget* infoLine(const QString& icon, const QString& s)
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(icons::label(icon, style::tealDeep(), 18));
-    row->addWidget(text(s, 14, QFont::Normal, style::textDark()), 1);
+    row->addWidget(icons::label(icon, style::primaryDeep(), 18));
+    row->addWidget(text(s, 14, QFont::Normal, style::text()), 1);
     return w;
 }
 } // namespace
@@ -44,8 +42,8 @@ LoginHelpDialog::LoginHelpDialog(QWidget* context)
     auto* layout = new QVBoxLayout(box());
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(14);
-    layout->addWidget(icons::label(QStringLiteral("help_outline"), style::teal(), 56), 0, Qt::AlignHCenter);
-    auto* title = text(QStringLiteral("Aide - Connexion"), 22, QFont::Bold, style::textDark());
+    layout->addWidget(icons::label(QStringLiteral("help_outline"), style::primary(), 56), 0, Qt::AlignHCenter);
+    auto* title = text(QStringLiteral("Aide - Connexion"), 22, QFont::Bold, style::text());
     title->setObjectName(QStringLiteral("helpTitle"));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -54,15 +52,15 @@ LoginHelpDialog::LoginHelpDialog(QWidget* context)
     panel->setObjectName(QStringLiteral("helpPanel"));
     panel->setStyleSheet(
         QStringLiteral("#helpPanel { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(style::css(style::withAlpha(style::teal(), 20)), style::css(style::withAlpha(style::teal(), 80))));
+            .arg(style::css(style::withAlpha(style::primary(), 20)), style::css(style::withAlpha(style::primary(), 80))));
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(16, 14, 16, 14);
     inner->setSpacing(8);
-    inner->addWidget(text(QStringLiteral("Informations de connexion par défaut :"), 15, QFont::DemiBold, style::tealDeep()));
+    inner->addWidget(text(QStringLiteral("Informations de connexion par défaut :"), 15, QFont::DemiBold, style::primaryDeep()));
     inner->addWidget(infoLine(QStringLiteral("person"), QStringLiteral("Nom d'utilisateur : admin")));
     inner->addSpacing(6);
     inner->addWidget(
-        text(QStringLiteral("Si vous avez oublié vos identifiants, vous pouvez :"), 15, QFont::DemiBold, style::tealDeep()));
+        text(QStringLiteral("Si vous avez oublié vos identifiants, vous pouvez :"), 15, QFont::DemiBold, style::primaryDeep()));
     inner->addWidget(infoLine(QStringLiteral("refresh"), QStringLiteral("Réinitialiser la base de données")));
     inner->addWidget(infoLine(QStringLiteral("supervisor_account"), QStringLiteral("Contacter l'administrateur")));
     layout->addWidget(panel);
@@ -72,9 +70,9 @@ LoginHelpDialog::LoginHelpDialog(QWidget* context)
     close->setCursor(Qt::PointingHandCursor);
     close->setAutoDefault(false);
     close->setMinimumHeight(44);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+    close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
                                         " font-size: 15px; font-weight: 600; }")
-                             .arg(style::css(style::teal())));
+                             .arg(style::css(style::primary()), style::css(style::onColor())));
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 }

@@ -76,13 +76,12 @@ QLineEdit* field(const QString& label, const QString& icon, const QString& name)
     edit->setAccessibleName(label);
     edit->setMinimumHeight(56);
     edit->setFont(style::font(16));
-    edit->addAction(icons::icon(icon, style::teal(), 24), QLineEdit::LeadingPosition);
+    edit->addAction(icons::icon(icon, style::primary(), 24), QLineEdit::LeadingPosition);
     edit->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: "
-                       "12px; padding: 0 10px;"
-                       " color: #212121; }"
-                       "QLineEdit:focus { border: 2px solid %3; background: white; }")
-            .arg(style::css(QColor(0xFA, 0xFA, 0xFA)), style::css(QColor(0xCF, 0xD8, 0xDC)), style::css(style::teal())));
+        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px; padding: 0 10px; color: %4; }"
+                       "QLineEdit:focus { border: 2px solid %3; background: %5; }")
+            .arg(style::css(style::panel()), style::css(style::softBorder()), style::css(style::primary()),
+                style::css(style::ink()), style::css(style::card())));
     return edit;
 }
 
@@ -91,19 +90,12 @@ QLabel* fieldError(const QString& name)
     auto* l = new QLabel;
     l->setObjectName(name);
     l->setFont(style::font(13));
-    l->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(style::css(QColor(0xD3, 0x2F, 0x2F))));
+    l->setStyleSheet(QStringLiteral("color: %1; padding-left: 12px;").arg(style::css(style::dangerDeep())));
     l->hide();
     return l;
 }
 
-QLabel* caption(const QString& text, const QString& name)
-{
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    l->setFont(style::font(14, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textDark())));
-    return l;
-}
+QLabel* caption(const QString& text, const QString& name) { return style::label(text, 14, QFont::DemiBold, style::text(), name); }
 } // namespace
 
 LoginPage::LoginPage(AuthProvider& auth, QWidget* parent)
@@ -187,18 +179,18 @@ void LoginPage::buildUi()
         QStringLiteral("#loginHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                        "stop:0 %1, stop:1 %2);"
                        " border-top-left-radius: 12px; border-top-right-radius: 12px; }")
-            .arg(style::css(style::withAlpha(style::teal(), 38)), style::css(style::withAlpha(style::teal(), 0))));
+            .arg(style::css(style::withAlpha(style::primary(), 38)), style::css(style::withAlpha(style::primary(), 0))));
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(28, 32, 28, 24);
     bandLayout->setSpacing(6);
-    m_title = new ScaleLabel(QStringLiteral("Rododan de Stock"), style::font(38, QFont::Bold), QColor(0x37, 0x47, 0x4F));
+    m_title = new ScaleLabel(QStringLiteral("Rododan de Stock"), style::font(38, QFont::Bold), style::slate());
     m_title->setObjectName(QStringLiteral("loginTitle"));
     bandLayout->addWidget(m_title);
     auto* subtitle = new QLabel(QStringLiteral("Connectez-vous à votre compte"));
     subtitle->setObjectName(QStringLiteral("loginSubtitle"));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setFont(style::font(18));
-    subtitle->setStyleSheet(QStringLiteral("color: #757575;"));
+    style::setTextColor(subtitle, style::muted());
     bandLayout->addWidget(subtitle);
     layout->addWidget(band);
 
@@ -229,8 +221,8 @@ void LoginPage::buildUi()
     body->addSpacing(6);
     m_password = field(QStringLiteral("Mot de passe"), QStringLiteral("lock"), QStringLiteral("passwordField"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_eye = new QAction(
-        icons::icon(QStringLiteral("visibility_off"), style::textMedium(), 24), QStringLiteral("Afficher"), m_password);
+    m_eye
+        = new QAction(icons::icon(QStringLiteral("visibility_off"), style::muted(), 24), QStringLiteral("Afficher"), m_password);
     m_eye->setObjectName(QStringLiteral("togglePassword"));
     m_password->addAction(m_eye, QLineEdit::TrailingPosition);
     connect(m_eye, &QAction::triggered, this, &LoginPage::togglePassword);
@@ -246,8 +238,8 @@ void LoginPage::buildUi()
     body->addWidget(m_button);
     body->addSpacing(14);
 
-    m_help
-        = new QPushButton(icons::icon(QStringLiteral("help_outline"), style::tealDeep(), 20), QStringLiteral("Besoin d'aide ?"));
+    m_help = new QPushButton(
+        icons::icon(QStringLiteral("help_outline"), style::primaryDeep(), 20), QStringLiteral("Besoin d'aide ?"));
     m_help->setObjectName(QStringLiteral("helpButton"));
     m_help->setFlat(true);
     m_help->setAutoDefault(false);
@@ -255,11 +247,11 @@ void LoginPage::buildUi()
     m_help->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-size: 15px; "
                                          "font-weight: 500; padding: 6px; }"
                                          "QPushButton:hover { text-decoration: underline; }")
-                              .arg(style::css(style::tealDeep())));
+                              .arg(style::css(style::primaryDeep())));
     connect(m_help, &QPushButton::clicked, this, &LoginPage::showHelp);
     body->addWidget(m_help, 0, Qt::AlignHCenter);
 
-    auto* card = new MyCard(form, MyShadow(QColor(0, 0, 0, 51)));
+    auto* card = new MyCard(form, MyShadow(style::withAlpha(style::shadow(), 51)));
     holderLayout->addWidget(card);
 
     auto* row = new QHBoxLayout;
@@ -313,10 +305,10 @@ void LoginPage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0.0, QColor(0xF8, 0xF9, 0xFA));
-    g.setColorAt(0.3, QColor(0xE9, 0xEC, 0xEF));
-    g.setColorAt(0.7, QColor(0xF8, 0xF9, 0xFA));
-    g.setColorAt(1.0, Qt::white);
+    g.setColorAt(0.0, style::backdrop());
+    g.setColorAt(0.3, style::backdropShade());
+    g.setColorAt(0.7, style::backdrop());
+    g.setColorAt(1.0, style::card());
     p.fillRect(rect(), g);
     m_painter->paint(p, size());
 }
@@ -409,7 +401,7 @@ void LoginPage::togglePassword()
     m_passwordHidden = !m_passwordHidden;
     m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
     m_eye->setIcon(
-        icons::icon(m_passwordHidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::textMedium(), 24));
+        icons::icon(m_passwordHidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::muted(), 24));
     m_eye->setText(m_passwordHidden ? QStringLiteral("Afficher") : QStringLiteral("Masquer"));
 }
 

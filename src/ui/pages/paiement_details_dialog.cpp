@@ -31,8 +31,7 @@ PaiementDetailsDialog::PaiementDetailsDialog(QWidget* context, const Payment& p,
     addRow(card, QStringLiteral("Total Vente"), format::amountFcfa(data.saleTotal(p.venteId)), QStringLiteral("totalVenteValue"));
     addRow(card, QStringLiteral("Total Payé"), format::amountFcfa(data.salePaid(p.venteId)), QStringLiteral("totalPayeValue"));
     QLabel* resteLabel = addRow(card, QStringLiteral("Reste à payer"), format::amountFcfa(reste), QStringLiteral("resteValue"));
-    resteLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent; border: none;")
-                                  .arg(style::css(settled ? style::green() : style::orange())));
+    style::setStrongText(resteLabel, settled ? style::green() : style::orange());
 
     card = addCard(QStringLiteral("Informations supplémentaires"), QStringLiteral("info"));
     if (p.note && !p.note->isEmpty())
@@ -44,7 +43,7 @@ PaiementDetailsDialog::PaiementDetailsDialog(QWidget* context, const Payment& p,
 
     addActionButton(
         QStringLiteral("Modifier"), QStringLiteral("modifierButton"), style::blue(), QStringLiteral("edit"), std::move(onEdit));
-    addActionButton(QStringLiteral("Supprimer"), QStringLiteral("supprimerButton"), style::red(), QStringLiteral("delete"),
+    addActionButton(QStringLiteral("Supprimer"), QStringLiteral("supprimerButton"), style::danger(), QStringLiteral("delete"),
         std::move(onDelete));
     addCloseButton();
 }

@@ -47,12 +47,12 @@ PaiementFormDialog::PaiementFormDialog(
         if (eligible) {
             m_venteButton = new QPushButton(QStringLiteral("Sélectionnez une vente"));
             m_venteButton->setObjectName(QStringLiteral("venteSelector"));
-            m_venteButton->setIcon(icons::icon(QStringLiteral("search"), style::tealDeep(), 18));
+            m_venteButton->setIcon(icons::icon(QStringLiteral("search"), style::primaryDeep(), 18));
             m_venteButton->setMinimumHeight(40);
             m_venteButton->setCursor(Qt::PointingHandCursor);
             m_venteButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border: 1px solid %1;"
-                                                        " border-radius: 8px; background: white; }")
-                                             .arg(style::css(style::border()))
+                                                        " border-radius: 8px; background: %2; }")
+                                             .arg(style::css(style::border()), style::css(style::card()))
                 + style::focusCss(QStringLiteral("QPushButton")));
             connect(m_venteButton, &QPushButton::clicked, this, &PaiementFormDialog::pickVente);
             section->addWidget(m_venteButton);
@@ -61,8 +61,8 @@ PaiementFormDialog::PaiementFormDialog(
                                                      "entièrement payées."));
             notice->setObjectName(QStringLiteral("noVenteNotice"));
             notice->setWordWrap(true);
-            notice->setStyleSheet(QStringLiteral("background: #FFF3E0; border-radius: 8px; padding: 12px; color: %1;")
-                                      .arg(style::css(style::textDark())));
+            notice->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 12px; color: %2;")
+                                      .arg(style::css(style::warningTint()), style::css(style::text())));
             section->addWidget(notice);
             saveButton()->setEnabled(false);
         }
@@ -72,14 +72,15 @@ PaiementFormDialog::PaiementFormDialog(
         QVBoxLayout* section = addSection(QStringLiteral("Informations du paiement"), QStringLiteral("payments"));
         m_remainingBox = new QFrame;
         m_remainingBox->setObjectName(QStringLiteral("remainingBox"));
-        m_remainingBox->setStyleSheet(QStringLiteral("#remainingBox { background: #FFF3E0; border-radius: 8px; }"));
+        m_remainingBox->setStyleSheet(
+            QStringLiteral("#remainingBox { background: %1; border-radius: 8px; }").arg(style::css(style::warningTint())));
         auto* row = new QHBoxLayout(m_remainingBox);
         row->addWidget(new QLabel(QStringLiteral("Montant restant à payer")));
         row->addStretch();
         m_remaining = new QLabel;
         m_remaining->setObjectName(QStringLiteral("remainingValue"));
         m_remaining->setFont(style::font(14, QFont::Bold));
-        m_remaining->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::orange())));
+        style::setTextColor(m_remaining, style::warning());
         row->addWidget(m_remaining);
         section->addWidget(m_remainingBox);
         m_amount = addLineField(section, QStringLiteral("Montant (FCFA)"), QStringLiteral("montant"),

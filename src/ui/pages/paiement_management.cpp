@@ -21,7 +21,7 @@ PaiementManagement::PaiementManagement(QWidget* parent)
     addFigures(QStringLiteral("STATISTIQUES DES PAIEMENTS"),
         { { QStringLiteral("Total"), QStringLiteral("Total Paiements"), QStringLiteral("payments"), style::green() },
             { QStringLiteral("Nombre"), QStringLiteral("Nombre"), QStringLiteral("receipt"), style::blue() },
-            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), style::tealDeep() },
+            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), style::primaryDeep() },
             { QStringLiteral("EnAttente"), QStringLiteral("En attente"), QStringLiteral("pending"), style::orange() } });
 
     FilterPanel::Setup setup;
@@ -88,16 +88,10 @@ sales::PaymentFilter PaiementManagement::currentFilter() const
 
 sales::PaymentSort PaiementManagement::sort() const
 {
-    const QString key = filterPanel()->sortKey();
-    if (key == QLatin1String("amount"))
-        return sales::PaymentSort::Amount;
-    if (key == QLatin1String("id"))
-        return sales::PaymentSort::Id;
-    if (key == QLatin1String("venteId"))
-        return sales::PaymentSort::VenteId;
-    if (key == QLatin1String("client"))
-        return sales::PaymentSort::Client;
-    return sales::PaymentSort::CreatedAt;
+    using S = sales::PaymentSort;
+    return filterPanel()->sortChoice<S>({ { QLatin1String("amount"), S::Amount }, { QLatin1String("id"), S::Id },
+                                            { QLatin1String("venteId"), S::VenteId }, { QLatin1String("client"), S::Client } },
+        S::CreatedAt);
 }
 
 void PaiementManagement::showData()
@@ -132,7 +126,7 @@ void PaiementManagement::showData()
         case ColVente:
             return TableCell::plain(QStringLiteral("Vente #%1").arg(p.venteId));
         case ColMontant:
-            return TableCell::plain(format::amountF(p.amount), true, style::tealDeep());
+            return TableCell::plain(format::amountF(p.amount), true, style::primaryDeep());
         case ColReste: {
             const double reste = m_register.saleRemaining(p.venteId);
             return TableCell::plain(format::amountF(reste), true, reste > 0 ? style::orange() : style::green());
@@ -162,12 +156,9 @@ void PaiementManagement::rowAction(int row, const QString& action)
     if (row < 0 || row >= m_shown.size())
         return;
     const Payment p = m_register.payments().at(m_shown.at(row));
-    if (action == QLatin1String("details"))
-        showDetails(row);
-    else if (action == QLatin1String("edit"))
-        showPaymentDialog(p);
-    else if (action == QLatin1String("delete"))
-        deletePayment(p);
+    runAction(action,
+        { { QLatin1String("details"), [&] { showDetails(row); } }, { QLatin1String("edit"), [&] { showPaymentDialog(p); } },
+            { QLatin1String("delete"), [&] { deletePayment(p); } } });
 }
 
 void PaiementManagement::showDetails(int row)

@@ -24,8 +24,7 @@ ProduitDetailsDialog::ProduitDetailsDialog(QWidget* context, const Produit& prod
         auto* frame = new QFrame;
         frame->setObjectName(QStringLiteral("pictureFrame"));
         frame->setFixedSize(400, 400);
-        frame->setStyleSheet(QStringLiteral("#pictureFrame { border: 1px solid %1; border-radius: 12px; background: white; }")
-                                 .arg(style::css(style::border())));
+        frame->setStyleSheet(style::frameCss(QStringLiteral("#pictureFrame"), style::card(), 12));
         auto* inFrame = new QVBoxLayout(frame);
         auto* picture = new PicturePreview;
         picture->setObjectName(QStringLiteral("detailsPicture"));
@@ -68,7 +67,7 @@ ProduitDetailsDialog::ProduitDetailsDialog(QWidget* context, const Produit& prod
     addCloseButton();
     addActionButton(QStringLiteral("Modifier"), QStringLiteral("modifierButton"), style::blue(), QStringLiteral("edit"),
         [this] { Q_EMIT editRequested(); });
-    addActionButton(QStringLiteral("Supprimer"), QStringLiteral("supprimerButton"), style::red(), QStringLiteral("delete"),
+    addActionButton(QStringLiteral("Supprimer"), QStringLiteral("supprimerButton"), style::danger(), QStringLiteral("delete"),
         [this] { Q_EMIT deleteRequested(); });
 }
 

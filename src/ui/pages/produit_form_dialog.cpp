@@ -33,13 +33,13 @@ QWidget* noCategoryNotice()
     none->setObjectName(QStringLiteral("noCategorieLabel"));
     none->setMinimumHeight(38);
     none->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; color: %2;"
-                                       " background: #FAFAFA; }")
-                            .arg(style::css(style::border()), style::css(style::textMedium())));
+                                       " background: %3; }")
+                            .arg(style::css(style::border()), style::css(style::muted()), style::css(style::panel())));
     column->addWidget(none);
     auto* hint = new QLabel(QStringLiteral("Ajoutez d'abord une catégorie depuis le menu « Catégories »."));
     hint->setObjectName(QStringLiteral("noCategorieHint"));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(style::css(style::textMedium())));
+    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(style::css(style::muted())));
     column->addWidget(hint);
     return box;
 }
@@ -96,8 +96,8 @@ ProduitFormDialog::ProduitFormDialog(
     m_preview->setPath(m_imagePath);
     image->addWidget(m_preview);
     auto* pick = dialog_parts::textButton(
-        QStringLiteral("Sélectionner une image"), QStringLiteral("pickImageButton"), style::tealDeep());
-    pick->setIcon(icons::icon(QStringLiteral("add_photo_alternate"), style::tealDeep(), 18));
+        QStringLiteral("Sélectionner une image"), QStringLiteral("pickImageButton"), style::primaryDeep());
+    pick->setIcon(icons::icon(QStringLiteral("add_photo_alternate"), style::primaryDeep(), 18));
     image->addWidget(pick, 0, Qt::AlignLeft);
     connect(pick, &QPushButton::clicked, this, &ProduitFormDialog::pickImage);
 

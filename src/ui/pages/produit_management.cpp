@@ -16,7 +16,7 @@ QColor statusColor(catalogue::StockStatus s)
     case catalogue::StockStatus::Epuise:
         return style::red();
     case catalogue::StockStatus::EnStock:
-        return style::teal();
+        return style::primary();
     case catalogue::StockStatus::Faible:
         break;
     }
@@ -40,7 +40,7 @@ QString statusIcon(catalogue::StockStatus s)
 ProduitManagement::ProduitManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("produitManagement"), QStringLiteral("ProduitManagement"), Layout::TableFills, parent)
 {
-    const QColor dark = style::darkTeal();
+    const QColor dark = style::chrome();
     addFigures(QStringLiteral("STATISTIQUES DES PRODUITS"),
         { { QStringLiteral("Total"), QStringLiteral("Total Produits"), QStringLiteral("inventory"), dark },
             { QStringLiteral("Valeur"), QStringLiteral("Valeur Stock"), QStringLiteral("account_balance_wallet"), dark },

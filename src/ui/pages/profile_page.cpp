@@ -26,11 +26,7 @@ constexpr int kColumnWidth = 820;
 
 QLabel* text(const QString& value, int size, QFont::Weight weight, const QColor& color, const QString& name = {})
 {
-    auto* l = new QLabel(value);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(style::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(color)));
+    QLabel* l = style::label(value, size, weight, color, name);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -48,8 +44,8 @@ QWidget* infoRow(const QString& icon, const QColor& color, const QString& title,
     layout->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(text(title, 13, QFont::Normal, style::textMedium()));
-    QLabel* v = text(value, 15, QFont::DemiBold, style::textDark(), name);
+    texts->addWidget(text(title, 13, QFont::Normal, style::muted()));
+    QLabel* v = text(value, 15, QFont::DemiBold, style::text(), name);
     v->setWordWrap(true);
     texts->addWidget(v);
     layout->addLayout(texts, 1);
@@ -63,7 +59,7 @@ ProfilePage::ProfilePage(AuthProvider& auth, QWidget* parent)
 {
     setObjectName(QStringLiteral("profilePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#profilePage { background: #F5F7F6; }"));
+    style::setFill(this, style::background());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -71,23 +67,21 @@ ProfilePage::ProfilePage(AuthProvider& auth, QWidget* parent)
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("profileBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#profileBar { background: %1; }").arg(style::css(style::darkTeal())));
+    style::setFill(bar, style::chrome());
     bar->setFixedHeight(61);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 0, 24, 0);
     barRow->setSpacing(10);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(icons::icon(QStringLiteral("arrow_back"), Qt::white, 26));
+    back->setIcon(icons::icon(QStringLiteral("arrow_back"), style::onColor(), 26));
     back->setIconSize(QSize(26, 26));
     back->setToolTip(QStringLiteral("Retour"));
     back->setCursor(Qt::PointingHandCursor);
-    back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; padding: 7px; background: transparent; }"
-                                       "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-                                       "QToolButton:focus { border: 2px solid white; }"));
+    back->setStyleSheet(style::barButtonCss(20, QStringLiteral("padding: 7px; ")));
     connect(back, &QToolButton::clicked, this, &ProfilePage::goBack);
     barRow->addWidget(back);
-    barRow->addWidget(text(QStringLiteral("Mon Profil"), 24, QFont::Bold, Qt::white, QStringLiteral("profileTitle")));
+    barRow->addWidget(text(QStringLiteral("Mon Profil"), 24, QFont::Bold, style::onColor(), QStringLiteral("profileTitle")));
     barRow->addStretch(1);
     outer->addWidget(bar);
 
@@ -98,7 +92,7 @@ ProfilePage::ProfilePage(AuthProvider& auth, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("profileContent"));
-    page->setStyleSheet(QStringLiteral("#profileContent { background: #F5F7F6; }"));
+    style::setFill(page, style::background());
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(24, 24, 24, 24);
     centre->addStretch(1);
@@ -132,7 +126,7 @@ ProfilePage::ProfilePage(AuthProvider& auth, QWidget* parent)
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch();
     emptyColumn->addWidget(icons::label(QStringLiteral("person_off"), style::grey(), 72), 0, Qt::AlignHCenter);
-    QLabel* none = text(QStringLiteral("Aucun utilisateur connecté"), 18, QFont::DemiBold, style::textMedium());
+    QLabel* none = text(QStringLiteral("Aucun utilisateur connecté"), 18, QFont::DemiBold, style::muted());
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
     emptyColumn->addStretch();
@@ -180,19 +174,15 @@ void ProfilePage::clear(QVBoxLayout* layout)
 
 QWidget* ProfilePage::card(const QString& title, const QString& icon, QVBoxLayout** content)
 {
-    auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("profileCard"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#profileCard { background: white; border: 1px solid %1; border-radius: 14px; }")
-                             .arg(style::css(style::border())));
+    QFrame* frame = style::card(QStringLiteral("profileCard"), 14);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(22, 18, 22, 20);
     column->setSpacing(6);
     if (!title.isEmpty()) {
         auto* head = new QHBoxLayout;
         head->setSpacing(10);
-        head->addWidget(icons::label(icon, style::tealDeep(), 24));
-        head->addWidget(text(title, 18, QFont::Bold, style::tealDeep()));
+        head->addWidget(icons::label(icon, style::primaryDeep(), 24));
+        head->addWidget(text(title, 18, QFont::Bold, style::primaryDeep()));
         head->addStretch(1);
         column->addLayout(head);
         column->addSpacing(6);
@@ -226,15 +216,15 @@ void ProfilePage::buildHeader(QVBoxLayout* into)
     row->setSpacing(20);
     auto* avatar = new QLabel;
     avatar->setObjectName(QStringLiteral("profileAvatar"));
-    avatar->setPixmap(roundIcon(roleIconName(u.role), roleColor(u.role), Qt::white, 88));
+    avatar->setPixmap(roundIcon(roleIconName(u.role), roleColor(u.role), style::onColor(), 88));
     avatar->setFixedSize(88, 88);
     row->addWidget(avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
     names->addStretch(1);
-    names->addWidget(text(users::displayName(u), 24, QFont::Bold, style::textDark(), QStringLiteral("profileName")));
+    names->addWidget(text(users::displayName(u), 24, QFont::Bold, style::text(), QStringLiteral("profileName")));
     names->addWidget(
-        text(QStringLiteral("@") + u.username, 15, QFont::Normal, style::textMedium(), QStringLiteral("profileUsername")));
+        text(QStringLiteral("@") + u.username, 15, QFont::Normal, style::muted(), QStringLiteral("profileUsername")));
     QLabel* chip = text(roleLabel(u.role), 13, QFont::DemiBold, roleColor(u.role), QStringLiteral("profileRoleChip"));
     chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %1; border-radius: 12px; padding: 3px 12px;")
                             .arg(style::css(roleColor(u.role)), style::css(style::withAlpha(roleColor(u.role), 26))));
@@ -251,7 +241,7 @@ void ProfilePage::buildAccount(QVBoxLayout* into)
     QVBoxLayout* content = nullptr;
     QWidget* frame = card(QStringLiteral("Informations du compte"), QStringLiteral("person"), &content);
     for (const users::InfoRow& r : users::accountRows(u)) {
-        const QColor color = r.name == QLatin1String("roleValue") ? roleColor(u.role) : style::tealDeep();
+        const QColor color = r.name == QLatin1String("roleValue") ? roleColor(u.role) : style::primaryDeep();
         content->addWidget(infoRow(r.icon, color, r.label, r.value, r.name));
     }
     into->addWidget(frame);

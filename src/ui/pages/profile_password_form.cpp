@@ -30,14 +30,14 @@ QIcon busyIcon()
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(style::onColor(), 2.2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(2, 2, size - 4, size - 4), 90 * 16, -270 * 16);
     return QIcon(pm);
 }
 
 void setEye(QAction* eye, bool hidden)
 {
-    eye->setIcon(icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::textMedium(), 22));
+    eye->setIcon(icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::muted(), 22));
     eye->setText(hidden ? QStringLiteral("Afficher") : QStringLiteral("Masquer"));
     eye->setToolTip(eye->text());
 }
@@ -56,17 +56,18 @@ ProfilePasswordForm::ProfilePasswordForm(AuthProvider& auth, QWidget* parent)
     m_confirmation = addField(QStringLiteral("Confirmer le nouveau mot de passe"), QStringLiteral("confirmPassword"));
 
     column->addSpacing(12);
-    m_submit = new QPushButton(icons::icon(QStringLiteral("save"), Qt::white, 20), QStringLiteral("Changer le mot de passe"));
+    m_submit
+        = new QPushButton(icons::icon(QStringLiteral("save"), style::onColor(), 20), QStringLiteral("Changer le mot de passe"));
     m_submit->setObjectName(QStringLiteral("changePasswordButton"));
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setAutoDefault(false);
     m_submit->setMinimumHeight(46);
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none; border-radius: 10px;"
                                            " font-size: 15px; font-weight: 600; padding: 10px; }"
                                            "QPushButton:hover { background: %2; }"
-                                           "QPushButton:disabled { background: %3; color: white; }")
-                                .arg(style::css(style::tealDeep()), style::css(style::tealDeep().lighter(115)),
-                                    style::css(style::tealDeep().lighter(140)))
+                                           "QPushButton:disabled { background: %3; color: %4; }")
+                                .arg(style::css(style::primaryDeep()), style::css(style::primaryDeep().lighter(115)),
+                                    style::css(style::primaryDeep().lighter(140)), style::css(style::onColor()))
         + style::focusCss(QStringLiteral("QPushButton"), 10));
     column->addWidget(m_submit);
     connect(m_submit, &QPushButton::clicked, this, &ProfilePasswordForm::submit);
@@ -77,7 +78,7 @@ QLineEdit* ProfilePasswordForm::addField(const QString& label, const QString& ke
     auto* column = static_cast<QVBoxLayout*>(layout());
     auto* title = new QLabel(label);
     title->setFont(style::font(14, QFont::DemiBold));
-    title->setStyleSheet(QStringLiteral("color: %1; margin-top: 8px;").arg(style::css(style::textDark())));
+    title->setStyleSheet(QStringLiteral("color: %1; margin-top: 8px;").arg(style::css(style::text())));
     column->addWidget(title);
 
     auto* edit = new QLineEdit;
@@ -85,9 +86,9 @@ QLineEdit* ProfilePasswordForm::addField(const QString& label, const QString& ke
     edit->setEchoMode(QLineEdit::Password);
     edit->setMinimumHeight(42);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 4px 10px;"
-                                       " font-size: 15px; background: white; }"
+                                       " font-size: 15px; background: %3; }"
                                        "QLineEdit:focus { border: 2px solid %2; }")
-                            .arg(style::css(style::border()), style::css(style::focusRing())));
+                            .arg(style::css(style::border()), style::css(style::focusRing()), style::css(style::card())));
     title->setBuddy(edit);
     auto* eye = new QAction(edit);
     eye->setObjectName(key + QStringLiteral("Eye"));
@@ -104,7 +105,7 @@ QLineEdit* ProfilePasswordForm::addField(const QString& label, const QString& ke
     auto* error = new QLabel;
     error->setObjectName(key + QStringLiteral("Error"));
     error->setFont(style::font(12));
-    error->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::red())));
+    style::setTextColor(error, style::danger());
     error->setWordWrap(true);
     error->hide();
     column->addWidget(error);
@@ -125,7 +126,7 @@ void ProfilePasswordForm::setBusy(bool busy)
     m_busy = busy;
     m_submit->setEnabled(!busy);
     m_submit->setText(busy ? QStringLiteral("Modification...") : QStringLiteral("Changer le mot de passe"));
-    m_submit->setIcon(busy ? busyIcon() : icons::icon(QStringLiteral("save"), Qt::white, 20));
+    m_submit->setIcon(busy ? busyIcon() : icons::icon(QStringLiteral("save"), style::onColor(), 20));
     if (busy)
         m_submit->repaint(); // the change runs at once: show the busy state before it
 }

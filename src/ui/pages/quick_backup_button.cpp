@@ -3,6 +3,7 @@
 #include "services/backup_service.h"
 #include "ui/components/icons.h"
 #include "ui/components/spinner.h"
+#include "ui/components/style.h"
 #include "ui/components/toast.h"
 
 #include <QPixmap>
@@ -17,12 +18,15 @@ QuickBackupButton::QuickBackupButton(std::function<void()> onBackupCreated, QWid
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
     setIconSize(QSize(20, 20));
-    setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 255, 255, 38); color: white; border: none;"
+    const QColor white = style::onColor();
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: none;"
                                  " border-radius: 10px; padding: 8px 14px; font-size: 14px; font-weight: 600; }"
-                                 "QPushButton:hover { background: rgba(255, 255, 255, 64); }"
-                                 "QPushButton:disabled { color: rgba(255, 255, 255, 200); }"
-                                 "QPushButton:focus { border: 2px solid white; }"));
-    m_spinner = new Spinner(Qt::white, 18, this);
+                                 "QPushButton:hover { background: %2; }"
+                                 "QPushButton:disabled { color: %3; }"
+                                 "QPushButton:focus { border: 2px solid %4; }")
+                      .arg(style::css(style::withAlpha(white, 38)), style::css(style::withAlpha(white, 64)),
+                          style::css(style::withAlpha(white, 200)), style::css(white)));
+    m_spinner = new Spinner(white, 18, this);
     m_spinner->hide();
     setBusy(false);
     connect(this, &QPushButton::clicked, this, &QuickBackupButton::createQuickBackup);
@@ -42,7 +46,7 @@ void QuickBackupButton::setBusy(bool busy)
         m_spinner->show();
     } else {
         m_spinner->hide();
-        setIcon(icons::icon(QStringLiteral("backup"), Qt::white, 20));
+        setIcon(icons::icon(QStringLiteral("backup"), style::onColor(), 20));
         setText(QStringLiteral("Backup rapide"));
     }
 }

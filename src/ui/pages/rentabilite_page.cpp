@@ -43,7 +43,7 @@ QColor toneColor(Ton ton)
     case Ton::Bleu:
         return style::blue();
     case Ton::Gris:
-        return style::textMedium();
+        return style::muted();
     case Ton::Vert:
         break;
     }
@@ -54,18 +54,11 @@ QColor toneColor(Ton ton)
 QColor evolutionColor(const Evolution& e)
 {
     if (!e.favorable)
-        return style::textMedium();
+        return style::muted();
     return *e.favorable ? style::green().darker(115) : style::red();
 }
 
-QLabel* cardTitle(const QString& text, const QString& name)
-{
-    auto* title = new QLabel(text);
-    title->setObjectName(name);
-    title->setFont(style::font(17, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textDark())));
-    return title;
-}
+QLabel* cardTitle(const QString& text, const QString& name) { return style::label(text, 17, QFont::Bold, style::text(), name); }
 
 // A white card holding a title over content.
 MyCard* titledCard(const QString& title, const QString& titleName, QWidget* content)
@@ -100,19 +93,14 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     headerColumn->setSpacing(12);
     auto* headerRow = new QHBoxLayout;
     headerRow->setSpacing(14);
-    headerRow->addWidget(icons::label(QStringLiteral("trending_up"), style::tealDeep(), 36));
+    headerRow->addWidget(icons::label(QStringLiteral("trending_up"), style::primaryDeep(), 36));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Analyse de Rentabilité"));
-    title->setObjectName(QStringLiteral("rentabiliteTitle"));
-    title->setFont(style::font(22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::tealDeep())));
+    QLabel* title = style::label(
+        QStringLiteral("Analyse de Rentabilité"), 22, QFont::Bold, style::primaryDeep(), QStringLiteral("rentabiliteTitle"));
     const auto line = [](const QString& name) {
-        auto* l = new QLabel;
-        l->setObjectName(name);
+        QLabel* l = style::label({}, 14, QFont::Normal, style::muted(), name);
         l->setWordWrap(true); // a long comparison line wraps rather than widening the page
-        l->setFont(style::font(14));
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
         return l;
     };
     m_periodeLabel = line(QStringLiteral("periodeLabel"));
@@ -123,8 +111,8 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     titles->addWidget(m_comparaisonLabel);
     titles->addWidget(m_couvertureLabel);
     headerRow->addLayout(titles, 1);
-    m_print = headerButton(QStringLiteral("printButton"), QStringLiteral("Imprimer"), QStringLiteral("print"), style::tealDeep(),
-        QStringLiteral("Imprimer l'analyse (Ctrl+P)"));
+    m_print = headerButton(QStringLiteral("printButton"), QStringLiteral("Imprimer"), QStringLiteral("print"),
+        style::primaryDeep(), QStringLiteral("Imprimer l'analyse (Ctrl+P)"));
     m_excel = headerButton(QStringLiteral("excelButton"), QStringLiteral("Excel"), QStringLiteral("table_chart"), style::green(),
         QStringLiteral("Exporter le tableau en Excel"));
     m_csv = headerButton(QStringLiteral("csvButton"), QStringLiteral("CSV"), QStringLiteral("description"), style::blue(),
@@ -152,9 +140,9 @@ RentabilitePage::RentabilitePage(QWidget* parent)
 
     FigureRow* figures = addFigures(QStringLiteral("INDICATEURS DE RENTABILITÉ"),
         { { QStringLiteral("ChiffreAffaires"), QStringLiteral("Chiffre d'Affaires"), QStringLiteral("attach_money"),
-              style::tealDeep() },
+              style::primaryDeep() },
             { QStringLiteral("MargeBrute"), QStringLiteral("Marge estimée"), QStringLiteral("trending_up"), style::blue() },
-            { QStringLiteral("MargeReelle"), QStringLiteral("Marge réelle"), QStringLiteral("sell"), QColor(0x3F, 0x51, 0xB5) },
+            { QStringLiteral("MargeReelle"), QStringLiteral("Marge réelle"), QStringLiteral("sell"), style::indigo() },
             { QStringLiteral("Benefices"), QStringLiteral("Bénéfices"), QStringLiteral("savings"), style::green() },
             { QStringLiteral("Depenses"), QStringLiteral("Dépenses"), QStringLiteral("money_off"), style::orange() } });
     figures->setCompact(true);
@@ -272,7 +260,7 @@ void RentabilitePage::showCharts()
     QList<BarChart::Bar> bars;
     for (const ProduitBenefice& p : top)
         bars.append({ p.produit, fractionTop(p.benefice, best), format::frenchGrouped(p.benefice), style::green(),
-            style::withAlpha(style::green(), 40), style::textDark() });
+            style::withAlpha(style::green(), 40), style::text() });
     m_top->setBars(bars);
 }
 

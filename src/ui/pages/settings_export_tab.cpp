@@ -33,11 +33,7 @@ constexpr int kPreviewRows = 5;
 
 QFrame* card(QVBoxLayout** inner)
 {
-    auto* frame = new QFrame;
-    frame->setObjectName(QStringLiteral("exportCard"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#exportCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                             .arg(style::css(style::border())));
+    QFrame* frame = style::card(QStringLiteral("exportCard"));
     *inner = new QVBoxLayout(frame);
     (*inner)->setContentsMargins(20, 16, 20, 18);
     (*inner)->setSpacing(10);
@@ -46,11 +42,7 @@ QFrame* card(QVBoxLayout** inner)
 
 QLabel* text(const QString& content, int size, QFont::Weight weight, const QColor& color, const QString& name = {})
 {
-    auto* l = new QLabel(content);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(style::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(color)));
+    QLabel* l = style::label(content, size, weight, color, name);
     l->setWordWrap(true);
     return l;
 }
@@ -86,8 +78,8 @@ SettingsExportTab::SettingsExportTab(QWidget* parent)
     buttons->addWidget(m_csv);
     buttons->addWidget(m_excel);
     title->addTrailing(m_buttons);
-    m_noModel = text(
-        QStringLiteral("Aucun modèle sélectionné"), 14, QFont::Medium, style::textMedium(), QStringLiteral("noModelLabel"));
+    m_noModel
+        = text(QStringLiteral("Aucun modèle sélectionné"), 14, QFont::Medium, style::muted(), QStringLiteral("noModelLabel"));
     m_noModel->setWordWrap(false);
     title->addTrailing(m_noModel);
     column->addWidget(title);
@@ -95,10 +87,10 @@ SettingsExportTab::SettingsExportTab(QWidget* parent)
     QVBoxLayout* pick = nullptr;
     column->addWidget(card(&pick));
     auto* pickHead = new QHBoxLayout;
-    pickHead->addWidget(icons::label(QStringLiteral("table_chart"), style::tealDeep(), 22));
-    pickHead->addWidget(text(QStringLiteral("Sélectionner un modèle"), 16, QFont::Bold, style::textDark()), 1);
+    pickHead->addWidget(icons::label(QStringLiteral("table_chart"), style::primaryDeep(), 22));
+    pickHead->addWidget(text(QStringLiteral("Sélectionner un modèle"), 16, QFont::Bold, style::text()), 1);
     pick->addLayout(pickHead);
-    pick->addWidget(text(QStringLiteral("Choisir un modèle à exporter"), 13, QFont::DemiBold, style::textDark()));
+    pick->addWidget(text(QStringLiteral("Choisir un modèle à exporter"), 13, QFont::DemiBold, style::text()));
     m_models = new DropDown;
     m_models->setObjectName(QStringLiteral("modelDropDown"));
     m_models->setStyleSheet(DropDown::boxCss());
@@ -107,10 +99,10 @@ SettingsExportTab::SettingsExportTab(QWidget* parent)
     m_models->setPlaceholderText(QStringLiteral("Sélectionnez un modèle..."));
     for (const ExportModel& m : ExportService::models())
         m_models->addItem(
-            icons::icon(m.icon, style::tealDeep(), 20), QStringLiteral("%1 (%2)").arg(m.name, m.description), m.key);
+            icons::icon(m.icon, style::primaryDeep(), 20), QStringLiteral("%1 (%2)").arg(m.name, m.description), m.key);
     m_models->setCurrentIndex(-1);
     pick->addWidget(m_models);
-    m_modelError = text({}, 12, QFont::Normal, style::red(), QStringLiteral("modelError"));
+    m_modelError = text({}, 12, QFont::Normal, style::danger(), QStringLiteral("modelError"));
     m_modelError->hide();
     pick->addWidget(m_modelError);
 
@@ -124,25 +116,25 @@ SettingsExportTab::SettingsExportTab(QWidget* parent)
     bar->setRange(0, 0);
     bar->setTextVisible(false);
     bar->setFixedHeight(4);
-    loading->addWidget(text(
-        QStringLiteral("Chargement des données..."), 14, QFont::Medium, style::textMedium(), QStringLiteral("loadingLabel")));
+    loading->addWidget(
+        text(QStringLiteral("Chargement des données..."), 14, QFont::Medium, style::muted(), QStringLiteral("loadingLabel")));
     loading->addWidget(bar);
     m_state->addWidget(m_loadingPage);
 
     QVBoxLayout* loaded = nullptr;
     m_loadedPage = card(&loaded);
-    m_selected = text({}, 16, QFont::Bold, style::tealDeep(), QStringLiteral("selectedModelLabel"));
+    m_selected = text({}, 16, QFont::Bold, style::primaryDeep(), QStringLiteral("selectedModelLabel"));
     loaded->addWidget(m_selected);
-    m_count = text({}, 14, QFont::Medium, style::textDark(), QStringLiteral("recordCountLabel"));
+    m_count = text({}, 14, QFont::Medium, style::text(), QStringLiteral("recordCountLabel"));
     loaded->addWidget(m_count);
     m_emptyTitle = text(QStringLiteral("Aucune donnée trouvée"), 15, QFont::Bold, style::orange(), QStringLiteral("noDataLabel"));
     m_emptyText = text(QStringLiteral("Le modèle sélectionné ne contient aucune donnée à exporter"), 14, QFont::Normal,
-        style::textMedium(), QStringLiteral("noDataText"));
+        style::muted(), QStringLiteral("noDataText"));
     loaded->addWidget(m_emptyTitle);
     loaded->addWidget(m_emptyText);
     m_previewBox = new QVBoxLayout;
     loaded->addLayout(m_previewBox);
-    m_previewNote = text({}, 13, QFont::Normal, style::textMedium(), QStringLiteral("previewNote"));
+    m_previewNote = text({}, 13, QFont::Normal, style::muted(), QStringLiteral("previewNote"));
     loaded->addWidget(m_previewNote);
     m_state->addWidget(m_loadedPage);
     column->addWidget(m_state);
@@ -151,14 +143,12 @@ SettingsExportTab::SettingsExportTab(QWidget* parent)
     m_progressRow->setObjectName(QStringLiteral("exportProgressRow"));
     auto* progress = new QVBoxLayout(m_progressRow);
     progress->setContentsMargins(0, 0, 0, 0);
-    m_progressText = text({}, 13, QFont::Medium, style::textDark(), QStringLiteral("exportProgressText"));
+    m_progressText = text({}, 13, QFont::Medium, style::text(), QStringLiteral("exportProgressText"));
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("exportProgress"));
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(8);
-    m_progress->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 4px; }"
-                                             "QProgressBar::chunk { background: %2; border-radius: 4px; }")
-                                  .arg(style::css(style::withAlpha(style::teal(), 50)), style::css(style::tealDeep())));
+    m_progress->setStyleSheet(style::progressCss(style::withAlpha(style::primary(), 50), style::primaryDeep(), 4));
     progress->addWidget(m_progressText);
     progress->addWidget(m_progress);
     m_progressRow->hide();
@@ -186,9 +176,9 @@ void SettingsExportTab::updateButtons()
     const QString busy = QStringLiteral("Export...");
     m_csv->setText(m_exporting ? busy : QStringLiteral("CSV"));
     m_excel->setText(m_exporting ? busy : QStringLiteral("Excel"));
-    const QIcon hourglass = icons::icon(QStringLiteral("hourglass_empty"), Qt::white, 20);
-    m_csv->setIcon(m_exporting ? hourglass : icons::icon(QStringLiteral("description"), Qt::white, 20));
-    m_excel->setIcon(m_exporting ? hourglass : icons::icon(QStringLiteral("table_chart"), Qt::white, 20));
+    const QIcon hourglass = icons::icon(QStringLiteral("hourglass_empty"), style::onColor(), 20);
+    m_csv->setIcon(m_exporting ? hourglass : icons::icon(QStringLiteral("description"), style::onColor(), 20));
+    m_excel->setIcon(m_exporting ? hourglass : icons::icon(QStringLiteral("table_chart"), style::onColor(), 20));
 }
 
 void SettingsExportTab::loadModelData(const QString& key)

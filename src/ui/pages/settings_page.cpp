@@ -32,22 +32,14 @@ namespace {
 
 QLabel* label(const QString& text, int size, QFont::Weight weight, const QColor& color, const QString& name = {})
 {
-    auto* l = new QLabel(text);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setFont(style::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(color)));
+    QLabel* l = style::label(text, size, weight, color, name);
     l->setWordWrap(true);
     return l;
 }
 
 QFrame* whiteCard(const QString& name, QVBoxLayout** inner)
 {
-    auto* frame = new QFrame;
-    frame->setObjectName(name);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(name, style::css(style::border())));
+    QFrame* frame = style::card(name);
     *inner = new QVBoxLayout(frame);
     (*inner)->setContentsMargins(24, 20, 24, 24);
     (*inner)->setSpacing(12);
@@ -67,10 +59,10 @@ QScrollArea* scrolling(QWidget* content)
 // The round teal badge of an icon.
 QLabel* badge(const QString& icon, int size)
 {
-    auto* l = icons::label(icon, Qt::white, size / 2);
+    auto* l = icons::label(icon, style::onColor(), size / 2);
     l->setFixedSize(size, size);
-    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: %2px; }")
-                         .arg(style::css(style::tealDeep()))
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                         .arg(style::css(style::onColor()), style::css(style::primaryDeep()))
                          .arg(size / 2));
     return l;
 }
@@ -88,7 +80,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     auto* bar = new QFrame;
     bar->setObjectName(QStringLiteral("settingsTabBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#settingsTabBar { background: %1; }").arg(style::css(style::tealDeep())));
+    style::setFill(bar, style::primaryDeep());
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabBar;
@@ -98,12 +90,14 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_tabs->setFocusPolicy(Qt::StrongFocus);
     m_tabs->setStyleSheet(
         QStringLiteral("QTabBar { background: transparent; }"
-                       "QTabBar::tab { background: transparent; color: rgba(255, 255, 255, 190); border: none;"
+                       "QTabBar::tab { background: transparent; color: %1; border: none;"
                        " border-bottom: 3px solid transparent; padding: 13px 18px; font-size: 15px; font-weight: 600; }"
-                       "QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }"
-                       "QTabBar::tab:hover { background: rgba(255, 255, 255, 20); }"
+                       "QTabBar::tab:selected { color: %2; border-bottom: 3px solid %2; }"
+                       "QTabBar::tab:hover { background: %3; }"
                        "QTabBar:focus { outline: none; }"
-                       "QTabBar::tab:selected:focus { background: rgba(255, 255, 255, 36); }"));
+                       "QTabBar::tab:selected:focus { background: %4; }")
+            .arg(style::css(style::withAlpha(style::onColor(), 190)), style::css(style::onColor()),
+                style::css(style::withAlpha(style::onColor(), 20)), style::css(style::withAlpha(style::onColor(), 36))));
     m_tabs->addTab(QStringLiteral("A propos de Velmora"));
     m_tabs->addTab(QStringLiteral("Profil de la Boutique"));
     m_tabs->addTab(QStringLiteral("Exportation des données"));
@@ -147,11 +141,11 @@ QWidget* SettingsPage::buildHomeTab()
     identity->addWidget(badge(QStringLiteral("storefront"), 72), 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
-    names->addWidget(label(QStringLiteral("Velmora"), 28, QFont::Bold, style::tealDeep(), QStringLiteral("appName")));
-    names->addWidget(label(
-        QStringLiteral("Rododan de Stock et Point de Vente"), 16, QFont::Medium, style::textDark(), QStringLiteral("appLine")));
-    names->addWidget(label(QStringLiteral("Version %1").arg(QStringLiteral(VELMORA_VERSION)), 14, QFont::Normal,
-        style::textMedium(), QStringLiteral("appVersion")));
+    names->addWidget(label(QStringLiteral("Velmora"), 28, QFont::Bold, style::primaryDeep(), QStringLiteral("appName")));
+    names->addWidget(
+        label(QStringLiteral("Rododan de Stock et Point de Vente"), 16, QFont::Medium, style::text(), QStringLiteral("appLine")));
+    names->addWidget(label(QStringLiteral("Version %1").arg(QStringLiteral(VELMORA_VERSION)), 14, QFont::Normal, style::muted(),
+        QStringLiteral("appVersion")));
     identity->addLayout(names, 1);
     inner->addLayout(identity);
 
@@ -159,11 +153,11 @@ QWidget* SettingsPage::buildHomeTab()
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(style::css(style::border())));
     inner->addWidget(rule);
-    inner->addWidget(label(QStringLiteral("Description"), 16, QFont::Bold, style::textDark()));
+    inner->addWidget(label(QStringLiteral("Description"), 16, QFont::Bold, style::text()));
     inner->addWidget(label(QStringLiteral("Velmora est une solution complète de rododan de stock et de point de vente conçue "
                                           "pour les petites et moyennes entreprises. Elle permet de gérer efficacement les "
                                           "produits, les stocks, les ventes, les clients et les fournisseurs."),
-        15, QFont::Normal, style::textMedium(), QStringLiteral("appDescription")));
+        15, QFont::Normal, style::muted(), QStringLiteral("appDescription")));
     column->addStretch();
     return page;
 }
@@ -183,17 +177,17 @@ QWidget* SettingsPage::buildProfileTab()
     column->addWidget(title);
 
     m_profileStack = new QStackedWidget;
-    m_profileLoading = new LoadingPage(style::tealDeep());
+    m_profileLoading = new LoadingPage(style::primaryDeep());
     m_profileLoading->setMinimumHeight(160);
     m_profileStack->addWidget(m_profileLoading);
 
     QVBoxLayout* none = nullptr;
     m_noProfile = whiteCard(QStringLiteral("noProfileCard"), &none);
     none->addWidget(icons::label(QStringLiteral("store"), style::grey(), 64), 0, Qt::AlignHCenter);
-    m_noProfileTitle = label(QString(), 18, QFont::Bold, style::textDark(), QStringLiteral("noProfileTitle"));
+    m_noProfileTitle = label(QString(), 18, QFont::Bold, style::text(), QStringLiteral("noProfileTitle"));
     m_noProfileTitle->setAlignment(Qt::AlignHCenter);
     none->addWidget(m_noProfileTitle);
-    m_noProfileText = label(QString(), 14, QFont::Normal, style::textMedium(), QStringLiteral("noProfileText"));
+    m_noProfileText = label(QString(), 14, QFont::Normal, style::muted(), QStringLiteral("noProfileText"));
     m_noProfileText->setAlignment(Qt::AlignHCenter);
     m_noProfileText->setWordWrap(true);
     none->addWidget(m_noProfileText);
@@ -212,15 +206,15 @@ QWidget* SettingsPage::buildBoutiqueInfoTile(const QString& icon, const QString&
     tile->setObjectName(QStringLiteral("infoTile"));
     tile->setProperty("caption", caption);
     tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet(QStringLiteral("#infoTile { background: #FAFAFA; border-radius: 8px; }"));
+    tile->setStyleSheet(QStringLiteral("#infoTile { background: %1; border-radius: 8px; }").arg(style::css(style::panel())));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(14);
-    row->addWidget(icons::label(icon, style::tealDeep(), 24));
+    row->addWidget(icons::label(icon, style::primaryDeep(), 24));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(caption, 12, QFont::Medium, style::textMedium()));
-    texts->addWidget(label(value, 15, QFont::DemiBold, style::textDark(), QStringLiteral("infoValue")));
+    texts->addWidget(label(caption, 12, QFont::Medium, style::muted()));
+    texts->addWidget(label(value, 15, QFont::DemiBold, style::text(), QStringLiteral("infoValue")));
     row->addLayout(texts, 1);
     return tile;
 }
@@ -286,8 +280,8 @@ void SettingsPage::showBoutique()
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     names->addStretch();
-    names->addWidget(label(QStringLiteral("Boutique"), 13, QFont::Medium, style::textMedium()));
-    names->addWidget(label(b.nom, 24, QFont::Bold, style::textDark(), QStringLiteral("profileName")));
+    names->addWidget(label(QStringLiteral("Boutique"), 13, QFont::Medium, style::muted()));
+    names->addWidget(label(b.nom, 24, QFont::Bold, style::text(), QStringLiteral("profileName")));
     names->addStretch();
     identityRow->addLayout(names, 1);
     content->addWidget(identity);

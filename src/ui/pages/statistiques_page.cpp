@@ -48,7 +48,7 @@ QColor profitColor(double value) { return value >= 0 ? style::green() : style::r
 QColor evolutionColor(const Evolution& e)
 {
     if (!e.favorable)
-        return style::textMedium();
+        return style::muted();
     return *e.favorable ? style::green().darker(115) : style::red();
 }
 
@@ -81,10 +81,7 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     selectorRow->addWidget(m_selector);
     selectorRow->addStretch();
     periodColumn->addLayout(selectorRow);
-    m_periodLabel = new QLabel;
-    m_periodLabel->setObjectName(QStringLiteral("periodeLabel"));
-    m_periodLabel->setFont(style::font(14));
-    m_periodLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textMedium())));
+    m_periodLabel = style::label({}, 14, QFont::Normal, style::muted(), QStringLiteral("periodeLabel"));
     periodColumn->addWidget(m_periodLabel);
     addWidget(new MyCard(periodBox));
     connect(m_selector, &PeriodSelector::periodChanged, this, &StatistiquesPage::showData);
@@ -100,7 +97,7 @@ StatistiquesPage::StatistiquesPage(QWidget* parent)
     addWidget(m_enStock);
     addWidget(m_faible);
 
-    const QColor teal = style::tealDeep();
+    const QColor teal = style::primaryDeep();
     addSection(QStringLiteral("RÉSEAU COMMERCIAL"), QStringLiteral("people"));
     auto* network = new FigureRow(QString(),
         { { QStringLiteral("Clients"), QStringLiteral("Clients Totaux"), QStringLiteral("people"), teal },
@@ -162,7 +159,7 @@ StatistiquesPage::Block StatistiquesPage::addPeriodBlock(const QString& suffix)
     b.chiffres = new SectionTitle(QString(), QStringLiteral("today"));
     column->addWidget(b.chiffres);
     b.row = new FigureRow(QString(),
-        { { QStringLiteral("Ventes") + suffix, QString(), QStringLiteral("shopping_cart"), style::tealDeep() },
+        { { QStringLiteral("Ventes") + suffix, QString(), QStringLiteral("shopping_cart"), style::primaryDeep() },
             { QStringLiteral("Depenses") + suffix, QString(), QStringLiteral("money_off"), style::red() } });
     m_kpiRows << b.row;
     column->addWidget(b.row);
@@ -172,7 +169,7 @@ StatistiquesPage::Block StatistiquesPage::addPeriodBlock(const QString& suffix)
         QStringLiteral("tauxMarge") };
     const QStringList labels { QStringLiteral("Bénéfices"), QStringLiteral("Marge estimée"), QStringLiteral("Marge réelle"),
         QStringLiteral("Taux de Marge") };
-    const QList<QColor> colors { style::green(), style::blue(), style::tealDeep(), style::orange() };
+    const QList<QColor> colors { style::green(), style::blue(), style::primaryDeep(), style::orange() };
     QList<QWidget*> cards;
     for (int i = 0; i < names.size(); ++i) {
         auto* card = new ValueCard(labels.at(i), colors.at(i));

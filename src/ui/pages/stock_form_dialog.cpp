@@ -73,17 +73,13 @@ StockFormDialog::StockFormDialog(QWidget* context, const std::optional<Stock>& s
     totalBox->setObjectName(QStringLiteral("totalBox"));
     totalBox->setStyleSheet(
         QStringLiteral("#totalBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(style::css(style::withAlpha(style::teal(), 25)), style::css(style::withAlpha(style::teal(), 90))));
+            .arg(style::css(style::withAlpha(style::primary(), 25)), style::css(style::withAlpha(style::primary(), 90))));
     auto* totalRow = new QHBoxLayout(totalBox);
     totalRow->setContentsMargins(14, 10, 14, 10);
     auto* totalLabel = new QLabel(QStringLiteral("Total de l'achat:"));
     totalLabel->setFont(style::font(15, QFont::DemiBold));
     totalLabel->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    m_total = new QLabel;
-    m_total->setObjectName(QStringLiteral("totalValue"));
-    m_total->setFont(style::font(18, QFont::Bold));
-    m_total->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::tealDeep())));
+    m_total = style::label({}, 18, QFont::Bold, style::primaryDeep(), QStringLiteral("totalValue"));
     totalRow->addWidget(totalLabel);
     totalRow->addStretch();
     totalRow->addWidget(m_total);

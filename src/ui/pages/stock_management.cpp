@@ -2,6 +2,7 @@
 
 #include "ui/components/drop_down.h"
 #include "ui/components/style.h"
+#include "ui/pages/spending_figures.h"
 #include "ui/pages/stock_form_dialog.h"
 #include "util/format.h"
 
@@ -29,12 +30,10 @@ template <typename Record> QList<Choice> nameChoices(const QString& all, const Q
 StockManagement::StockManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("stockManagement"), QStringLiteral("StockManagement"), Layout::Scrolling, parent)
 {
-    const QColor dark = style::darkTeal();
     addFigures(QStringLiteral("STATISTIQUES DES ACHATS"),
-        { { QStringLiteral("Total"), QStringLiteral("Total des achats"), QStringLiteral("account_balance_wallet"), dark },
-            { QStringLiteral("Nombre"), QStringLiteral("Nombre d'achats"), QStringLiteral("receipt"), dark },
-            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne par achat"), QStringLiteral("trending_up"), dark },
-            { QStringLiteral("PlusGros"), QStringLiteral("Plus gros achat"), QStringLiteral("star"), style::orange() } });
+        spendingFigures(
+            { QStringLiteral("Total des achats"), QStringLiteral("Nombre d'achats"), QStringLiteral("Moyenne par achat"),
+                QStringLiteral("Plus gros achat"), QStringLiteral("PlusGros"), QStringLiteral("star") }));
 
     FilterPanel::Setup setup;
     setup.addText = QStringLiteral("Enregistrer un nouveau achat");

@@ -30,8 +30,7 @@ UserDetailsDialog::UserDetailsDialog(QWidget* context, const User& u, bool canEd
     card = addCard(QStringLiteral("Statut et Informations"), QStringLiteral("insights"));
     const ActivityStatus status = users::status(u, now);
     QLabel* statusLabel = addRow(card, QStringLiteral("Statut"), activityStatusText(status), QStringLiteral("statutValue"));
-    statusLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent; border: none;")
-                                   .arg(style::css(activityColor(status))));
+    style::setStrongText(statusLabel, activityColor(status));
     addRow(card, QStringLiteral("Âge du compte"), accountAge(u.createdAt, now), QStringLiteral("accountAgeValue"));
     addRow(card, QStringLiteral("Dernière activité"), lastActivity(u.updatedAt, now), QStringLiteral("lastActivityValue"));
     column()->addStretch();

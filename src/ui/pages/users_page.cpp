@@ -34,7 +34,7 @@ UsersPage::UsersPage(AuthProvider* auth, QWidget* parent)
     addFigures(QStringLiteral("STATISTIQUES DES UTILISATEURS"),
         { { QStringLiteral("Total"), QStringLiteral("Total Utilisateurs"), QStringLiteral("people"), style::blue() },
             { QStringLiteral("Recents"), QStringLiteral("Récents (30j)"), QStringLiteral("fiber_new"), style::green() },
-            { QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), style::teal() },
+            { QStringLiteral("Actifs"), QStringLiteral("Actifs (90j)"), QStringLiteral("check_circle"), style::primary() },
             { QStringLiteral("Inactifs"), QStringLiteral("Inactifs"), QStringLiteral("pending"), style::grey() } });
 
     FilterPanel::Setup setup;
@@ -161,12 +161,9 @@ void UsersPage::showData()
 void UsersPage::rowAction(int row, const QString& action)
 {
     const User u = m_shown.at(row);
-    if (action == QLatin1String("details"))
-        showUserDetails(u);
-    else if (action == QLatin1String("edit"))
-        showUserDialog(u);
-    else if (action == QLatin1String("delete"))
-        deleteUser(u);
+    runAction(action,
+        { { QLatin1String("details"), [&] { showUserDetails(u); } }, { QLatin1String("edit"), [&] { showUserDialog(u); } },
+            { QLatin1String("delete"), [&] { deleteUser(u); } } });
 }
 
 void UsersPage::showUserDetails(const User& user)

@@ -34,17 +34,6 @@ const QString kLog = QStringLiteral("VenteComptoirePage");
 
 enum Column { ColPosition, ColProduit, ColQuantite, ColPrix, ColReduction, ColTotal };
 
-// A white card holding one section of the page.
-QFrame* card(const QString& name)
-{
-    auto* frame = new QFrame;
-    frame->setObjectName(name);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(name, style::css(style::border())));
-    return frame;
-}
-
 // A field under its label.
 QWidget* labelled(const QString& label, QWidget* field)
 {
@@ -52,9 +41,7 @@ QWidget* labelled(const QString& label, QWidget* field)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* l = new QLabel(label);
-    l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textDark())));
+    QLabel* l = style::label(label, 13, QFont::DemiBold, style::text());
     l->setBuddy(field);
     layout->addWidget(l);
     layout->addWidget(field);
@@ -90,7 +77,7 @@ VenteComptoirePage::VenteComptoirePage(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_stack);
-    m_stack->addWidget(new LoadingPage(style::teal()));
+    m_stack->addWidget(new LoadingPage(style::primary()));
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("venteComptoireContent"));
@@ -131,7 +118,7 @@ VenteComptoirePage::VenteComptoirePage(QWidget* parent)
 
 QWidget* VenteComptoirePage::buildHeader()
 {
-    QFrame* frame = card(QStringLiteral("saleHeader"));
+    QFrame* frame = style::card(QStringLiteral("saleHeader"));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
@@ -168,7 +155,7 @@ QWidget* VenteComptoirePage::buildHeader()
 
 QWidget* VenteComptoirePage::buildEntry()
 {
-    QFrame* frame = card(QStringLiteral("articleEntry"));
+    QFrame* frame = style::card(QStringLiteral("articleEntry"));
     m_entrySection = frame;
     m_entryLayout = new QBoxLayout(QBoxLayout::LeftToRight, frame);
     m_entryLayout->setContentsMargins(16, 14, 16, 14);
@@ -194,7 +181,7 @@ QWidget* VenteComptoirePage::buildEntry()
         connect(field, &QLineEdit::returnPressed, this, &VenteComptoirePage::addToCart);
 
     m_addButton = filledButton(
-        QStringLiteral("Ajouter"), QStringLiteral("addButton"), QStringLiteral("add_shopping_cart"), style::tealDeep());
+        QStringLiteral("Ajouter"), QStringLiteral("addButton"), QStringLiteral("add_shopping_cart"), style::primaryDeep());
     m_addButton->setToolTip(QStringLiteral("Ajouter au panier (Entrée)"));
     m_addButton->setEnabled(false);
     connect(m_addButton, &QPushButton::clicked, this, &VenteComptoirePage::addToCart);
@@ -226,7 +213,7 @@ QWidget* VenteComptoirePage::buildCart()
 
 QWidget* VenteComptoirePage::buildTotals()
 {
-    QFrame* frame = card(QStringLiteral("totalsPanel"));
+    QFrame* frame = style::card(QStringLiteral("totalsPanel"));
     frame->setFixedWidth(360);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 14, 16, 14);
@@ -235,10 +222,7 @@ QWidget* VenteComptoirePage::buildTotals()
     auto* totalRow = new QHBoxLayout;
     auto* totalTitle = new QLabel(QStringLiteral("Total HT"));
     totalTitle->setFont(style::font(16, QFont::DemiBold));
-    m_totalLabel = new QLabel;
-    m_totalLabel->setObjectName(QStringLiteral("totalLabel"));
-    m_totalLabel->setFont(style::font(20, QFont::Bold));
-    m_totalLabel->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+    m_totalLabel = style::label({}, 20, QFont::Bold, style::primaryDeep(), QStringLiteral("totalLabel"));
     totalRow->addWidget(totalTitle);
     totalRow->addStretch();
     totalRow->addWidget(m_totalLabel);
@@ -256,7 +240,7 @@ QWidget* VenteComptoirePage::buildTotals()
     auto* montantRow = new QHBoxLayout;
     montantRow->addWidget(m_montantField, 1);
     auto* suffix = new QLabel(QStringLiteral("FCFA"));
-    suffix->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(suffix, style::muted());
     montantRow->addWidget(suffix);
     auto* montantBox = new QWidget;
     montantBox->setLayout(montantRow);
@@ -269,8 +253,8 @@ QWidget* VenteComptoirePage::buildTotals()
     m_montantHint->setMinimumHeight(m_montantHint->fontMetrics().height());
     layout->addWidget(m_montantHint);
 
-    m_validateButton = filledButton(
-        QStringLiteral("Valider la vente"), QStringLiteral("validateButton"), QStringLiteral("check_circle"), style::tealDeep());
+    m_validateButton = filledButton(QStringLiteral("Valider la vente"), QStringLiteral("validateButton"),
+        QStringLiteral("check_circle"), style::primaryDeep());
     m_validateButton->setToolTip(QStringLiteral("Valider la vente (F9 ou Ctrl+Entrée)"));
     connect(m_validateButton, &QPushButton::clicked, this, &VenteComptoirePage::validateSale);
     layout->addWidget(m_validateButton);
@@ -411,7 +395,7 @@ void VenteComptoirePage::showMontantHint()
 {
     const sales::MontantHint hint = sales::montantHint(m_montantField->text(), m_cart.total());
     m_montantHint->setText(hint.text);
-    m_montantHint->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(hint.error ? style::red() : style::tealDeep())));
+    style::setTextColor(m_montantHint, hint.error ? style::danger() : style::primaryDeep());
 }
 
 QDateTime VenteComptoirePage::saleDate() const { return sales::counterSaleDate(m_pickedDay, Clock::now()); }
@@ -536,7 +520,7 @@ void VenteComptoirePage::showCart()
         case ColReduction:
             return TableCell::plain(sales::formatValue(line.reduction) + QStringLiteral(" %"));
         case ColTotal:
-            return TableCell::plain(sales::formatValue(line.total()) + QStringLiteral(" FCFA"), true, style::tealDeep());
+            return TableCell::plain(sales::formatValue(line.total()) + QStringLiteral(" FCFA"), true, style::primaryDeep());
         default:
             return TableCell();
         }

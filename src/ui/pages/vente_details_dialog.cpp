@@ -6,11 +6,11 @@
 #include "ui/components/data_table.h"
 #include "ui/components/style.h"
 #include "ui/components/value_card.h"
+#include "ui/pages/product_lines_table.h"
 #include "ui/print/print_service.h"
 #include "util/format.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -60,40 +60,22 @@ VenteDetailsDialog::VenteDetailsDialog(QWidget* context, const Vente& vente, con
     const bool paye = sales::isPaidExactly(vente.total, paid);
     auto* badge = new QLabel(sales::venteStatusBadge(vente.total, paid));
     badge->setObjectName(QStringLiteral("statusBadge"));
-    badge->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 3px 12px; font-weight: bold;")
-            .arg(style::css(paye ? style::green() : style::orange())));
+    badge->setStyleSheet(QStringLiteral("color: %2; background: %1; border-radius: 10px; padding: 3px 12px; font-weight: bold;")
+                             .arg(style::css(paye ? style::green() : style::orange()), style::css(style::onColor())));
     statusRow->addWidget(statusLabel);
     statusRow->addWidget(badge);
     statusRow->addStretch();
     card->addLayout(statusRow);
 
     card = addCard(QStringLiteral("Articles"), QStringLiteral("shopping_cart"));
-    QHash<qint64, QString> names;
-    for (const Produit& p : produits)
-        if (p.id && !names.contains(*p.id))
-            names.insert(*p.id, p.nom);
-    auto* table = new DataTable({ { QStringLiteral("Produit"), QStringLiteral("inventory"), 3 },
-        TableColumn(QStringLiteral("Quantité"), QStringLiteral("tag"), 1).fitting(QStringLiteral("9999")),
-        TableColumn(QStringLiteral("Prix unitaire"), QStringLiteral("sell"), 2).fitting(QStringLiteral("9 999 999 FCFA")),
-        TableColumn(QStringLiteral("Total"), QStringLiteral("receipt"), 2).fitting(QStringLiteral("99 999 999 FCFA")) });
+    DataTable* table = productLinesTable(
+        { { QStringLiteral("Produit"), QStringLiteral("inventory"), 3 },
+            TableColumn(QStringLiteral("Quantité"), QStringLiteral("tag"), 1).fitting(QStringLiteral("9999")),
+            TableColumn(QStringLiteral("Prix unitaire"), QStringLiteral("sell"), 2).fitting(QStringLiteral("9 999 999 FCFA")),
+            TableColumn(QStringLiteral("Total"), QStringLiteral("receipt"), 2).fitting(QStringLiteral("99 999 999 FCFA")) },
+        productLineCells(details, produits, format::groupedFcfa));
     table->setObjectName(QStringLiteral("venteLinesTable"));
     table->setEmptyState(QStringLiteral("shopping_cart"), QStringLiteral("Aucun article"));
-    table->setRows(int(details.size()), [details, names](int row, int column) {
-        const VenteDetail& d = details.at(row);
-        switch (column) {
-        case 0:
-            return TableCell::plain(names.value(d.produitId, QStringLiteral("Produit inconnu")), true);
-        case 1:
-            return TableCell::plain(QString::number(d.quantite));
-        case 2:
-            return TableCell::plain(format::groupedFcfa(d.prixUnitaire));
-        case 3:
-            return TableCell::plain(format::groupedFcfa(d.total), true);
-        default:
-            return TableCell();
-        }
-    });
     table->setFixedHeight(std::min(52 + 56 * std::max(1, int(details.size())), 330));
     card->addWidget(table);
     auto* totalRow = new QHBoxLayout;
@@ -103,14 +85,14 @@ VenteDetailsDialog::VenteDetailsDialog(QWidget* context, const Vente& vente, con
     totalValue->setObjectName(QStringLiteral("totalValue"));
     totalValue->setStyleSheet(
         QStringLiteral("font-weight: bold; font-size: 16px; color: %1; background: transparent; border: none;")
-            .arg(style::css(style::tealDeep())));
+            .arg(style::css(style::primaryDeep())));
     totalRow->addWidget(totalLabel);
     totalRow->addStretch();
     totalRow->addWidget(totalValue);
     card->addLayout(totalRow);
 
-    QPushButton* printButton = addActionButton(
-        QStringLiteral("Imprimer la facture"), QStringLiteral("printButton"), style::tealDeep(), QStringLiteral("print"), [] {});
+    QPushButton* printButton = addActionButton(QStringLiteral("Imprimer la facture"), QStringLiteral("printButton"),
+        style::primaryDeep(), QStringLiteral("print"), [] {});
     // Printing keeps the details open.
     disconnect(printButton, nullptr, this, nullptr);
     connect(printButton, &QPushButton::clicked, this, &VenteDetailsDialog::print);

@@ -78,7 +78,7 @@ VenteEditorDialog::VenteEditorDialog(
     m_selectedClient = new QLabel;
     m_selectedClient->setObjectName(QStringLiteral("selectedClientLabel"));
     m_selectedClient->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 8px 12px; color: %2;")
-                                        .arg(style::css(QColor(0xE0, 0xF2, 0xF1)), style::css(style::tealDeep())));
+                                        .arg(style::css(style::primaryTint()), style::css(style::primaryDeep())));
     section->addWidget(m_selectedClient);
     connect(m_clientSearch, &QLineEdit::textChanged, this, &VenteEditorDialog::fillClientCombo);
     connect(m_clientCombo, &QComboBox::activated, this, &VenteEditorDialog::clientChosen);
@@ -110,7 +110,7 @@ VenteEditorDialog::VenteEditorDialog(
     m_linesLayout->setSpacing(10);
     section->addWidget(m_linesHost);
     QPushButton* add = dialog_parts::filledButton(
-        QStringLiteral("Ajouter un article"), QStringLiteral("addLineButton"), style::teal(), QStringLiteral("add"));
+        QStringLiteral("Ajouter un article"), QStringLiteral("addLineButton"), style::primary(), QStringLiteral("add"));
     connect(add, &QPushButton::clicked, this, &VenteEditorDialog::addLine);
     section->addWidget(add, 0, Qt::AlignLeft);
     body()->addStretch();
@@ -122,7 +122,7 @@ void VenteEditorDialog::fillClientCombo()
     m_filling = true;
     const QString search = m_clientSearch->text();
     m_clientCombo->clear();
-    m_clientCombo->addItem(icons::icon(QStringLiteral("add"), style::teal(), 18), QStringLiteral("Créer un nouveau client"));
+    m_clientCombo->addItem(icons::icon(QStringLiteral("add"), style::primary(), 18), QStringLiteral("Créer un nouveau client"));
     m_clientCombo->addItem(QStringLiteral("Sélectionner un client"));
     m_clientCombo->insertSeparator(2);
     int selected = kNoClient;
@@ -214,9 +214,7 @@ void VenteEditorDialog::rebuildLines()
         const sales::EditorLine& line = m_lines.at(i);
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("lineCard%1").arg(i));
-        card->setStyleSheet(QStringLiteral("#lineCard%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                                .arg(i)
-                                .arg(style::css(style::rowGrey()), style::css(style::border())));
+        card->setStyleSheet(style::frameCss(QLatin1Char('#') + card->objectName(), style::rowGrey(), 8));
         auto* row = new QGridLayout(card);
         row->setHorizontalSpacing(10);
         row->addWidget(new QLabel(QStringLiteral("Produit")), 0, 0);
@@ -253,7 +251,7 @@ void VenteEditorDialog::rebuildLines()
         m_lineTotals.append(total);
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("removeLineButton"));
-        remove->setIcon(icons::icon(QStringLiteral("delete"), style::red(), 22));
+        remove->setIcon(icons::icon(QStringLiteral("delete"), style::danger(), 22));
         remove->setToolTip(QStringLiteral("Supprimer l'article"));
         remove->setAutoRaise(true);
         remove->setEnabled(m_lines.size() >= 2);
@@ -302,7 +300,7 @@ void VenteEditorDialog::updateSummary()
     const double reste = total - sales::readMontant(m_montant->text()).value_or(0.0);
     m_total->setText(format::groupedFcfa(total));
     m_reste->setText(format::groupedFcfa(reste));
-    m_reste->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(reste > 0 ? style::red() : style::green())));
+    style::setTextColor(m_reste, reste > 0 ? style::red() : style::green());
 }
 
 void VenteEditorDialog::addLine()

@@ -26,7 +26,7 @@ VenteManagement::VenteManagement(QWidget* parent)
     : ManagementScreen(QStringLiteral("venteManagement"), QStringLiteral("VenteManagement"), Layout::Scrolling, parent)
 {
     addFigures(QString(),
-        { { QStringLiteral("Jour"), QStringLiteral("VENTES DU JOUR"), QStringLiteral("payments"), style::teal() },
+        { { QStringLiteral("Jour"), QStringLiteral("VENTES DU JOUR"), QStringLiteral("payments"), style::primary() },
             { QStringLiteral("Semaine"), QStringLiteral("VENTES DE LA SEMAINE"), QStringLiteral("payments"), style::blue() },
             { QStringLiteral("Mois"), QStringLiteral("VENTES DU MOIS"), QStringLiteral("payments"), style::orange() } });
 
@@ -48,7 +48,7 @@ VenteManagement::VenteManagement(QWidget* parent)
     filters->addDate(QStringLiteral("endDate"), QStringLiteral("Date fin"), FilterPanel::Place::Row, QDate(2020, 1, 1), today);
     auto* reset = new QToolButton;
     reset->setObjectName(QStringLiteral("resetFiltersButton"));
-    reset->setIcon(icons::icon(QStringLiteral("clear"), style::red(), 22));
+    reset->setIcon(icons::icon(QStringLiteral("clear"), style::danger(), 22));
     reset->setToolTip(QStringLiteral("Réinitialiser les filtres"));
     reset->setAccessibleName(QStringLiteral("Réinitialiser les filtres"));
     reset->setAutoRaise(true);

@@ -40,11 +40,11 @@ VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegis
     body->addWidget(m_search);
     m_count = new QLabel;
     m_count->setObjectName(QStringLiteral("venteCountLabel"));
-    m_count->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_count, style::muted());
     body->addWidget(m_count);
 
     RowActions actions;
-    actions.menuOnly = { { QStringLiteral("choose"), QStringLiteral("check"), QStringLiteral("Choisir"), style::teal(), {} } };
+    actions.menuOnly = { { QStringLiteral("choose"), QStringLiteral("check"), QStringLiteral("Choisir"), style::primary(), {} } };
     actions.main = QStringLiteral("choose");
     m_table
         = new DataTable({ { QStringLiteral("Vente"), QString(), 3 },
@@ -58,8 +58,7 @@ VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegis
 
     auto* footer = new QHBoxLayout;
     footer->addStretch();
-    QPushButton* cancel
-        = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("annulerButton"), style::textMedium());
+    QPushButton* cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("annulerButton"), style::muted());
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     footer->addWidget(cancel);
     body->addLayout(footer);
@@ -88,7 +87,7 @@ void VentePickerDialog::showRows()
             cell.maxLines = 2;
             if (m_chosen == v.id) {
                 cell.icon = QStringLiteral("check_circle");
-                cell.color = style::tealDeep();
+                cell.color = style::primaryDeep();
             }
             return cell;
         }

@@ -33,7 +33,7 @@ AdminModule::AdminModule(AuthProvider& auth, QWidget* parent)
     auto* rightHost = new QWidget;
     rightHost->setObjectName(QStringLiteral("contentArea"));
     rightHost->setAttribute(Qt::WA_StyledBackground);
-    rightHost->setStyleSheet(QStringLiteral("#contentArea { background: %1; }").arg(style::css(QColor(0xF5, 0xF7, 0xF6))));
+    style::setFill(rightHost, style::background());
     m_right = new QVBoxLayout(rightHost);
     m_right->setContentsMargins(0, 0, 0, 0);
     m_right->setSpacing(0);

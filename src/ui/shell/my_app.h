@@ -44,8 +44,7 @@ public:
     // old file was kept.
     void start(const startup::Outcome& outcome);
 
-    // The light theme generated from teal 0xFF00BFA5 (palette and style sheet),
-    // French locale.
+    // The light theme: style::apply (palette, font and the shared style sheet).
     static void applyTheme(QApplication& app);
 
 private:

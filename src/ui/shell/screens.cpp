@@ -44,7 +44,7 @@ QWidget* notAvailablePage(const QString& title, QWidget* parent)
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setFont(style::font(18, QFont::DemiBold));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(text, style::muted());
     column->addWidget(text);
     column->addStretch();
     return page;

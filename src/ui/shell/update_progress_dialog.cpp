@@ -31,16 +31,14 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget* context, const QString& titl
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
     titleLabel->setFont(style::font(22));
-    titleLabel->setStyleSheet(QStringLiteral("color: #1F1F1F;"));
+    style::setTextColor(titleLabel, style::titleInk());
     layout->addWidget(titleLabel);
 
     m_bar = new QProgressBar;
     m_bar->setObjectName(QStringLiteral("updateProgressBar"));
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                        "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                             .arg(style::css(style::withAlpha(style::teal(), 45)), style::css(style::teal())));
+    m_bar->setStyleSheet(style::progressCss(style::withAlpha(style::primary(), 45), style::primary(), 3));
     m_bar->setRange(0, 0);
     layout->addWidget(m_bar);
 
@@ -49,7 +47,7 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget* context, const QString& titl
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     m_status->setFont(style::font(15));
-    m_status->setStyleSheet(QStringLiteral("color: #444444;"));
+    style::setTextColor(m_status, style::message());
     layout->addWidget(m_status);
 }
 
@@ -81,7 +79,7 @@ void UpdateProgressDialog::setCancellable()
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
                                            " border-radius: 8px; padding: 8px 18px; }"
                                            "QPushButton:focus { background: %2; }")
-                                .arg(style::css(style::tealDeep()), style::css(style::withAlpha(style::teal(), 30))));
+                                .arg(style::css(style::primaryDeep()), style::css(style::withAlpha(style::primary(), 30))));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_cancel->setEnabled(false);
         setStatus(QStringLiteral("Annulation..."));

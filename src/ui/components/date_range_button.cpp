@@ -1,7 +1,6 @@
 #include "ui/components/date_range_button.h"
 
 #include "ui/components/calendar_popup.h"
-#include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -16,10 +15,8 @@
 namespace velmora::ui {
 
 DateRangeButton::DateRangeButton(const QString& placeholder, QWidget* parent)
-    : QPushButton(parent)
-    , m_placeholder(placeholder)
+    : PickerButton(placeholder, QStringLiteral("date_range"), parent)
 {
-    style::setButtonKind(this, style::ButtonKind::Field, style::primaryDeep(), QStringLiteral("date_range"));
     connect(this, &QPushButton::clicked, this, &DateRangeButton::openPicker);
     updateText();
 }
@@ -33,17 +30,11 @@ void DateRangeButton::setRange(const std::optional<DateRange>& range)
     Q_EMIT rangeChanged(m_range);
 }
 
-void DateRangeButton::setBounds(const QDate& minimum, const QDate& maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-}
-
 void DateRangeButton::updateText()
 {
     setText(m_range
             ? QStringLiteral("%1 - %2").arg(format::date(m_range->start.startOfDay()), format::date(m_range->end.startOfDay()))
-            : m_placeholder);
+            : placeholder());
 }
 
 void DateRangeButton::openPicker()
@@ -54,10 +45,10 @@ void DateRangeButton::openPicker()
     popup->setFrameShape(QFrame::StyledPanel);
     m_picker = popup;
 
-    const QDate today = std::clamp(Clock::now().date(), m_minimum, m_maximum);
-    m_start = frenchCalendar(m_range ? m_range->start : today, m_minimum, m_maximum);
+    const QDate today = std::clamp(Clock::now().date(), minimum(), maximum());
+    m_start = frenchCalendar(m_range ? m_range->start : today, minimum(), maximum());
     m_start->setObjectName(QStringLiteral("startCalendar"));
-    m_end = frenchCalendar(m_range ? m_range->end : today, m_start->selectedDate(), m_maximum);
+    m_end = frenchCalendar(m_range ? m_range->end : today, m_start->selectedDate(), maximum());
     m_end->setObjectName(QStringLiteral("endCalendar"));
 
     auto* grid = new QGridLayout(popup);

@@ -120,53 +120,49 @@ QString fieldCss()
         .arg(css(card()), css(border()), css(ink()), css(focusRing()));
 }
 
+namespace {
+QString buttonCss(ButtonKind kind, const QColor& color)
+{
+    switch (kind) {
+    case ButtonKind::Filled:
+        return QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %2; border-radius: 8px;"
+                              " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
+                              "QPushButton:hover { background: %3; border-color: %3; }"
+                              "QPushButton:disabled { background: %4; border-color: %4; }")
+            .arg(css(onColor()), css(color), css(color.darker(112)), css(disabled()));
+    case ButtonKind::Flat:
+        return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                              " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
+                              "QPushButton:hover { background: %3; }"
+                              "QPushButton:disabled { background: %4; }")
+            .arg(css(color), css(onColor()), css(color.lighter(115)), css(disabled()));
+    case ButtonKind::Outline:
+        return QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 8px;"
+                              " padding: 9px 18px; font-size: 14px; font-weight: 600; }"
+                              "QPushButton:hover { background: %3; }")
+            .arg(css(color), css(withAlpha(color, 120)), css(withAlpha(color, 25)));
+    case ButtonKind::Field:
+        break;
+    }
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px;"
+                          " padding: 7px 12px; font-size: 14px; color: %3; text-align: left; }")
+        .arg(css(card()), css(border()), css(ink()));
+}
+} // namespace
+
 void setButtonKind(QPushButton* button, ButtonKind kind, const QColor& color, const QString& icon)
 {
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    QString sheet;
-    switch (kind) {
-    case ButtonKind::Filled:
-        if (!icon.isEmpty()) {
-            button->setIcon(icons::icon(icon, onColor(), 18));
-            button->setIconSize(QSize(18, 18));
-        }
-        sheet = QStringLiteral("QPushButton { color: %1; background: %2; border: 2px solid %2; border-radius: 8px;"
-                               " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
-                               "QPushButton:hover { background: %3; border-color: %3; }"
-                               "QPushButton:disabled { background: %4; border-color: %4; }")
-                    .arg(css(onColor()), css(color), css(color.darker(112)), css(disabled()));
-        break;
-    case ButtonKind::Flat:
-        if (!icon.isEmpty()) {
-            button->setIcon(icons::icon(icon, onColor(), 20));
-            button->setIconSize(QSize(20, 20));
-        }
-        sheet = QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                               " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
-                               "QPushButton:hover { background: %3; }"
-                               "QPushButton:disabled { background: %4; }")
-                    .arg(css(color), css(onColor()), css(color.lighter(115)), css(disabled()));
-        break;
-    case ButtonKind::Outline:
-        if (!icon.isEmpty()) {
-            button->setIcon(icons::icon(icon, color, 18));
-            button->setIconSize(QSize(18, 18));
-        }
-        sheet = QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 8px;"
-                               " padding: 9px 18px; font-size: 14px; font-weight: 600; }"
-                               "QPushButton:hover { background: %3; }")
-                    .arg(css(color), css(withAlpha(color, 120)), css(withAlpha(color, 25)));
-        break;
-    case ButtonKind::Field:
-        if (!icon.isEmpty())
-            button->setIcon(icons::icon(icon, color, 18));
-        sheet = QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px;"
-                               " padding: 7px 12px; font-size: 14px; color: %3; text-align: left; }")
-                    .arg(css(card()), css(border()), css(ink()));
-        break;
+    if (!icon.isEmpty()) {
+        // White on a fill, else in the colour; a field keeps the button's own icon size.
+        const bool filled = kind == ButtonKind::Filled || kind == ButtonKind::Flat;
+        const int size = kind == ButtonKind::Flat ? 20 : 18;
+        button->setIcon(icons::icon(icon, filled ? onColor() : color, size));
+        if (kind != ButtonKind::Field)
+            button->setIconSize(QSize(size, size));
     }
-    button->setStyleSheet(sheet + focusCss(QStringLiteral("QPushButton")));
+    button->setStyleSheet(buttonCss(kind, color) + focusCss(QStringLiteral("QPushButton")));
 }
 
 QPushButton* button(const QString& text, ButtonKind kind, const QColor& color, const QString& icon)

@@ -283,7 +283,7 @@ void BackupManagementPage::createBackup()
         [this](const BackupResult& result) {
             endOperation();
             if (!result.success) {
-                Toast::error(this, QStringLiteral("Erreur: ") + result.message);
+                Toast::failure(this, QStringLiteral("Erreur"), result.message);
                 return;
             }
             Toast::success(this, QStringLiteral("Backup créé avec succès"), 4000);
@@ -306,7 +306,7 @@ void BackupManagementPage::restoreBackup(const Backup& backup)
         [this, progress](const BackupResult& downloaded) {
             if (!downloaded.success) {
                 endOperation();
-                Toast::error(this, QStringLiteral("Erreur: ") + downloaded.error);
+                Toast::failure(this, QStringLiteral("Erreur"), downloaded.error);
                 return;
             }
             BackupService::applyBackupData(
@@ -314,7 +314,7 @@ void BackupManagementPage::restoreBackup(const Backup& backup)
                 [this](const BackupResult& applied) {
                     endOperation();
                     if (!applied.success) {
-                        Toast::error(this, QStringLiteral("Erreur: ") + applied.error);
+                        Toast::failure(this, QStringLiteral("Erreur"), applied.error);
                         return;
                     }
                     Log::success(
@@ -339,7 +339,7 @@ void BackupManagementPage::deleteBackup(const Backup& backup)
     BackupService::deleteBackup(backup.id.value_or(QString()), this, [this](const BackupResult& result) {
         endOperation();
         if (!result.success) {
-            Toast::error(this, QStringLiteral("Erreur: ") + result.error);
+            Toast::failure(this, QStringLiteral("Erreur"), result.error);
             return;
         }
         Toast::success(this, QStringLiteral("Backup supprimé avec succès"), 4000);

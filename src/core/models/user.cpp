@@ -55,11 +55,18 @@ struct ActiveFlag {
     }
 };
 
+// The e-mail and the full name: NULL reads as a null text, which the account keeps, so that
+// writing the account back leaves the column NULL.
+struct NullableText {
+    static QVariant write(const QString& v) { return v; }
+    static QString read(const rec::Row& r, const char* key) { return rec::optText(r, key).value_or(QString()); }
+};
+
 constexpr rec::Fields kFields {
     rec::field<rec::Text>("username", &User::username),
     rec::field<rec::Text>("password", &User::password),
-    rec::field("email", &User::email),
-    rec::field("nomComplet", &User::nomComplet),
+    rec::field<NullableText>("email", &User::email),
+    rec::field<NullableText>("nomComplet", &User::nomComplet),
     rec::field<RoleName>("role", &User::role),
     rec::field<ActiveFlag>("isActive", &User::isActive),
     rec::field("createdAt", &User::createdAt),

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 // A record's columns, declared once in a field table that both writes its map and reads it
 // from a row:
@@ -84,29 +85,15 @@ struct OptDateMs {
     static std::optional<QDateTime> read(const Row& r, const char* key) { return optDateTime(r, key); }
 };
 
-// The usual kind of a member type.
-template <typename T> struct KindOf;
-template <> struct KindOf<qint64> {
-    using type = Integer;
-};
-template <> struct KindOf<std::optional<qint64>> {
-    using type = OptInteger;
-};
-template <> struct KindOf<double> {
-    using type = Number;
-};
-template <> struct KindOf<QString> {
-    using type = FreeText;
-};
-template <> struct KindOf<std::optional<QString>> {
-    using type = OptText;
-};
-template <> struct KindOf<QDateTime> {
-    using type = DateMs;
-};
-template <> struct KindOf<std::optional<QDateTime>> {
-    using type = OptDateMs;
-};
+// The usual kind of a member type (declared only: read through decltype).
+Integer usualKind(qint64*);
+OptInteger usualKind(std::optional<qint64>*);
+Number usualKind(double*);
+FreeText usualKind(QString*);
+OptText usualKind(std::optional<QString>*);
+DateMs usualKind(QDateTime*);
+OptDateMs usualKind(std::optional<QDateTime>*);
+void usualKind(...); // none: the field names its kind
 
 // One column: its name (a string literal: readers may remember it by address) and its member.
 template <typename Kind, typename Record, typename T> struct Field {
@@ -114,17 +101,12 @@ template <typename Kind, typename Record, typename T> struct Field {
     T Record::*member;
 };
 
-template <typename Kind, typename T> struct ChosenKind {
-    using type = Kind;
-};
-template <typename T> struct ChosenKind<void, T> {
-    using type = typename KindOf<T>::type;
-};
-
 // A column of the kind given, or of its member type's usual kind.
 template <typename Kind = void, typename Record, typename T> constexpr auto field(const char* key, T Record::*member)
 {
-    return Field<typename ChosenKind<Kind, T>::type, Record, T> { key, member };
+    using K = std::conditional_t<std::is_void_v<Kind>, decltype(usualKind(static_cast<T*>(nullptr))), Kind>;
+    static_assert(!std::is_void_v<K>, "a member of this type needs a kind");
+    return Field<K, Record, T> { key, member };
 }
 
 // A record's field table; Record may derive from the class that declares the members.

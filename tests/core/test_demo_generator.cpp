@@ -9,6 +9,7 @@
 #include "database/stock_db.h"
 #include "database/vente_db.h"
 #include "devtools/demo_generator.h"
+#include "sales/balance.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
@@ -148,7 +149,7 @@ private Q_SLOTS:
                 sum += p.amount;
             QCOMPARE(paid.contains(*v.id), sum != 0);
             QCOMPARE(paid.value(*v.id), sum);
-            QCOMPARE(v.totalPaye(), sum);
+            QCOMPARE(sales::paidOf(sales::paidAmounts(payments.getPaymentsByVenteId(*v.id, BadRows::Fail)), *v.id), sum);
             QVERIFY(sum <= v.total + 1e-6);
             unpaid += sum == 0;
             partial += sum > 0 && sum < v.total;

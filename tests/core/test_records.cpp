@@ -16,6 +16,7 @@
 #include "demandes/demande_approval.h"
 #include "demandes/demande_form.h"
 #include "models/record_support.h"
+#include "sales/balance.h"
 #include "sales/vente_editor.h"
 #include "support/db_probe.h"
 #include "support/test_env.h"
@@ -564,11 +565,8 @@ private Q_SLOTS:
             form.lines << demandes::FormLine { 1, QStringLiteral("1"), QStringLiteral("100"), 100 };
             demandes::saveDemande(form, DemandeDB().getDemandeById(1));
         });
-        QTest::newRow("paid amount of a sale") << Check([] {
-            Vente v;
-            v.id = 1;
-            v.totalPaye();
-        });
+        QTest::newRow("paid amount of a sale")
+            << Check([] { sales::paidAmounts(PaymentDB().getPaymentsByVenteId(1, BadRows::Fail)); });
     }
     void writesDoNotSkipRows()
     {
@@ -677,10 +675,9 @@ private Q_SLOTS:
         QVERIFY(s.toMap().value(QStringLiteral("createdAt")).isNull());
         QVERIFY(!s.toMap().contains(QStringLiteral("prixTotal")));
 
-        // A payment always carries its id key: NULL when new, and the database gives a fresh one.
+        // A new payment leaves its id out, as every record does, and the database gives a fresh one.
         Payment pay { std::nullopt, 1, 100, std::nullopt, std::nullopt, std::nullopt };
-        QVERIFY(pay.toMap().contains(QStringLiteral("id")));
-        QVERIFY(pay.toMap().value(QStringLiteral("id")).isNull());
+        QVERIFY(!pay.toMap().contains(QStringLiteral("id")));
         const qint64 a = PaymentDB().create(pay);
         const qint64 b = PaymentDB().create(pay);
         QVERIFY(a > 0 && b > a);

@@ -25,6 +25,12 @@ using velmora::test::TestEnv;
 
 namespace {
 
+// One sale's paid amount, from its own payments read one by one.
+double paidOfOneSale(qint64 venteId)
+{
+    return paidOf(paidAmounts(PaymentDB().getPaymentsByVenteId(venteId, BadRows::Fail)), venteId);
+}
+
 qint64 addProduit(const QString& nom, qint64 quantite)
 {
     Produit p;
@@ -170,8 +176,8 @@ private Q_SLOTS:
         QCOMPARE(exact(paid.value(v2)), exact(1e16)); // (1e16 + 1) + 1
         QCOMPARE(exact(paid.value(v3)), exact(100.0));
         for (const Vente& v : VenteDB().getAllVentes()) {
-            QCOMPARE(exact(paidOf(paid, *v.id)), exact(v.totalPaye()));
-            QCOMPARE(exact(paidOf(paidAmounts(PaymentDB().getAllPayments()), *v.id)), exact(v.totalPaye()));
+            QCOMPARE(exact(paidOf(paid, *v.id)), exact(paidOfOneSale(*v.id)));
+            QCOMPARE(exact(paidOf(paidAmounts(PaymentDB().getAllPayments()), *v.id)), exact(paidOfOneSale(*v.id)));
         }
         QVERIFY(isPaidExactly(0.6, 0.1 + 0.2 + 0.3) == isPaidExactly(0.6, paid.value(v1)));
     }
@@ -186,7 +192,7 @@ private Q_SLOTS:
         const QHash<qint64, double> paid = db.getPaidAmountsByVente();
         QCOMPARE(paidAmounts(db.getAllPayments()), paid);
         for (const Vente& v : VenteDB().getAllVentes())
-            QCOMPARE(exact(paidOf(paid, *v.id)), exact(v.totalPaye()));
+            QCOMPARE(exact(paidOf(paid, *v.id)), exact(paidOfOneSale(*v.id)));
     }
 
     void clientAccount()

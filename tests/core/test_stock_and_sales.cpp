@@ -11,6 +11,8 @@
 #include "database/stock_db.h"
 #include "database/user_db.h"
 #include "database/vente_db.h"
+#include "models/record_support.h"
+#include "sales/balance.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
@@ -308,17 +310,18 @@ private Q_SLOTS:
         QCOMPARE(stockOf(p), qint64(9));
     }
 
-    void totalPaye()
+    void paidAmountOfASale()
     {
         TestEnv env;
         Vente v { std::nullopt, 1, Clock::now(), 3000, std::nullopt, std::nullopt };
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, v.totalPaye());
         v.id = VenteDB().createVente(v);
-        QCOMPARE(v.totalPaye(), 0.0);
+        const auto paid
+            = [&v] { return sales::paidOf(sales::paidAmounts(PaymentDB().getPaymentsByVenteId(*v.id, BadRows::Fail)), *v.id); };
+        QCOMPARE(paid(), 0.0);
         addPayment(*v.id, 1000.5);
         addPayment(*v.id, 499.5);
         addPayment(*v.id + 1, 70);
-        QCOMPARE(v.totalPaye(), 1500.0);
+        QCOMPARE(paid(), 1500.0);
         QCOMPARE(PaymentDB().getPaidAmountsByVente().value(*v.id), 1500.0);
     }
 

@@ -1,4 +1,4 @@
-#include "database/database_error.h"
+#include "models/record_support.h"
 #include "models/user.h"
 #include "util/password_hash.h"
 

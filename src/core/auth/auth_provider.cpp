@@ -19,18 +19,7 @@ void AuthProvider::initialize()
 
 bool AuthProvider::login(const QString& username, const QString& password)
 {
-    setLoading(true);
-    bool ok = false;
-    try {
-        ok = AuthService::login(username, password);
-    } catch (...) {
-        setLoading(false);
-        throw;
-    }
-    if (ok)
-        loadSession();
-    setLoading(false);
-    return ok;
+    return reloadAfter([&] { return AuthService::login(username, password); });
 }
 
 bool AuthProvider::logout()
@@ -46,10 +35,15 @@ bool AuthProvider::logout()
 
 bool AuthProvider::changePassword(const QString& current, const QString& next)
 {
+    return reloadAfter([&] { return AuthService::changePassword(current, next); });
+}
+
+bool AuthProvider::reloadAfter(const std::function<bool()>& action)
+{
     setLoading(true);
     bool ok = false;
     try {
-        ok = AuthService::changePassword(current, next);
+        ok = action();
     } catch (...) {
         setLoading(false);
         throw;

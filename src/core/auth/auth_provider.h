@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 namespace velmora {
@@ -37,6 +38,9 @@ Q_SIGNALS:
 private:
     void loadSession();
     void setLoading(bool loading);
+    // Runs action while loading; the session is read again when it succeeds. What it throws
+    // passes through, loading lowered.
+    bool reloadAfter(const std::function<bool()>& action);
 
     std::optional<User> m_currentUser;
     bool m_isLoggedIn = false;

@@ -15,13 +15,6 @@ namespace velmora::startup {
 namespace {
 const QString kC = QStringLiteral("MAIN");
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* de = dynamic_cast<const DatabaseError*>(&e))
-        return de->message();
-    return QString::fromUtf8(e.what());
-}
-
 Outcome refused(const std::exception& e)
 {
     Outcome out;
@@ -34,10 +27,10 @@ Outcome refused(const std::exception& e)
 
 QString failureMessage(const std::exception& error)
 {
-    const auto* de = dynamic_cast<const DatabaseError*>(&error);
+    const QString text = errorMessage(error);
     if (dynamic_cast<const NewerDatabaseError*>(&error))
-        return de->message();
-    const QString text = errorText(error);
+        return text;
+    const auto* de = dynamic_cast<const DatabaseError*>(&error);
     if (de && (de->code() == 5 || de->code() == 6)) // SQLITE_BUSY, SQLITE_LOCKED
         return QStringLiteral("La base de données est utilisée par un autre programme (%1). Elle n'a pas été modifiée : "
                               "fermez ce programme puis relancez Velmora.")
@@ -63,10 +56,10 @@ Outcome prepareDataStore()
     try {
         DatabaseService::checkEngine();
     } catch (const std::exception& e) {
-        Log::error(kC, errorText(e));
+        Log::error(kC, errorMessage(e));
         Outcome out;
         out.ready = false;
-        out.message = QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(errorText(e));
+        out.message = QStringLiteral("Impossible d'ouvrir la base de données : %1").arg(errorMessage(e));
         return out;
     }
     Log::error(kC, QStringLiteral("VÉRIFICATION ET RÉPARATION DE LA BASE DE DONNÉES..."));
@@ -79,7 +72,7 @@ Outcome prepareDataStore()
         Log::success(kC, QStringLiteral("Base de données vérifiée et réparée avec succès"));
         return out;
     } catch (const std::exception& e) {
-        Log::error(kC, QStringLiteral("Erreur lors de la vérification: %1").arg(errorText(e)));
+        Log::error(kC, QStringLiteral("Erreur lors de la vérification: %1").arg(errorMessage(e)));
         // Only a file that SQLite cannot read as a database at all is replaced.
         const auto* de = dynamic_cast<const DatabaseError*>(&e);
         if (!de || !de->isDamage() || dynamic_cast<const NewerDatabaseError*>(&e))
@@ -91,7 +84,7 @@ Outcome prepareDataStore()
         out.keptCopy = AuthService::deleteAndRecreateDatabase();
         Log::success(kC, QStringLiteral("Réinitialisation complète réussie"));
     } catch (const std::exception& e) {
-        Log::error(kC, QStringLiteral("Erreur lors de la réinitialisation complète: %1").arg(errorText(e)));
+        Log::error(kC, QStringLiteral("Erreur lors de la réinitialisation complète: %1").arg(errorMessage(e)));
     }
     return out;
 }

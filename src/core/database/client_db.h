@@ -1,24 +1,14 @@
 #pragma once
 
-#include "models/contact.h"
-
-#include <QList>
-#include <QSqlDatabase>
-
-#include <optional>
+#include "database/contact_db.h"
 
 namespace velmora {
 
-class ClientDB {
+class ClientDB : public ContactDB<Client> {
 public:
-    const QString tableName = QStringLiteral("clients");
-
-    void createTable(QSqlDatabase& db) const;
-    QList<Client> getAllClients() const; // unreadable rows left out, with a warning
-    std::optional<Client> getClientById(qint64 id) const;
-    qint64 create(const Client& record) const;
-    int update(const Client& record) const;
-    int remove(qint64 id) const;
+    ClientDB();
+    QList<Client> getAllClients() const { return getAll(); }
+    std::optional<Client> getClientById(qint64 id) const { return getById(id); }
 };
 
 } // namespace velmora

@@ -26,7 +26,7 @@ public:
 
     // The paid amount of every sale that has payments (sale id -> paid), from one query ordered
     // by venteId, id: each sale's amounts are added from 0.0 in payment id order, exactly as
-    // sales::paidAmounts and Vente::totalPaye do (see sales/balance.h).
+    // sales::paidAmounts does (see sales/balance.h).
     QHash<qint64, double> getPaidAmountsByVente() const;
 };
 

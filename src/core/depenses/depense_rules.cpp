@@ -1,5 +1,6 @@
 #include "depenses/depense_rules.h"
 
+#include "catalogue/list_rules.h"
 #include "util/format.h"
 
 #include <QHash>
@@ -53,108 +54,47 @@ bool DepenseFilter::isActive() const
 QList<int> filterDepenses(const QList<DepenseRow>& rows, const DepenseFilter& filter, const QList<int>& order)
 {
     const QString needle = filter.search.toLower();
-
-    std::optional<double> minimum;
-    if (!filter.minAmount.isEmpty()) {
-        double v = 0;
-        minimum = format::parseReal(filter.minAmount.trimmed(), &v) ? v : 0.0;
-    }
-    std::optional<double> maximum;
-    if (!filter.maxAmount.isEmpty()) {
-        double v = 0;
-        if (format::parseReal(filter.maxAmount.trimmed(), &v))
-            maximum = v;
-    }
+    const catalogue::AmountBounds bounds = catalogue::AmountBounds::read(filter.minAmount, filter.maxAmount);
     // A calendar range: from 00:00 of its first day to the end of its last day; an end not chosen
     // leaves that side open.
     const qint64 from
         = filter.start.isValid() ? filter.start.startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     const qint64 until
         = filter.end.isValid() ? filter.end.addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-
-    const bool inRowOrder = order.isEmpty();
-    const qsizetype n = inRowOrder ? rows.size() : order.size();
-    QList<int> shown;
-    shown.reserve(n);
-    for (qsizetype k = 0; k < n; ++k) {
-        const int i = inRowOrder ? int(k) : order.at(k);
+    return catalogue::keptRows(rows.size(), order, [&](int i) {
         const DepenseRow& row = rows.at(i);
-        const double montant = row.depense.montant;
-        if (!row.haystack.contains(needle))
-            continue;
-        if (minimum && !(montant >= *minimum))
-            continue;
-        if (maximum && !(montant <= *maximum))
-            continue;
-        if (!(row.dateMs >= from && row.dateMs < until))
-            continue;
-        shown.append(i);
-    }
-    return shown;
+        return row.haystack.contains(needle) && bounds.contains(row.depense.montant) && row.dateMs >= from && row.dateMs < until;
+    });
 }
 
 namespace {
-struct SortKeyName {
-    DepenseSort sort;
-    const char* key;
-};
-constexpr SortKeyName kSortKeys[] = {
-    { DepenseSort::CreatedAt, "createdAt" },
-    { DepenseSort::Date, "date" },
-    { DepenseSort::Id, "id" },
-    { DepenseSort::Montant, "montant" },
-    { DepenseSort::Description, "description" },
+using Sort = catalogue::SortDef<DepenseSort, DepenseRow>;
+constexpr Sort kSorts[] = {
+    { DepenseSort::CreatedAt, "createdAt", [](const DepenseRow& a, const DepenseRow& b) { return a.createdMs < b.createdMs; } },
+    { DepenseSort::Date, "date", [](const DepenseRow& a, const DepenseRow& b) { return a.dateMs < b.dateMs; } },
+    { DepenseSort::Id, "id",
+        [](const DepenseRow& a, const DepenseRow& b) { return a.depense.id.value_or(0) < b.depense.id.value_or(0); } },
+    { DepenseSort::Montant, "montant",
+        [](const DepenseRow& a, const DepenseRow& b) { return a.depense.montant < b.depense.montant; } },
+    { DepenseSort::Description, "description",
+        [](const DepenseRow& a, const DepenseRow& b) {
+            return catalogue::codeUnitLess(a.depense.description, b.depense.description);
+        } },
 };
 } // namespace
 
-DepenseSort depenseSortFromKey(const QString& key)
-{
-    for (const auto& k : kSortKeys)
-        if (key == QLatin1String(k.key))
-            return k.sort;
-    return DepenseSort::CreatedAt;
-}
+DepenseSort depenseSortFromKey(const QString& key) { return catalogue::sortFromKey(kSorts, key); }
 
-QString depenseSortKey(DepenseSort sort)
-{
-    for (const auto& k : kSortKeys)
-        if (k.sort == sort)
-            return QString::fromLatin1(k.key);
-    return QStringLiteral("createdAt");
-}
+QString depenseSortKey(DepenseSort sort) { return catalogue::keyOfSort(kSorts, sort); }
 
 void sortDepenses(const QList<DepenseRow>& rows, QList<int>& shown, DepenseSort sort, bool ascending)
 {
-    const auto less = [&rows, sort](int ia, int ib) {
-        const DepenseRow& a = rows.at(ia);
-        const DepenseRow& b = rows.at(ib);
-        switch (sort) {
-        case DepenseSort::CreatedAt:
-            return a.createdMs < b.createdMs;
-        case DepenseSort::Date:
-            return a.dateMs < b.dateMs;
-        case DepenseSort::Id:
-            return a.depense.id.value_or(0) < b.depense.id.value_or(0);
-        case DepenseSort::Montant:
-            return a.depense.montant < b.depense.montant;
-        case DepenseSort::Description:
-            break;
-        }
-        return catalogue::codeUnitLess(a.depense.description, b.depense.description);
-    };
-    if (ascending)
-        std::stable_sort(shown.begin(), shown.end(), less);
-    else
-        std::stable_sort(shown.begin(), shown.end(), [&less](int a, int b) { return less(b, a); });
+    catalogue::sortRows(kSorts, rows, shown, sort, ascending);
 }
 
 QList<int> depenseOrder(const QList<DepenseRow>& rows, DepenseSort sort, bool ascending)
 {
-    QList<int> order(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        order[i] = i;
-    sortDepenses(rows, order, sort, ascending);
-    return order;
+    return catalogue::sortedRows(kSorts, rows, sort, ascending);
 }
 
 DepenseFigures depenseFigures(const QList<DepenseRow>& rows, const QList<int>& shown)

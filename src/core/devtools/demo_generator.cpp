@@ -250,11 +250,7 @@ public:
     const QString& table() const { return m_table; }
 
 private:
-    [[noreturn]] void fail()
-    {
-        const QSqlError e = m_query.lastError();
-        throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    }
+    [[noreturn]] void fail() { throw DatabaseError::fromSql(m_query.lastError()); }
     QSqlQuery m_query;
     QString m_table;
     qint64 m_count = 0;

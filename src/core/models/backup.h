@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
@@ -7,23 +9,14 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace velmora {
 
 // A backup-server answer that does not have the expected shape: a missing required key or a
 // value of the wrong JSON type.
-class BackupFormatError : public std::runtime_error {
+class BackupFormatError : public Error {
 public:
-    explicit BackupFormatError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {
-    }
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 struct BackupMetadata {

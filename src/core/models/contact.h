@@ -23,7 +23,6 @@ struct Contact {
     std::optional<QDateTime> updatedAt;
 
     QVariantMap toMap() const;
-    static Contact fromRowBase(const rec::Row& row);
 };
 
 struct Client : Contact {

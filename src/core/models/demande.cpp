@@ -1,9 +1,31 @@
 #include "models/demande.h"
 
-#include "models/record_support.h"
-#include "util/clock.h"
+#include "models/record_fields.h"
 
 namespace velmora {
+
+namespace {
+constexpr rec::Fields kDemandeFields {
+    rec::field("clientId", &Demande::clientId),
+    rec::field<rec::Text>("type", &Demande::type),
+    rec::field("date", &Demande::date),
+    rec::field("total", &Demande::total),
+    rec::field<rec::Text>("statut", &Demande::statut),
+    rec::field("observations", &Demande::observations),
+    rec::field("dateValidite", &Demande::dateValidite),
+    rec::field<rec::CreatedMs>("createdAt", &Demande::createdAt),
+    rec::field("updatedAt", &Demande::updatedAt),
+};
+
+constexpr rec::Fields kDetailFields {
+    rec::field("demandeId", &DemandeDetail::demandeId),
+    rec::field("produitId", &DemandeDetail::produitId),
+    rec::field("quantite", &DemandeDetail::quantite),
+    rec::field("prixUnitaire", &DemandeDetail::prixUnitaire),
+    rec::field("total", &DemandeDetail::total),
+    rec::field("observations", &DemandeDetail::observations),
+};
+} // namespace
 
 Demande Demande::copyWith(const Changes& c) const
 {
@@ -25,68 +47,16 @@ Demande Demande::copyWith(const Changes& c) const
     return d;
 }
 
-QVariantMap Demande::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("clientId"), clientId);
-    m.insert(QStringLiteral("type"), rec::text(type));
-    m.insert(QStringLiteral("date"), rec::toMs(date));
-    m.insert(QStringLiteral("total"), total);
-    m.insert(QStringLiteral("statut"), rec::text(statut));
-    m.insert(QStringLiteral("observations"), rec::nullable(observations));
-    m.insert(QStringLiteral("dateValidite"), rec::nullableMs(dateValidite));
-    m.insert(QStringLiteral("createdAt"), createdAt ? *createdAt : Clock::nowMs());
-    m.insert(QStringLiteral("updatedAt"), rec::nullable(updatedAt));
-    return m;
-}
+QVariantMap Demande::toMap() const { return kDemandeFields.toMap(*this); }
 
 Demande Demande::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-Demande Demande::fromRow(const rec::Row& m)
-{
-    Demande d;
-    d.id = rec::optInt(m, "id");
-    d.clientId = rec::reqInt(m, "clientId");
-    d.type = rec::reqText(m, "type");
-    d.date = rec::reqDateTime(m, "date");
-    d.total = rec::reqNumber(m, "total");
-    d.statut = rec::reqText(m, "statut");
-    d.observations = rec::optText(m, "observations");
-    d.dateValidite = rec::optDateTime(m, "dateValidite");
-    d.createdAt = rec::optInt(m, "createdAt");
-    d.updatedAt = rec::optInt(m, "updatedAt");
-    return d;
-}
+Demande Demande::fromRow(const rec::Row& row) { return kDemandeFields.read<Demande>(row); }
 
-QVariantMap DemandeDetail::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("demandeId"), demandeId);
-    m.insert(QStringLiteral("produitId"), produitId);
-    m.insert(QStringLiteral("quantite"), quantite);
-    m.insert(QStringLiteral("prixUnitaire"), prixUnitaire);
-    m.insert(QStringLiteral("total"), total);
-    m.insert(QStringLiteral("observations"), rec::nullable(observations));
-    return m;
-}
+QVariantMap DemandeDetail::toMap() const { return kDetailFields.toMap(*this); }
 
 DemandeDetail DemandeDetail::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-DemandeDetail DemandeDetail::fromRow(const rec::Row& m)
-{
-    DemandeDetail d;
-    d.id = rec::optInt(m, "id");
-    d.demandeId = rec::reqInt(m, "demandeId");
-    d.produitId = rec::reqInt(m, "produitId");
-    d.quantite = rec::reqInt(m, "quantite");
-    d.prixUnitaire = rec::reqNumber(m, "prixUnitaire");
-    d.total = rec::reqNumber(m, "total");
-    d.observations = rec::optText(m, "observations");
-    return d;
-}
+DemandeDetail DemandeDetail::fromRow(const rec::Row& row) { return kDetailFields.read<DemandeDetail>(row); }
 
 } // namespace velmora

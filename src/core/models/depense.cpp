@@ -1,34 +1,23 @@
 #include "models/depense.h"
 
-#include "models/record_support.h"
+#include "models/record_fields.h"
 
 namespace velmora {
 
-QVariantMap Depense::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("montant"), montant);
-    m.insert(QStringLiteral("description"), rec::text(description));
-    m.insert(QStringLiteral("date"), rec::toMs(date));
-    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
-    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
-    return m;
-}
+namespace {
+constexpr rec::Fields kFields {
+    rec::field("montant", &Depense::montant),
+    rec::field("description", &Depense::description),
+    rec::field("date", &Depense::date),
+    rec::field("createdAt", &Depense::createdAt),
+    rec::field("updatedAt", &Depense::updatedAt),
+};
+} // namespace
+
+QVariantMap Depense::toMap() const { return kFields.toMap(*this); }
 
 Depense Depense::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-Depense Depense::fromRow(const rec::Row& m)
-{
-    Depense d;
-    d.id = rec::optInt(m, "id");
-    d.montant = rec::reqNumber(m, "montant");
-    d.description = rec::textOrEmpty(m, "description");
-    d.date = rec::reqDateTime(m, "date");
-    d.createdAt = rec::reqDateTime(m, "createdAt");
-    d.updatedAt = rec::optDateTime(m, "updatedAt");
-    return d;
-}
+Depense Depense::fromRow(const rec::Row& row) { return kFields.read<Depense>(row); }
 
 } // namespace velmora

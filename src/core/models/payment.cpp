@@ -1,33 +1,23 @@
 #include "models/payment.h"
 
-#include "models/record_support.h"
+#include "models/record_fields.h"
 
 namespace velmora {
 
-QVariantMap Payment::toMap() const
-{
-    QVariantMap m;
-    m.insert(QStringLiteral("id"), rec::nullable(id));
-    m.insert(QStringLiteral("venteId"), venteId);
-    m.insert(QStringLiteral("amount"), amount);
-    m.insert(QStringLiteral("createdAt"), rec::nullable(createdAt));
-    m.insert(QStringLiteral("updatedAt"), rec::nullable(updatedAt));
-    m.insert(QStringLiteral("note"), rec::nullable(note));
-    return m;
-}
+namespace {
+constexpr rec::Fields kFields {
+    rec::field("venteId", &Payment::venteId),
+    rec::field<rec::Real>("amount", &Payment::amount),
+    rec::field("createdAt", &Payment::createdAt),
+    rec::field("updatedAt", &Payment::updatedAt),
+    rec::field("note", &Payment::note),
+};
+} // namespace
+
+QVariantMap Payment::toMap() const { return kFields.toMap(*this); }
 
 Payment Payment::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-Payment Payment::fromRow(const rec::Row& m)
-{
-    Payment p;
-    p.id = rec::optInt(m, "id");
-    p.venteId = rec::reqInt(m, "venteId");
-    p.amount = rec::reqRealStrict(m, "amount");
-    p.createdAt = rec::optInt(m, "createdAt");
-    p.updatedAt = rec::optInt(m, "updatedAt");
-    p.note = rec::optText(m, "note");
-    return p;
-}
+Payment Payment::fromRow(const rec::Row& row) { return kFields.read<Payment>(row); }
 
 } // namespace velmora

@@ -11,7 +11,7 @@ namespace rec {
 class Row;
 }
 
-// A payment received against a sale. Its map always carries id (NULL for a new one).
+// A payment received against a sale.
 struct Payment {
     std::optional<qint64> id;
     qint64 venteId = 0;

@@ -1,7 +1,5 @@
 #include "models/record_support.h"
 
-#include "database/database_error.h"
-
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>

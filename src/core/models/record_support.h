@@ -1,11 +1,24 @@
 #pragma once
 
+#include "database/database_error.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
+
+namespace velmora {
+
+// A row whose value is NULL where required, or of the wrong type; or a value that cannot be
+// stored so that it reads back (a non-finite number, an invalid date).
+class RecordError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+} // namespace velmora
 
 namespace velmora::rec {
 

@@ -1,6 +1,6 @@
 #include "models/user.h"
 
-#include "models/record_support.h"
+#include "models/record_fields.h"
 #include "util/clock.h"
 #include "util/password_hash.h"
 
@@ -31,14 +31,48 @@ constexpr RoleInfo kRoles[] = {
 
 const RoleInfo& info(UserRole role) { return kRoles[static_cast<int>(role)]; }
 
-bool isExactlyOne(const QVariant& v)
-{
-    if (rec::isInteger(v))
-        return v.toLongLong() == 1;
-    if (rec::isReal(v))
-        return v.toDouble() == 1.0;
-    return false;
-}
+// The role, stored by name; anything else reads as agent.
+struct RoleName {
+    static QVariant write(UserRole v) { return roleName(v); }
+    static UserRole read(const rec::Row& r, const char* key)
+    {
+        const QVariant role = r.value(key);
+        return role.typeId() == QMetaType::QString ? roleFromName(role.toString()) : UserRole::agent;
+    }
+};
+
+// The active flag, stored as 1 or 0; only a value of exactly 1 reads as active.
+struct ActiveFlag {
+    static QVariant write(bool v) { return v ? 1 : 0; }
+    static bool read(const rec::Row& r, const char* key)
+    {
+        const QVariant v = r.value(key);
+        if (rec::isInteger(v))
+            return v.toLongLong() == 1;
+        if (rec::isReal(v))
+            return v.toDouble() == 1.0;
+        return false;
+    }
+};
+
+// The e-mail and the full name: NULL reads as a null text, which the account keeps, so that
+// writing the account back leaves the column NULL.
+struct NullableText {
+    static QVariant write(const QString& v) { return v; }
+    static QString read(const rec::Row& r, const char* key) { return rec::optText(r, key).value_or(QString()); }
+};
+
+constexpr rec::Fields kFields {
+    rec::field<rec::Text>("username", &User::username),
+    rec::field<rec::Text>("password", &User::password),
+    rec::field<NullableText>("email", &User::email),
+    rec::field<NullableText>("nomComplet", &User::nomComplet),
+    rec::field<RoleName>("role", &User::role),
+    rec::field<ActiveFlag>("isActive", &User::isActive),
+    rec::field("createdAt", &User::createdAt),
+    rec::field("updatedAt", &User::updatedAt),
+    rec::field("lastLoginAt", &User::lastLoginAt),
+};
 } // namespace
 
 QList<UserRole> allRoles()
@@ -120,38 +154,8 @@ bool User::canAccess(const QString& feature) const
     return it == table.cend() || it->contains(role);
 }
 
-QVariantMap User::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("username"), username);
-    m.insert(QStringLiteral("password"), password);
-    m.insert(QStringLiteral("email"), email);
-    m.insert(QStringLiteral("nomComplet"), nomComplet);
-    m.insert(QStringLiteral("role"), roleName(role));
-    m.insert(QStringLiteral("isActive"), isActive ? 1 : 0);
-    m.insert(QStringLiteral("createdAt"), rec::toMs(createdAt));
-    m.insert(QStringLiteral("updatedAt"), rec::nullableMs(updatedAt));
-    m.insert(QStringLiteral("lastLoginAt"), rec::nullableMs(lastLoginAt));
-    return m;
-}
+QVariantMap User::toMap() const { return kFields.toMap(*this); }
 
-User User::fromMap(const QVariantMap& m)
-{
-    User u;
-    u.id = rec::optInt(m, "id");
-    u.username = rec::reqText(m, "username");
-    u.password = rec::reqText(m, "password");
-    u.email = rec::optText(m, "email").value_or(QString());
-    u.nomComplet = rec::optText(m, "nomComplet").value_or(QString());
-    const QVariant role = m.value(QStringLiteral("role"));
-    u.role = role.typeId() == QMetaType::QString ? roleFromName(role.toString()) : UserRole::agent;
-    u.isActive = isExactlyOne(m.value(QStringLiteral("isActive")));
-    u.createdAt = rec::reqDateTime(m, "createdAt");
-    u.updatedAt = rec::optDateTime(m, "updatedAt");
-    u.lastLoginAt = rec::optDateTime(m, "lastLoginAt");
-    return u;
-}
+User User::fromMap(const QVariantMap& m) { return kFields.read<User>(rec::MapRow(m)); }
 
 } // namespace velmora

@@ -1,11 +1,26 @@
 #include "models/vente.h"
 
-#include "database/database_error.h"
-#include "database/payment_db.h"
-#include "models/record_support.h"
-#include "util/clock.h"
+#include "models/record_fields.h"
 
 namespace velmora {
+
+namespace {
+constexpr rec::Fields kVenteFields {
+    rec::field("clientId", &Vente::clientId),
+    rec::field("date", &Vente::date),
+    rec::field("total", &Vente::total),
+    rec::field<rec::CreatedMs>("createdAt", &Vente::createdAt),
+    rec::field("updatedAt", &Vente::updatedAt),
+};
+
+constexpr rec::Fields kDetailFields {
+    rec::field("venteId", &VenteDetail::venteId),
+    rec::field("produitId", &VenteDetail::produitId),
+    rec::field("quantite", &VenteDetail::quantite),
+    rec::field("prixUnitaire", &VenteDetail::prixUnitaire),
+    rec::field("total", &VenteDetail::total),
+};
+} // namespace
 
 Vente Vente::copyWith(qint64 newClientId, double newTotal, std::optional<qint64> newUpdatedAt) const
 {
@@ -16,68 +31,16 @@ Vente Vente::copyWith(qint64 newClientId, double newTotal, std::optional<qint64>
     return v;
 }
 
-double Vente::totalPaye() const
-{
-    if (!id)
-        throw DatabaseError(QStringLiteral("La vente n'a pas d'identifiant"));
-    double sum = 0;
-    for (const auto& p : PaymentDB().getPaymentsByVenteId(*id, BadRows::Fail))
-        sum += p.amount;
-    return sum;
-}
-
-QVariantMap Vente::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("clientId"), clientId);
-    m.insert(QStringLiteral("date"), rec::toMs(date));
-    m.insert(QStringLiteral("total"), total);
-    m.insert(QStringLiteral("createdAt"), createdAt ? *createdAt : Clock::nowMs());
-    m.insert(QStringLiteral("updatedAt"), rec::nullable(updatedAt));
-    return m;
-}
+QVariantMap Vente::toMap() const { return kVenteFields.toMap(*this); }
 
 Vente Vente::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-Vente Vente::fromRow(const rec::Row& m)
-{
-    Vente v;
-    v.id = rec::optInt(m, "id");
-    v.clientId = rec::reqInt(m, "clientId");
-    v.date = rec::reqDateTime(m, "date");
-    v.total = rec::reqNumber(m, "total");
-    v.createdAt = rec::optInt(m, "createdAt");
-    v.updatedAt = rec::optInt(m, "updatedAt");
-    return v;
-}
+Vente Vente::fromRow(const rec::Row& row) { return kVenteFields.read<Vente>(row); }
 
-QVariantMap VenteDetail::toMap() const
-{
-    QVariantMap m;
-    if (id)
-        m.insert(QStringLiteral("id"), *id);
-    m.insert(QStringLiteral("venteId"), venteId);
-    m.insert(QStringLiteral("produitId"), produitId);
-    m.insert(QStringLiteral("quantite"), quantite);
-    m.insert(QStringLiteral("prixUnitaire"), prixUnitaire);
-    m.insert(QStringLiteral("total"), total);
-    return m;
-}
+QVariantMap VenteDetail::toMap() const { return kDetailFields.toMap(*this); }
 
 VenteDetail VenteDetail::fromMap(const QVariantMap& m) { return fromRow(rec::MapRow(m)); }
 
-VenteDetail VenteDetail::fromRow(const rec::Row& m)
-{
-    VenteDetail d;
-    d.id = rec::optInt(m, "id");
-    d.venteId = rec::reqInt(m, "venteId");
-    d.produitId = rec::reqInt(m, "produitId");
-    d.quantite = rec::reqInt(m, "quantite");
-    d.prixUnitaire = rec::reqNumber(m, "prixUnitaire");
-    d.total = rec::reqNumber(m, "total");
-    return d;
-}
+VenteDetail VenteDetail::fromRow(const rec::Row& row) { return kDetailFields.read<VenteDetail>(row); }
 
 } // namespace velmora

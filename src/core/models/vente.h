@@ -21,8 +21,6 @@ struct Vente {
     std::optional<qint64> updatedAt; // ms
 
     Vente copyWith(qint64 newClientId, double newTotal, std::optional<qint64> newUpdatedAt) const;
-    // Sum of the amounts of this sale's payments; 0 when none. Needs an id.
-    double totalPaye() const;
 
     QVariantMap toMap() const;
     static Vente fromMap(const QVariantMap& map);

@@ -1,5 +1,6 @@
 #include "services/backup_extractor.h"
 
+#include "database/database_error.h"
 #include "util/background_job.h"
 #include "util/json_writer.h"
 #include "util/log.h"
@@ -8,20 +9,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <stdexcept>
-
 namespace velmora {
 
 namespace {
-
-QString errorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 BackupData readTable(QSqlDatabase& db, const QString& table, JobProgress* progress)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
-        throw std::runtime_error(errorText(query.lastError()).toStdString());
+        throw DatabaseError::fromSql(query.lastError());
     const QSqlRecord record = query.record();
     const int count = record.count();
     QList<QByteArray> keys;
@@ -46,7 +43,7 @@ BackupData readTable(QSqlDatabase& db, const QString& table, JobProgress* progre
             progress->done.fetch_add(2048);
     }
     if (query.lastError().isValid())
-        throw std::runtime_error(errorText(query.lastError()).toStdString());
+        throw DatabaseError::fromSql(query.lastError());
     w.endArray();
     if (progress)
         progress->done.fetch_add(rows % 2048);

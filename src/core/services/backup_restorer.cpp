@@ -1,6 +1,7 @@
 #include "services/backup_restorer.h"
 
 #include "database/database_error.h"
+#include "models/record_support.h"
 #include "models/user.h"
 #include "services/backup_extractor.h"
 #include "util/background_job.h"
@@ -22,8 +23,6 @@ namespace {
 struct RestoreFailure {
     QString text;
 };
-
-QString errorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 // Whether the keys of row are exactly columns (whose names are distinct), without building the
 // list of the row's keys.
@@ -88,7 +87,7 @@ bool tableExists(QSqlDatabase& db, const QString& table)
     q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"));
     q.addBindValue(table);
     if (!q.exec())
-        throw RestoreFailure { errorText(q.lastError()) };
+        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
     return q.next();
 }
 
@@ -96,7 +95,7 @@ void execOrFail(QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery q(db);
     if (!q.exec(statement))
-        throw RestoreFailure { errorText(q.lastError()) };
+        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
 }
 
 // The indexes declared on the business tables by their own statements (not those that come with a
@@ -111,7 +110,7 @@ QList<QPair<QString, QString>> declaredIndexes(QSqlDatabase& db)
     for (const QString& t : tables)
         q.addBindValue(t);
     if (!q.exec())
-        throw RestoreFailure { errorText(q.lastError()) };
+        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
     QList<QPair<QString, QString>> out;
     while (q.next())
         out.append({ q.value(0).toString(), q.value(1).toString() });
@@ -127,7 +126,7 @@ void clearTables(QSqlDatabase& db)
         }
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table))) {
-            const QString error = errorText(q.lastError());
+            const QString error = DatabaseError::messageOf(q.lastError());
             Log::raw(QStringLiteral("❌ Erreur lors de la suppression de la table %1: %2").arg(table, error));
             throw RestoreFailure { QStringLiteral("%1: %2").arg(table, error) };
         }
@@ -184,7 +183,7 @@ private:
         }
         QSqlQuery q(m_db);
         if (!q.prepare(text))
-            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, errorText(q.lastError())) };
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, DatabaseError::messageOf(q.lastError())) };
         return m_statements.insert(key, q).value();
     }
 
@@ -197,7 +196,7 @@ private:
                 q.bindValue(i++, bindable(rows.at(r).value(c)));
         if (q.exec())
             return true;
-        *error = errorText(q.lastError());
+        *error = DatabaseError::messageOf(q.lastError());
         return false;
     }
 
@@ -347,7 +346,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
 
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        outcome.error = QStringLiteral("base de données occupée: %1").arg(errorText(begin.lastError()));
+        outcome.error = QStringLiteral("base de données occupée: %1").arg(DatabaseError::messageOf(begin.lastError()));
         return outcome;
     }
     bool copied = false;

@@ -136,6 +136,25 @@ QJsonValue decodedValue(const QByteArray& body)
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
+// A read request's answer (status 200) decoded by parse; nothing when there is no answer,
+// another status or a body of another shape, logged as failureText with the reason.
+template <typename T, typename Parse>
+std::optional<T> readAnswer(const HttpAnswer& answer, const QString& failureText, Parse parse)
+{
+    QString reason = answer.failure;
+    if (reason.isEmpty() && answer.status != 200)
+        reason = QStringLiteral("statut %1").arg(answer.status);
+    if (reason.isEmpty()) {
+        try {
+            return parse(decode(answer.body));
+        } catch (const BackupFormatError& e) {
+            reason = e.message();
+        }
+    }
+    Log::raw(failureText.arg(reason));
+    return std::nullopt;
+}
+
 // A session token that can travel in a header: visible ASCII only.
 bool usableToken(const QString& token)
 {
@@ -373,32 +392,18 @@ void BackupService::getBackups(QObject* context, std::function<void(std::optiona
     send(
         "GET", QStringLiteral("/backups/list/"), nullptr, context,
         [done = std::move(done)](const HttpAnswer& answer) {
-            const QString failurePrefix = QStringLiteral("Erreur lors de la récupération des backups: %1");
-            if (!answer.failure.isEmpty()) {
-                Log::raw(failurePrefix.arg(answer.failure));
-                done(std::nullopt);
-                return;
-            }
-            if (answer.status != 200) {
-                Log::raw(failurePrefix.arg(QStringLiteral("statut %1").arg(answer.status)));
-                done(std::nullopt);
-                return;
-            }
-            try {
-                const QJsonDocument doc = decode(answer.body);
-                if (!doc.isArray())
-                    throw BackupFormatError(QStringLiteral("la réponse n'est pas une liste"));
-                QList<Backup> backups;
-                for (const QJsonValue& item : doc.array()) {
-                    if (!item.isObject())
-                        throw BackupFormatError(QStringLiteral("un élément de la liste n'est pas un objet"));
-                    backups << Backup::fromJson(item.toObject());
-                }
-                done(backups);
-            } catch (const BackupFormatError& e) {
-                Log::raw(failurePrefix.arg(e.message()));
-                done(std::nullopt);
-            }
+            done(readAnswer<QList<Backup>>(
+                answer, QStringLiteral("Erreur lors de la récupération des backups: %1"), [](const QJsonDocument& doc) {
+                    if (!doc.isArray())
+                        throw BackupFormatError(QStringLiteral("la réponse n'est pas une liste"));
+                    QList<Backup> backups;
+                    for (const QJsonValue& item : doc.array()) {
+                        if (!item.isObject())
+                            throw BackupFormatError(QStringLiteral("un élément de la liste n'est pas un objet"));
+                        backups << Backup::fromJson(item.toObject());
+                    }
+                    return backups;
+                }));
         },
         {}, BackupConfig::kListLimit);
 }
@@ -407,26 +412,12 @@ void BackupService::getBackupStats(QObject* context, std::function<void(std::opt
 {
     initialize();
     send("GET", QStringLiteral("/backups/stats/"), nullptr, context, [done = std::move(done)](const HttpAnswer& answer) {
-        const QString failurePrefix = QStringLiteral("Erreur lors de la récupération des statistiques: %1");
-        if (!answer.failure.isEmpty()) {
-            Log::raw(failurePrefix.arg(answer.failure));
-            done(std::nullopt);
-            return;
-        }
-        if (answer.status != 200) {
-            Log::raw(failurePrefix.arg(QStringLiteral("statut %1").arg(answer.status)));
-            done(std::nullopt);
-            return;
-        }
-        try {
-            const QJsonDocument doc = decode(answer.body);
-            if (!doc.isObject())
-                throw BackupFormatError(QStringLiteral("la réponse n'est pas un objet"));
-            done(BackupStats::fromJson(doc.object()));
-        } catch (const BackupFormatError& e) {
-            Log::raw(failurePrefix.arg(e.message()));
-            done(std::nullopt);
-        }
+        done(readAnswer<BackupStats>(
+            answer, QStringLiteral("Erreur lors de la récupération des statistiques: %1"), [](const QJsonDocument& doc) {
+                if (!doc.isObject())
+                    throw BackupFormatError(QStringLiteral("la réponse n'est pas un objet"));
+                return BackupStats::fromJson(doc.object());
+            }));
     });
 }
 

@@ -288,7 +288,7 @@ bool ManagementScreen::deleteConfirmed(const Deletion& deletion)
             deletion.remove();
     } catch (const DatabaseError& e) {
         Log::error(m_logName, QStringLiteral("Erreur de suppression: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors de la suppression: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors de la suppression"), e);
         return false;
     }
     loadData();

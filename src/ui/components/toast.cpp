@@ -2,6 +2,7 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "util/error.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,6 +65,16 @@ Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return sho
 Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
 Toast* Toast::info(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Info, text, ms); }
 Toast* Toast::warning(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Warning, text, ms); }
+
+Toast* Toast::failure(QWidget* anchor, const QString& action, const QString& error, int ms)
+{
+    return show(anchor, Kind::Error, QStringLiteral("%1: %2").arg(action, error), ms);
+}
+
+Toast* Toast::failure(QWidget* anchor, const QString& action, const std::exception& error, int ms)
+{
+    return failure(anchor, action, errorMessage(error), ms);
+}
 
 Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
 {

@@ -279,7 +279,7 @@ void BackupManagementPage::createBackup()
         [this](const BackupResult& result) {
             endOperation();
             if (!result.success) {
-                Toast::error(this, QStringLiteral("Erreur: ") + result.message);
+                Toast::failure(this, QStringLiteral("Erreur"), result.message);
                 return;
             }
             Toast::success(this, QStringLiteral("Backup créé avec succès"), 4000);
@@ -302,7 +302,7 @@ void BackupManagementPage::restoreBackup(const Backup& backup)
         [this, progress](const BackupResult& downloaded) {
             if (!downloaded.success) {
                 endOperation();
-                Toast::error(this, QStringLiteral("Erreur: ") + downloaded.error);
+                Toast::failure(this, QStringLiteral("Erreur"), downloaded.error);
                 return;
             }
             BackupService::applyBackupData(
@@ -310,7 +310,7 @@ void BackupManagementPage::restoreBackup(const Backup& backup)
                 [this](const BackupResult& applied) {
                     endOperation();
                     if (!applied.success) {
-                        Toast::error(this, QStringLiteral("Erreur: ") + applied.error);
+                        Toast::failure(this, QStringLiteral("Erreur"), applied.error);
                         return;
                     }
                     Log::success(
@@ -335,7 +335,7 @@ void BackupManagementPage::deleteBackup(const Backup& backup)
     BackupService::deleteBackup(backup.id.value_or(QString()), this, [this](const BackupResult& result) {
         endOperation();
         if (!result.success) {
-            Toast::error(this, QStringLiteral("Erreur: ") + result.error);
+            Toast::failure(this, QStringLiteral("Erreur"), result.error);
             return;
         }
         Toast::success(this, QStringLiteral("Backup supprimé avec succès"), 4000);

@@ -122,7 +122,7 @@ bool BoutiqueEditForm::saveBoutique()
         settings::saveBoutique(record, m_boutique);
         saved = true;
     } catch (const DatabaseError& e) {
-        Toast::error(this, QStringLiteral("Erreur lors de la sauvegarde: %1").arg(e.message()), 3000);
+        Toast::failure(this, QStringLiteral("Erreur lors de la sauvegarde"), e, 3000);
     }
     m_saving = false;
     m_save->setEnabled(true);

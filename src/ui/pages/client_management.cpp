@@ -133,7 +133,7 @@ void ClientManagement::deleteClient(qint64 id)
         debt = sales::loadClientDebt(id);
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement du solde: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
     deleteConfirmed(
@@ -158,7 +158,7 @@ void ClientManagement::showInvoices(const Client& client)
         produits = ProduitDB().getAllProduits();
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement des factures: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
     auto* dialog = new ClientInvoicesDialog(this, client, ventes, produits);

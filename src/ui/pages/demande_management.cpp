@@ -193,7 +193,7 @@ void DemandeManagement::showDemandeDetails(const Demande& demande)
         details = m_db.getDetailsForDemande(*demande.id);
         client = m_clientDb.getClientById(demande.clientId);
     } catch (const DatabaseError& e) {
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
     openDetails(new DemandeDetailsDialog(this, demande, client, details, m_produits));
@@ -206,7 +206,7 @@ void DemandeManagement::showDemandeDialog(const std::optional<Demande>& demande)
         try {
             details = m_db.getDetailsForDemande(*demande->id);
         } catch (const DatabaseError& e) {
-            Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
             return;
         }
     }
@@ -234,7 +234,7 @@ void DemandeManagement::changeStatut(const Demande& demande, const QString& stat
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur lors de la mise à jour: %1").arg(e.message()));
         loadData(); // what is stored now (another screen may have answered the request)
-        Toast::error(this, QStringLiteral("Erreur lors de la mise à jour: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors de la mise à jour"), e);
         return;
     }
     loadData();

@@ -2,7 +2,6 @@
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
-#include "database/database_error.h"
 #include "models/user.h"
 #include "ui/components/icons.h"
 #include "ui/components/my_card.h"
@@ -13,6 +12,7 @@
 #include "ui/pages/login_button.h"
 #include "ui/pages/login_error_box.h"
 #include "ui/pages/login_help_dialog.h"
+#include "util/error.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -355,9 +355,7 @@ void LoginPage::handleLogin()
     try {
         ok = m_auth.login(m_username->text(), m_password->text());
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-        if (const auto* de = dynamic_cast<const DatabaseError*>(&e))
-            failure = de->message();
+        failure = errorMessage(e);
         if (!self)
             return;
         m_isLoading = false;

@@ -7,6 +7,7 @@
 #include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "ui/pages/produit_image.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -118,7 +119,7 @@ void ProduitFormDialog::pickImage()
     QString error;
     const QString copy = catalogue::copyProduitImage(chosen, &error);
     if (copy.isEmpty()) {
-        showError(QStringLiteral("Erreur: %1").arg(error));
+        Toast::failure(this, QStringLiteral("Erreur"), error);
         return;
     }
     m_imagePath = copy;

@@ -154,7 +154,7 @@ void ProfilePasswordForm::submit()
     if (!self)
         return;
     if (failure) {
-        Toast::error(this, QStringLiteral("Erreur lors du changement de mot de passe: %1").arg(*failure));
+        Toast::failure(this, QStringLiteral("Erreur lors du changement de mot de passe"), *failure);
     } else if (changed) {
         Toast::success(this, QStringLiteral("Mot de passe modifié avec succès"));
         m_current->clear();

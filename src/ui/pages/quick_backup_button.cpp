@@ -60,7 +60,7 @@ void QuickBackupButton::createQuickBackup()
         BackupService::generateBackupName(), QStringLiteral("Backup automatique"), this, [this](const BackupResult& result) {
             setBusy(false);
             if (!result.success) {
-                Toast::error(this, QStringLiteral("Erreur: ") + result.message);
+                Toast::failure(this, QStringLiteral("Erreur"), result.message);
                 Q_EMIT finished(false);
                 return;
             }

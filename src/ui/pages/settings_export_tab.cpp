@@ -1,7 +1,5 @@
 #include "ui/pages/settings_export_tab.h"
 
-#include "database/database_error.h"
-#include "services/export_error.h"
 #include "services/export_job.h"
 #include "ui/components/data_table.h"
 #include "ui/components/dialogs.h"
@@ -10,6 +8,7 @@
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
+#include "util/error.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -45,15 +44,6 @@ QLabel* text(const QString& content, int size, QFont::Weight weight, const QColo
     QLabel* l = style::label(content, size, weight, color, name);
     l->setWordWrap(true);
     return l;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* d = dynamic_cast<const DatabaseError*>(&e))
-        return d->message();
-    if (const auto* x = dynamic_cast<const ExportError*>(&e))
-        return x->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -200,7 +190,7 @@ void SettingsExportTab::loadModelData(const QString& key)
             m_loading = false;
             m_data = {};
             m_state->setCurrentIndex(0);
-            Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(errorText(e)));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
             return;
         }
         m_loading = false;
@@ -274,7 +264,7 @@ void SettingsExportTab::runExport(ExportService::Format format)
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("ExportService"),
             (excel ? QStringLiteral("Erreur lors de l'export Excel: %1") : QStringLiteral("Erreur lors de l'export: %1"))
-                .arg(errorText(e)));
+                .arg(errorMessage(e)));
         finishExport(format, {});
         return;
     }

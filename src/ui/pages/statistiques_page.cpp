@@ -270,7 +270,7 @@ void StatistiquesPage::imprimerStatistiques()
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         Log::error(logName(), QStringLiteral("Erreur lors de l'impression: %1").arg(error));
-        Toast::error(this, QStringLiteral("Erreur lors de l'impression: %1").arg(error));
+        Toast::failure(this, QStringLiteral("Erreur lors de l'impression"), error);
     }
 }
 

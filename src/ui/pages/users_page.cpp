@@ -223,7 +223,7 @@ void UsersPage::printUsers()
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         Log::error(logName(), QStringLiteral("Erreur d'impression: %1").arg(error));
-        Toast::error(this, QStringLiteral("Erreur lors de l'impression: %1").arg(error));
+        Toast::failure(this, QStringLiteral("Erreur lors de l'impression"), error);
         return;
     }
     Toast::success(this, QStringLiteral("Impression lancée avec succès"));

@@ -298,7 +298,7 @@ void VenteComptoirePage::loadData()
             selectFirstProduit();
     } catch (const DatabaseError& e) {
         Log::error(kLog, QStringLiteral("Erreur de chargement: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
     }
     m_loading = false;
     const bool first = !m_loaded;

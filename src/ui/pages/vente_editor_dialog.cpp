@@ -189,7 +189,7 @@ void VenteEditorDialog::showNewClientDialog()
             if (m_data.reloadClients)
                 m_data.clients = m_data.reloadClients();
         } catch (const DatabaseError& e) {
-            showError(QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         }
         m_clientId = created->id;
         fillClientCombo();

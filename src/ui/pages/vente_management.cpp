@@ -260,7 +260,7 @@ void VenteManagement::showDetails(int index)
             details = m_venteDb.getDetailsForVente(*v.id);
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
     const Client* client = m_register.client(index);
@@ -284,7 +284,7 @@ void VenteManagement::showVenteDialog(std::optional<int> index)
                 details = m_venteDb.getDetailsForVente(*vente->id);
         } catch (const DatabaseError& e) {
             Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
-            Toast::error(this, QStringLiteral("Erreur lors du chargement des données: %1").arg(e.message()));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
             return;
         }
     }

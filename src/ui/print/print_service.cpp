@@ -1,8 +1,8 @@
 #include "ui/print/print_service.h"
 
-#include "database/database_error.h"
 #include "documents/print_module.h"
 #include "ui/components/toast.h"
+#include "util/error.h"
 #include "util/log.h"
 #include "util/paths.h"
 
@@ -94,13 +94,11 @@ bool PrintService::run(QWidget* anchor, const std::function<void()>& print)
     try {
         print();
         return true;
-    } catch (const DatabaseError& e) {
-        error = e.message();
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = errorMessage(e);
     }
     Log::error(QStringLiteral("PrintService"), QStringLiteral("Erreur lors de l'impression: %1").arg(error));
-    Toast::error(anchor, QStringLiteral("Erreur lors de l'impression: %1").arg(error));
+    Toast::failure(anchor, QStringLiteral("Erreur lors de l'impression"), error);
     return false;
 }
 

@@ -44,7 +44,7 @@ TableExport* TableExport::run(QWidget* anchor, ExportTable table, ExportService:
                            : QStringLiteral("Export réussi ! Fichier sauvegardé: %1"))
                         .arg(saved));
             else
-                Toast::error(shown, QStringLiteral("Erreur lors de l'export: %1").arg(error));
+                Toast::failure(shown, QStringLiteral("Erreur lors de l'export"), error);
         }
         if (!ok)
             Log::error(QStringLiteral("ExportService"), QStringLiteral("Erreur lors de l'export: %1").arg(error));

@@ -217,7 +217,7 @@ void HeaderComponent::checkForUpdates()
         m_checkingForUpdates = false;
         // A failed check says so alone: "no update" after it would hide the error.
         if (!check.error.isEmpty())
-            Toast::error(this, QStringLiteral("Erreur lors de la vérification: %1").arg(check.error), 4000);
+            Toast::failure(this, QStringLiteral("Erreur lors de la vérification"), check.error, 4000);
         else if (!check.update)
             Toast::success(this, QStringLiteral("Aucune mise à jour disponible."), 4000);
         else

@@ -50,10 +50,8 @@ void MyApp::initializeSession()
 {
     try {
         m_auth->initialize();
-    } catch (const DatabaseError& e) {
-        m_wrapper->showError(e.message());
     } catch (const std::exception& e) {
-        m_wrapper->showError(QString::fromUtf8(e.what()));
+        m_wrapper->showError(errorMessage(e));
     }
 }
 

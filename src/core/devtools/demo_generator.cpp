@@ -1,8 +1,8 @@
 #include "devtools/demo_generator.h"
 
 #include "database/boutique_db.h"
-#include "database/database_error.h"
 #include "database/database_service.h"
+#include "database/sql.h"
 #include "models/record_support.h"
 #include "util/clock.h"
 #include "util/settings.h"
@@ -10,8 +10,6 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -131,57 +129,34 @@ std::vector<QString> split(const char* text) // '|'-separated UTF-8 words
     return out;
 }
 
-const std::vector<QString>& brands()
+// The word lists the shop is made of ('|'-separated UTF-8), read once.
+struct Words {
+    std::vector<QString> brands = split("Faso|Sahel|Wend-Panga|Nakambé|Baobab|Savane|Kossam|Teranga|Djoliba|Yennenga|Sya|Laafi|"
+                                        "Tiéna|Karité d'Or|Soleil|Étoile|Panthère|Royal|Délice|Horizon");
+    std::vector<QString> formats = split("|petit format|grand format|lot de 3|format familial|premier prix|qualité supérieure|"
+                                         "modèle standard|édition spéciale|recharge");
+    std::vector<QString> firstNames = split("Awa|Moussa|Aminata|Issa|Fatimata|Ousmane|Mariam|Boukary|Salif|Adama|Rasmata|Karim|"
+                                            "Safiatou|Abdoulaye|Clarisse|Jean-Baptiste|Marie|Pierre|Sophie|Éric|Hélène|François|"
+                                            "Alimata|Hamidou|Zénabo|Inoussa|Bintou|Seydou|Rokia|Théophile|Edwige|Noël|Germaine|"
+                                            "Lassané|Pascaline|Souleymane|Aïcha|Yacouba|Odile|Félicité");
+    std::vector<QString> lastNames = split("Ouédraogo|Sawadogo|Traoré|Kaboré|Compaoré|Zongo|Ouattara|Diallo|Koné|Sanou|Kinda|"
+                                           "Yaméogo|Nikiéma|Bationo|Somé|Tapsoba|Ilboudo|Zoungrana|Kiemtoré|Bamogo|Dupont|Martin|"
+                                           "Bernard|Lefèvre|Girard|Coulibaly|Sana|Kafando|Belem|Ouoba");
+    std::vector<QString> cities = split("Ouagadougou|Ouagadougou|Ouagadougou|Ouagadougou|Bobo-Dioulasso|Bobo-Dioulasso|Koudougou|"
+                                        "Ouahigouya|Banfora|Kaya|Tenkodogo|Fada N'Gourma|Dédougou|Ziniaré");
+    std::vector<QString> districts = split("Gounghin|Dapoya|Pissy|Tanghin|Wemtenga|Zogona|Koulouba|Patte d'Oie|Ouaga 2000|Cissin|"
+                                           "Dassasgho|Samandin|Kalgondé|Tampouy");
+    std::vector<QString> supplierKinds = split("Établissements|Société Commerciale|Comptoir|Distribution|Import-Export|Groupe|"
+                                               "Grossiste|Entreprise");
+    std::vector<QString> paymentNotes = split("Paiement Espèces|Paiement Espèces|Paiement Espèces|Paiement Mobile Money|"
+                                              "Paiement Mobile Money|Paiement Carte bancaire|Paiement Chèque|Paiement Virement|"
+                                              "Paiement comptoir|Paiement initial|Paiement Mobile Money • livré");
+};
+
+const Words& words()
 {
-    static const auto v = split("Faso|Sahel|Wend-Panga|Nakambé|Baobab|Savane|Kossam|Teranga|Djoliba|Yennenga|Sya|Laafi|"
-                                "Tiéna|Karité d'Or|Soleil|Étoile|Panthère|Royal|Délice|Horizon");
-    return v;
-}
-const std::vector<QString>& formats()
-{
-    static const auto v = split("|petit format|grand format|lot de 3|format familial|premier prix|qualité supérieure|"
-                                "modèle standard|édition spéciale|recharge");
-    return v;
-}
-const std::vector<QString>& firstNames()
-{
-    static const auto v = split("Awa|Moussa|Aminata|Issa|Fatimata|Ousmane|Mariam|Boukary|Salif|Adama|Rasmata|Karim|"
-                                "Safiatou|Abdoulaye|Clarisse|Jean-Baptiste|Marie|Pierre|Sophie|Éric|Hélène|François|"
-                                "Alimata|Hamidou|Zénabo|Inoussa|Bintou|Seydou|Rokia|Théophile|Edwige|Noël|Germaine|"
-                                "Lassané|Pascaline|Souleymane|Aïcha|Yacouba|Odile|Félicité");
-    return v;
-}
-const std::vector<QString>& lastNames()
-{
-    static const auto v = split("Ouédraogo|Sawadogo|Traoré|Kaboré|Compaoré|Zongo|Ouattara|Diallo|Koné|Sanou|Kinda|"
-                                "Yaméogo|Nikiéma|Bationo|Somé|Tapsoba|Ilboudo|Zoungrana|Kiemtoré|Bamogo|Dupont|Martin|"
-                                "Bernard|Lefèvre|Girard|Coulibaly|Sana|Kafando|Belem|Ouoba");
-    return v;
-}
-const std::vector<QString>& cities()
-{
-    static const auto v = split("Ouagadougou|Ouagadougou|Ouagadougou|Ouagadougou|Bobo-Dioulasso|Bobo-Dioulasso|Koudougou|"
-                                "Ouahigouya|Banfora|Kaya|Tenkodogo|Fada N'Gourma|Dédougou|Ziniaré");
-    return v;
-}
-const std::vector<QString>& districts()
-{
-    static const auto v = split("Gounghin|Dapoya|Pissy|Tanghin|Wemtenga|Zogona|Koulouba|Patte d'Oie|Ouaga 2000|Cissin|"
-                                "Dassasgho|Samandin|Kalgondé|Tampouy");
-    return v;
-}
-const std::vector<QString>& supplierKinds()
-{
-    static const auto v = split("Établissements|Société Commerciale|Comptoir|Distribution|Import-Export|Groupe|"
-                                "Grossiste|Entreprise");
-    return v;
-}
-const std::vector<QString>& paymentNotes()
-{
-    static const auto v = split("Paiement Espèces|Paiement Espèces|Paiement Espèces|Paiement Mobile Money|"
-                                "Paiement Mobile Money|Paiement Carte bancaire|Paiement Chèque|Paiement Virement|"
-                                "Paiement comptoir|Paiement initial|Paiement Mobile Money • livré");
-    return v;
+    static const Words w;
+    return w;
 }
 
 struct ExpenseDef {
@@ -222,40 +197,25 @@ QString slug(const QString& text)
 
 double roundTo(double value, double step) { return std::max(step, std::round(value / step) * step); }
 
-// One prepared INSERT reused for every row of a table.
+// One prepared INSERT reused for every row of a table, counting the rows written.
 class Inserter {
 public:
     Inserter(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-        : m_query(db)
+        : m_insert(db, table, columns)
         , m_table(table)
     {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        if (!m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            fail();
     }
     qint64 insert(std::initializer_list<QVariant> values)
     {
-        int i = 0;
-        for (const QVariant& v : values)
-            m_query.bindValue(i++, v);
-        if (!m_query.exec())
-            fail();
+        const qint64 id = m_insert.insert(values);
         ++m_count;
-        return m_query.lastInsertId().toLongLong();
+        return id;
     }
     qint64 count() const { return m_count; }
     const QString& table() const { return m_table; }
 
 private:
-    [[noreturn]] void fail()
-    {
-        const QSqlError e = m_query.lastError();
-        throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    }
-    QSqlQuery m_query;
+    sql::RowInsert m_insert;
     QString m_table;
     qint64 m_count = 0;
 };
@@ -351,8 +311,8 @@ private:
             QString nom;
             for (int attempt = 0; attempt < 20; ++attempt) {
                 noun = m_rng.pick(nouns);
-                brand = m_rng.pick(brands());
-                const QString& format = m_rng.pick(formats());
+                brand = m_rng.pick(words().brands);
+                const QString& format = m_rng.pick(words().formats);
                 nom = noun + QLatin1Char(' ') + brand;
                 if (!format.isEmpty())
                     nom += QStringLiteral(" - ") + format;
@@ -394,9 +354,9 @@ private:
 
     QString address()
     {
-        const QString& city = m_rng.pick(cities());
+        const QString& city = m_rng.pick(words().cities);
         if (city == QLatin1String("Ouagadougou") && m_rng.chance(0.6))
-            return QStringLiteral("Quartier %1, Ouagadougou").arg(m_rng.pick(districts()));
+            return QStringLiteral("Quartier %1, Ouagadougou").arg(m_rng.pick(words().districts));
         return QStringLiteral("Secteur %1, %2").arg(m_rng.between(1, 30)).arg(city);
     }
 
@@ -405,18 +365,18 @@ private:
         Inserter ins(db, table, { "nom", "email", "telephone", "adresse", "createdAt", "updatedAt" });
         std::vector<qint64>& ids = supplier ? m_fournisseurs : m_clients;
         for (int i = 0; i < n; ++i) {
-            const QString& last = m_rng.pick(lastNames());
+            const QString& last = m_rng.pick(words().lastNames);
             QString nom;
             QString email;
             if (supplier) {
-                nom = m_rng.chance(0.5) ? QStringLiteral("%1 %2").arg(m_rng.pick(supplierKinds()), last)
-                                        : QStringLiteral("%1 %2 et Fils").arg(m_rng.pick(supplierKinds()), last);
+                nom = m_rng.chance(0.5) ? QStringLiteral("%1 %2").arg(m_rng.pick(words().supplierKinds), last)
+                                        : QStringLiteral("%1 %2 et Fils").arg(m_rng.pick(words().supplierKinds), last);
                 email = QStringLiteral("contact@%1%2.bf").arg(slug(last), QString::number(i + 1));
             } else if (m_rng.chance(0.08)) {
-                nom = QStringLiteral("Ets %1 %2").arg(last, m_rng.pick(brands()));
+                nom = QStringLiteral("Ets %1 %2").arg(last, m_rng.pick(words().brands));
                 email = QStringLiteral("ets.%1%2@exemple.bf").arg(slug(last)).arg(i + 1);
             } else {
-                const QString& first = m_rng.pick(firstNames());
+                const QString& first = m_rng.pick(words().firstNames);
                 nom = first + QLatin1Char(' ') + last;
                 email = m_rng.chance(0.35) ? QString(QLatin1String(""))
                                            : QStringLiteral("%1.%2%3@exemple.bf").arg(slug(first), slug(last)).arg(i + 1);
@@ -500,7 +460,7 @@ private:
             double amount = left;
             if (!last || m_rng.chance(0.25))
                 amount = std::min(left, roundTo(left * (0.3 + 0.4 * m_rng.unit()), 500));
-            const QString note = i == 0 ? m_rng.pick(paymentNotes()) : QStringLiteral("Paiement %1").arg(i + 1);
+            const QString note = i == 0 ? m_rng.pick(words().paymentNotes) : QStringLiteral("Paiement %1").arg(i + 1);
             pay.insert({ QVariant(), venteId, amount, when, QVariant(), note });
             left -= amount;
             when = std::min(m_nowMs - 1, when + m_rng.between(1, 45) * kDayMs);

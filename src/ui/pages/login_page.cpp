@@ -2,8 +2,8 @@
 
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
-#include "database/database_error.h"
 #include "models/user.h"
+#include "services/service_error.h"
 #include "ui/components/icons.h"
 #include "ui/components/my_card.h"
 #include "ui/components/scale_label.h"

@@ -1,7 +1,7 @@
 #include "ui/print/print_service.h"
 
-#include "database/database_error.h"
 #include "documents/print_module.h"
+#include "services/service_error.h"
 #include "ui/components/toast.h"
 #include "util/log.h"
 #include "util/paths.h"

@@ -99,7 +99,6 @@ public:
         const QString& label = QStringLiteral("Trier par"));
     QString sortKey() const;
     bool isAscending() const;
-    void setSort(const QString& key, bool ascending); // reports nothing
 
     // The count on the status line, at its left or at its right.
     void setCount(const QString& text);

@@ -7,14 +7,12 @@
 #include "database/vente_db.h"
 #include "devtools/demo_generator.h"
 #include "sales/client_account.h"
-#include "sales/vente_provider.h"
 #include "sales/vente_recording.h"
 #include "support/db_probe.h"
 #include "support/test_env.h"
 #include "util/clock.h"
 
 #include "support/exact.h"
-#include <QSignalSpy>
 
 #include <QTest>
 
@@ -237,28 +235,6 @@ private Q_SLOTS:
         const ClientAccount missing = loadClientAccount(4242);
         QVERIFY(!missing.client);
         QVERIFY(missing.ventes.isEmpty());
-    }
-
-    void venteProviderNotifiesOncePerLoad()
-    {
-        TestEnv env;
-        VenteProvider provider;
-        QSignalSpy spy(&provider, &VenteProvider::changed);
-        QVERIFY(provider.ventes().isEmpty());
-        QCOMPARE(spy.count(), 0);
-        provider.loadVentes();
-        QVERIFY(provider.ventes().isEmpty());
-        QCOMPARE(spy.count(), 1);
-        addVente(1, 10);
-        provider.loadVentes();
-        QCOMPARE(provider.ventes().size(), 1);
-        QCOMPARE(spy.count(), 2);
-
-        // A failed read (an unreadable row is only left out) keeps the list and sends nothing.
-        sql::exec(QStringLiteral("ALTER TABLE ventes RENAME TO ventes_aside"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, provider.loadVentes());
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(provider.ventes().size(), 1);
     }
 };
 

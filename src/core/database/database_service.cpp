@@ -271,7 +271,6 @@ int DatabaseService::userVersion(const QSqlDatabase& db)
 }
 
 void DatabaseService::setAssetPath(const QString& path) { shared().asset = path; }
-QString DatabaseService::assetPath() { return shared().asset; }
 
 void DatabaseService::closeShared()
 {

@@ -66,15 +66,19 @@ int VenteDB::updateVente(const Vente& vente) const
 int VenteDB::deleteVente(qint64 id) const
 {
     return DatabaseService::transaction([&] {
-        const QList<VenteDetail> lines = getDetailsForVente(id, BadRows::Fail);
-        for (const auto& line : lines)
-            StockDB::moveProductStock(line.produitId, line.quantite);
         // Inside this transaction the lines just read are all the sale's lines: deleting them
         // by id avoids a second scan of vente_details, which has no index on venteId.
-        for (const auto& line : lines)
-            sql::deleteById(detailsTableName, *line.id);
+        removeDetails(getDetailsForVente(id, BadRows::Fail));
         return sql::deleteById(tableName, id);
     });
+}
+
+void VenteDB::removeDetails(const QList<VenteDetail>& lines) const
+{
+    for (const auto& line : lines)
+        StockDB::moveProductStock(line.produitId, line.quantite);
+    for (const auto& line : lines)
+        sql::deleteById(detailsTableName, *line.id);
 }
 
 } // namespace velmora

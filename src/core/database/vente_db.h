@@ -27,6 +27,8 @@ public:
     qint64 createVenteDetail(const VenteDetail& detail) const;
     int updateVente(const Vente& vente) const;
     int deleteVente(qint64 id) const;
+    // Gives the stock of these lines (read inside the caller's transaction) back and deletes them.
+    void removeDetails(const QList<VenteDetail>& lines) const;
 };
 
 } // namespace velmora

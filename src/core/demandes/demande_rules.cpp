@@ -86,8 +86,6 @@ std::optional<QString> ClientNames::find(qint64 id) const
     return *it;
 }
 
-QString ClientNames::nameOf(qint64 id) const { return find(id).value_or(QStringLiteral("Client inconnu")); }
-
 QList<DemandeRow> prepareDemandes(const QList<Demande>& demandes, const ClientNames& clients)
 {
     QList<DemandeRow> rows;

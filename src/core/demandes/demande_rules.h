@@ -54,7 +54,6 @@ public:
     explicit ClientNames(const QList<Client>& clients);
     // The name, or none when the id is unknown.
     std::optional<QString> find(qint64 id) const;
-    QString nameOf(qint64 id) const;
 
 private:
     QHash<qint64, QString> m_names;

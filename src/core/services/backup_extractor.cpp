@@ -1,53 +1,46 @@
 #include "services/backup_extractor.h"
 
-#include "database/database_error.h"
+#include "database/backup_db.h"
 #include "util/background_job.h"
 #include "util/json_writer.h"
 #include "util/log.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <stdexcept>
 
 namespace velmora {
 
 namespace {
 
-BackupData readTable(QSqlDatabase& db, const QString& table, JobProgress* progress)
+BackupData readTable(const BackupDB& db, const QString& table, JobProgress* progress)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
-        throw DatabaseError::fromSql(query.lastError());
-    const QSqlRecord record = query.record();
-    const int count = record.count();
+    BackupDB::TableRows rows = db.rows(table);
+    const QStringList columns = rows.columns();
+    const int count = int(columns.size());
     QList<QByteArray> keys;
     keys.reserve(count);
-    for (int i = 0; i < count; ++i)
-        keys << JsonWriter::encodedKey(record.fieldName(i));
+    for (const QString& column : columns)
+        keys << JsonWriter::encodedKey(column);
 
     BackupData out;
     out.tableName = table;
     out.rowsJson.clear();
     JsonWriter w(&out.rowsJson);
     w.beginArray();
-    qint64 rows = 0;
-    while (query.next()) {
+    qint64 read = 0;
+    while (rows.next()) {
         w.beginObject();
         for (int i = 0; i < count; ++i) {
             w.rawKey(keys.at(i));
-            w.value(query.value(i));
+            w.value(rows.value(i));
         }
         w.endObject();
-        if (++rows % 2048 == 0 && progress)
+        if (++read % 2048 == 0 && progress)
             progress->done.fetch_add(2048);
     }
-    if (query.lastError().isValid())
-        throw DatabaseError::fromSql(query.lastError());
     w.endArray();
     if (progress)
-        progress->done.fetch_add(rows % 2048);
-    out.recordCount = rows;
+        progress->done.fetch_add(read % 2048);
+    out.recordCount = read;
     return out;
 }
 
@@ -72,16 +65,14 @@ const QStringList& BackupExtractor::tables()
     return names;
 }
 
-QList<BackupData> BackupExtractor::extractAllData(QSqlDatabase& db, JobProgress* progress)
+QList<BackupData> BackupExtractor::extractAllData(QSqlDatabase& connection, JobProgress* progress)
 {
-    QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+    const BackupDB db(connection);
+    db.beginRead();
     if (progress) {
         qint64 total = 0;
-        for (const QString& table : tables()) {
-            QSqlQuery count(db);
-            if (count.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) && count.next())
-                total += count.value(0).toLongLong();
-        }
+        for (const QString& table : tables())
+            total += db.rowCount(table);
         progress->total = total;
     }
     QList<BackupData> out;
@@ -93,7 +84,7 @@ QList<BackupData> BackupExtractor::extractAllData(QSqlDatabase& db, JobProgress*
                 QStringLiteral("Erreur lors de l'extraction de la table %1: %2").arg(table, QString::fromStdString(e.what())));
         }
     }
-    QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    db.endRead();
     return out;
 }
 

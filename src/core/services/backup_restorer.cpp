@@ -1,6 +1,8 @@
 #include "services/backup_restorer.h"
 
+#include "database/backup_db.h"
 #include "database/database_error.h"
+#include "database/sql.h"
 #include "models/record_support.h"
 #include "models/user.h"
 #include "services/backup_extractor.h"
@@ -10,11 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <unordered_map>
 
 namespace velmora {
 
@@ -71,64 +72,18 @@ QVariant bindable(const QJsonValue& v)
     }
 }
 
-QStringList localColumns(QSqlDatabase& db, const QString& table)
-{
-    QSqlQuery q(db);
-    QStringList names;
-    if (q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
-        while (q.next())
-            names << q.value(1).toString();
-    return names;
-}
-
-bool tableExists(QSqlDatabase& db, const QString& table)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?"));
-    q.addBindValue(table);
-    if (!q.exec())
-        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
-    return q.next();
-}
-
-void execOrFail(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery q(db);
-    if (!q.exec(statement))
-        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
-}
-
-// The indexes declared on the business tables by their own statements (not those that come with a
-// constraint), as name and statement: a bulk restore drops them and builds them again after the
-// rows are in, which is much faster than keeping them up to date row by row.
-QList<QPair<QString, QString>> declaredIndexes(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    const QStringList& tables = BackupRestorer::clearOrder();
-    q.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN (%1)")
-                  .arg(QStringList(tables.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    for (const QString& t : tables)
-        q.addBindValue(t);
-    if (!q.exec())
-        throw RestoreFailure { DatabaseError::messageOf(q.lastError()) };
-    QList<QPair<QString, QString>> out;
-    while (q.next())
-        out.append({ q.value(0).toString(), q.value(1).toString() });
-    return out;
-}
-
-void clearTables(QSqlDatabase& db)
+void clearTables(const BackupDB& db)
 {
     for (const QString& table : BackupRestorer::clearOrder()) {
-        if (!tableExists(db, table)) {
+        if (!db.tableExists(table)) {
             Log::raw(QStringLiteral("⚠️ Table %1 n'existe pas, ignorée").arg(table));
             continue;
         }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table))) {
-            const QString error = DatabaseError::messageOf(q.lastError());
-            Log::raw(QStringLiteral("❌ Erreur lors de la suppression de la table %1: %2").arg(table, error));
-            throw RestoreFailure { QStringLiteral("%1: %2").arg(table, error) };
+        try {
+            db.clearTable(table);
+        } catch (const DatabaseError& e) {
+            Log::raw(QStringLiteral("❌ Erreur lors de la suppression de la table %1: %2").arg(table, e.message()));
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(table, e.message()) };
         }
         Log::raw(QStringLiteral("✅ Table %1 vidée avec succès").arg(table));
     }
@@ -163,41 +118,27 @@ public:
 private:
     static int batchSize(const QStringList& columns) { return columns.isEmpty() ? 1 : std::max<int>(1, 500 / columns.size()); }
 
-    QSqlQuery& statement(const QStringList& columns, qsizetype rows)
+    sql::RowInsert& statement(const QStringList& columns, qsizetype rows)
     {
         const QString key = columns.join(QLatin1Char(',')) + QLatin1Char('#') + QString::number(rows);
         auto it = m_statements.find(key);
         if (it != m_statements.end())
-            return it.value();
-        QString text;
-        if (columns.isEmpty()) {
-            text = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_table);
-        } else {
-            QStringList quoted;
-            for (const QString& c : columns)
-                quoted << QLatin1Char('"') + c + QLatin1Char('"');
-            const QString marks
-                = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-            text = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3")
-                       .arg(m_table, quoted.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
+            return it->second;
+        try {
+            return m_statements.try_emplace(key, m_db, m_table, columns, rows).first->second;
+        } catch (const DatabaseError& e) {
+            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, e.message()) };
         }
-        QSqlQuery q(m_db);
-        if (!q.prepare(text))
-            throw RestoreFailure { QStringLiteral("%1: %2").arg(m_table, DatabaseError::messageOf(q.lastError())) };
-        return m_statements.insert(key, q).value();
     }
 
     bool exec(const QStringList& columns, const QList<QJsonObject>& rows, qsizetype from, qsizetype count, QString* error)
     {
-        QSqlQuery& q = statement(columns, count);
+        sql::RowInsert& q = statement(columns, count);
         int i = 0;
         for (qsizetype r = from; r < from + count; ++r)
             for (const QString& c : columns)
-                q.bindValue(i++, bindable(rows.at(r).value(c)));
-        if (q.exec())
-            return true;
-        *error = DatabaseError::messageOf(q.lastError());
-        return false;
+                q.bind(i++, bindable(rows.at(r).value(c)));
+        return q.exec(error);
     }
 
     void flush(const QStringList& columns, QList<QJsonObject>& rows, JobProgress* progress)
@@ -225,7 +166,7 @@ private:
 
     QSqlDatabase& m_db;
     QString m_table;
-    QHash<QString, QSqlQuery> m_statements;
+    std::unordered_map<QString, sql::RowInsert> m_statements;
 };
 
 } // namespace
@@ -270,7 +211,7 @@ std::optional<QString> BackupRestorer::check(QSqlDatabase& db, const QJsonObject
             return QStringLiteral("table non restaurable: « %1 »").arg(shown(table));
         if (!t.value().isArray())
             return QStringLiteral("les données de %1 ne sont pas une liste").arg(table);
-        const QStringList columnList = localColumns(db, table);
+        const QStringList columnList = BackupDB(db).columnNames(table);
         if (columnList.isEmpty())
             return QStringLiteral("la table %1 est absente de la base").arg(table);
         const QSet<QString> columns(columnList.begin(), columnList.end());
@@ -344,12 +285,15 @@ BackupRestorer::Outcome BackupRestorer::apply(
     if (progress)
         progress->total = rows;
 
-    QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        outcome.error = QStringLiteral("base de données occupée: %1").arg(DatabaseError::messageOf(begin.lastError()));
+    const BackupDB data(db);
+    try {
+        data.beginImmediate();
+    } catch (const DatabaseError& e) {
+        outcome.error = QStringLiteral("base de données occupée: %1").arg(e.message());
         return outcome;
     }
     bool copied = false;
+    std::optional<QString> failure;
     try {
         if (!safetyCopyPath.isEmpty()) {
             // No other connection can write while the lock is held and this one has not written
@@ -359,11 +303,12 @@ BackupRestorer::Outcome BackupRestorer::apply(
             copied = true;
         }
         Log::raw(QStringLiteral("🔄 Début de la transaction de restauration"));
-        const QList<QPair<QString, QString>> indexes = declaredIndexes(db);
+        // The indexes declared on the tables are dropped and built again once the rows are in,
+        // which is much faster than keeping them up to date row by row.
+        const QList<QPair<QString, QString>> indexes = data.declaredIndexes(clearOrder());
         for (const auto& index : indexes)
-            execOrFail(db,
-                QStringLiteral("DROP INDEX \"%1\"").arg(QString(index.first).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-        clearTables(db);
+            data.dropIndex(index.first);
+        clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
             Log::raw(QStringLiteral("🔄 Traitement de la table: %1").arg(t.key()));
@@ -375,15 +320,20 @@ BackupRestorer::Outcome BackupRestorer::apply(
             Log::raw(QStringLiteral("✅ Restauration terminée pour la table %1").arg(t.key()));
         }
         for (const auto& index : indexes)
-            execOrFail(db, index.second);
-        execOrFail(db, QStringLiteral("COMMIT"));
+            data.createIndex(index.second);
+        data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
-    } catch (const RestoreFailure& failure) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    } catch (const RestoreFailure& f) {
+        failure = f.text;
+    } catch (const DatabaseError& e) {
+        failure = e.message();
+    }
+    if (failure) {
+        data.rollback();
         if (copied)
             QFile::remove(safetyCopyPath);
         Log::raw(QStringLiteral("🔄 Restauration annulée, les données actuelles sont conservées"));
-        outcome.error = failure.text;
+        outcome.error = *failure;
         return outcome;
     }
     outcome.success = true;

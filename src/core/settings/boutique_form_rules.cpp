@@ -95,6 +95,8 @@ QList<ProfileRow> profileRows(const Boutique& b)
     return rows;
 }
 
+Boutique loadBoutique() { return BoutiqueDB().getBoutique(); }
+
 void saveBoutique(const Boutique& record, const std::optional<Boutique>& given)
 {
     if (given)

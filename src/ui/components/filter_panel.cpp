@@ -329,17 +329,6 @@ void FilterPanel::addSort(
 QString FilterPanel::sortKey() const { return m_sortKey; }
 bool FilterPanel::isAscending() const { return m_order && m_order->isAscending(); }
 
-void FilterPanel::setSort(const QString& key, bool ascending)
-{
-    m_quiet = true;
-    m_sortKey = key;
-    if (m_sortCombo)
-        m_sortCombo->setCurrentIndex(std::max(0, m_sortCombo->findData(key)));
-    if (m_order)
-        m_order->setAscending(ascending);
-    m_quiet = false;
-}
-
 void FilterPanel::setCount(const QString& text)
 {
     if (!m_count) {

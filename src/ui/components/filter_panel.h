@@ -110,7 +110,6 @@ public:
                 return sort;
         return fallback;
     }
-    void setSort(const QString& key, bool ascending); // reports nothing
 
     // The count on the status line, at its left or at its right.
     void setCount(const QString& text);

@@ -1,6 +1,6 @@
 #include "ui/components/management_screen.h"
 
-#include "database/database_error.h"
+#include "services/service_error.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/details_dialog.h"
 #include "ui/components/form_dialog.h"

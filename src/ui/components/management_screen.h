@@ -144,16 +144,6 @@ protected:
     // Runs a write for a form: the message the form shows (errorFormat with the error's text
     // for %1), empty on success.
     QString write(const std::function<void()>& action, const QString& errorFormat = QStringLiteral("Erreur: %1"));
-    // Creates the record (no id) or updates it through its data-access object, as write() does.
-    template <typename DB, typename Record> QString writeRecord(DB& db, const Record& record)
-    {
-        return write([&] {
-            if (record.id)
-                db.update(record);
-            else
-                db.create(record);
-        });
-    }
 
     // What the table shows without rows: none recorded, or none matching the filters (with a
     // button that puts the filters back).

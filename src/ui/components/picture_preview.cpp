@@ -66,12 +66,6 @@ void PicturePreview::setFit(Fit fit)
     update();
 }
 
-void PicturePreview::setPlaceholderIcon(const QString& icon)
-{
-    m_placeholderIcon = icon;
-    update();
-}
-
 void PicturePreview::setUnreadableIcon(const QString& icon)
 {
     m_unreadableIcon = icon;

@@ -56,12 +56,6 @@ ValueCard::ValueCard(const QString& label, const QColor& color, QWidget* parent)
 
 QString ValueCard::label() const { return m_label->text(); }
 
-void ValueCard::setLabel(const QString& label)
-{
-    m_label->setText(label);
-    setProperty("cardLabel", label);
-}
-
 QString ValueCard::value() const { return m_value->text(); }
 
 void ValueCard::setValue(const QString& value) { setValue(value, m_color); }

@@ -20,7 +20,6 @@ public:
     ValueCard(const QString& label, const QColor& color, QWidget* parent = nullptr);
 
     QString label() const;
-    void setLabel(const QString& label);
     QString value() const;
     QColor color() const { return m_color; }
     void setValue(const QString& value);

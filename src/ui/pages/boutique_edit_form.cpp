@@ -1,6 +1,6 @@
 #include "ui/pages/boutique_edit_form.h"
 
-#include "database/database_error.h"
+#include "services/service_error.h"
 #include "settings/boutique_form_rules.h"
 #include "ui/components/dialog_parts.h"
 #include "ui/components/dialogs.h"

@@ -1,5 +1,6 @@
 #include "ui/pages/categorie_management.h"
 
+#include "catalogue/catalogue_service.h"
 #include "ui/components/style.h"
 #include "ui/pages/categorie_form_dialog.h"
 #include "util/format.h"
@@ -35,7 +36,7 @@ CategorieManagement::CategorieManagement(QWidget* parent)
         QStringLiteral("Réinitialiser la recherche"));
 }
 
-void CategorieManagement::readData() { m_categories = m_db.getAllCategories(); }
+void CategorieManagement::readData() { m_categories = catalogue::loadCategories(); }
 
 void CategorieManagement::showData()
 {
@@ -72,9 +73,9 @@ void CategorieManagement::rowAction(int row, const QString& action)
 
 QString CategorieManagement::saveCategory(const Categorie& categorie)
 {
-    if (categorie.id)
-        return write([&] { m_db.update(categorie); }, QStringLiteral("Erreur lors de la modification de la catégorie: %1"));
-    return write([&] { m_db.create(categorie); }, QStringLiteral("Erreur lors de la création de la catégorie"));
+    return write([&] { catalogue::saveCategorie(categorie); },
+        categorie.id ? QStringLiteral("Erreur lors de la modification de la catégorie: %1")
+                     : QStringLiteral("Erreur lors de la création de la catégorie"));
 }
 
 void CategorieManagement::showCategoryDialog(const std::optional<Categorie>& categorie)
@@ -86,7 +87,7 @@ void CategorieManagement::showCategoryDialog(const std::optional<Categorie>& cat
 void CategorieManagement::deleteCategory(qint64 id)
 {
     deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cette catégorie ?"),
-        QStringLiteral("Catégorie supprimée avec succès"), [this, id] { m_db.remove(id); } });
+        QStringLiteral("Catégorie supprimée avec succès"), [id] { catalogue::removeCategorie(id); } });
 }
 
 } // namespace velmora::ui

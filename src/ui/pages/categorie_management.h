@@ -1,7 +1,6 @@
 #pragma once
 
 #include "catalogue/categorie_rules.h"
-#include "database/categorie_db.h"
 #include "ui/components/management_screen.h"
 
 #include <QList>
@@ -31,7 +30,6 @@ private:
     void deleteCategory(qint64 id);
     QString saveCategory(const Categorie& categorie);
 
-    CategorieDB m_db;
     QList<Categorie> m_categories;
     QList<Categorie> m_shown;
 };

@@ -1,9 +1,9 @@
 #include "ui/pages/client_management.h"
 
-#include "database/database_error.h"
-#include "database/produit_db.h"
-#include "database/vente_db.h"
+#include "catalogue/catalogue_service.h"
 #include "sales/client_account.h"
+#include "sales/sales_service.h"
+#include "services/service_error.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/pages/client_form_dialog.h"
@@ -55,7 +55,7 @@ ClientManagement::ClientManagement(QWidget* parent)
 
 void ClientManagement::readData()
 {
-    m_clients = m_db.getAllClients();
+    m_clients = sales::loadClients();
     m_rowsStale = true;
 }
 
@@ -137,12 +137,12 @@ void ClientManagement::deleteClient(qint64 id)
         return;
     }
     deleteConfirmed(
-        { QStringLiteral("Suppression"), sales::clientDeletionMessage(debt), QString(), [this, id] { m_db.remove(id); } });
+        { QStringLiteral("Suppression"), sales::clientDeletionMessage(debt), QString(), [id] { sales::removeClient(id); } });
 }
 
 void ClientManagement::showClientDialog(const std::optional<Client>& client)
 {
-    openForm(new ClientFormDialog(this, client, [this](const Client& c) { return writeRecord(m_db, c); }),
+    openForm(new ClientFormDialog(this, client, [this](const Client& c) { return write([&] { sales::saveClient(c); }); }),
         client ? QStringLiteral("Client modifié avec succès") : QStringLiteral("Client créé avec succès"));
 }
 
@@ -154,8 +154,8 @@ void ClientManagement::showInvoices(const Client& client)
     QList<Produit> produits;
     try {
         // The client's sales are the rows of the dialog, read by client rather than all of them.
-        ventes = VenteDB().getVentesByClientId(*client.id);
-        produits = ProduitDB().getAllProduits();
+        ventes = sales::loadVentesOfClient(*client.id);
+        produits = catalogue::loadProduits();
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement des factures: %1").arg(e.message()));
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);

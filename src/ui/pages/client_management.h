@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/client_db.h"
 #include "sales/client_rules.h"
 #include "ui/components/management_screen.h"
 
@@ -35,7 +34,6 @@ private:
     // The confirmation tells what the client still owes, read when it is asked.
     void deleteClient(qint64 id);
 
-    ClientDB m_db;
     QList<Client> m_clients;
     // The clients with their searched texts, in the order of the current sort.
     QList<sales::ClientRow> m_rows;

@@ -1,7 +1,7 @@
 #include "ui/pages/client_profile_management.h"
 
-#include "database/database_error.h"
 #include "documents/print_module.h"
+#include "services/service_error.h"
 #include "ui/components/data_table.h"
 #include "ui/components/dialog_parts.h"
 #include "ui/components/drop_down.h"

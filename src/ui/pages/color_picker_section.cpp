@@ -54,8 +54,6 @@ ColorPickerSection::ColorPickerSection(const QColor& color, QWidget* parent)
     setColor(color);
 }
 
-QString ColorPickerSection::hexText() const { return m_hex->text(); }
-
 void ColorPickerSection::setColor(const QColor& color)
 {
     m_color = color;

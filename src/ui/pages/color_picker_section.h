@@ -18,7 +18,6 @@ public:
 
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
-    QString hexText() const;
 
 signals:
     void pickRequested();

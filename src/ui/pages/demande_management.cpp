@@ -1,8 +1,11 @@
 #include "ui/pages/demande_management.h"
 
-#include "database/database_error.h"
+#include "catalogue/catalogue_service.h"
 #include "demandes/demande_approval.h"
 #include "demandes/demande_form.h"
+#include "demandes/demande_service.h"
+#include "sales/sales_service.h"
+#include "services/service_error.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/style.h"
@@ -112,9 +115,9 @@ DemandeManagement::DemandeManagement(QWidget* parent)
 
 void DemandeManagement::readData()
 {
-    QList<Demande> demandes = m_db.getAllDemandes();
-    QList<Client> clients = m_clientDb.getAllClients();
-    QList<Produit> produits = m_produitDb.getAllProduits();
+    QList<Demande> demandes = demandes::loadDemandes();
+    QList<Client> clients = sales::loadClients();
+    QList<Produit> produits = catalogue::loadProduits();
     m_clients = std::move(clients);
     m_produits = std::move(produits);
     m_names = demandes::ClientNames(m_clients);
@@ -190,8 +193,8 @@ void DemandeManagement::showDemandeDetails(const Demande& demande)
     QList<DemandeDetail> details;
     std::optional<Client> client;
     try {
-        details = m_db.getDetailsForDemande(*demande.id);
-        client = m_clientDb.getClientById(demande.clientId);
+        details = demandes::loadDemandeDetails(*demande.id);
+        client = sales::loadClient(demande.clientId);
     } catch (const DatabaseError& e) {
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
@@ -204,7 +207,7 @@ void DemandeManagement::showDemandeDialog(const std::optional<Demande>& demande)
     QList<DemandeDetail> details;
     if (demande && demande->id) {
         try {
-            details = m_db.getDetailsForDemande(*demande->id);
+            details = demandes::loadDemandeDetails(*demande->id);
         } catch (const DatabaseError& e) {
             Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
             return;
@@ -230,7 +233,7 @@ void DemandeManagement::changeStatut(const Demande& demande, const QString& stat
         if (approve)
             demandes::approveDemande(*demande.id, Clock::now());
         else
-            m_db.updateStatutDemande(*demande.id, statut);
+            demandes::setDemandeStatut(*demande.id, statut);
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur lors de la mise à jour: %1").arg(e.message()));
         loadData(); // what is stored now (another screen may have answered the request)
@@ -249,7 +252,7 @@ void DemandeManagement::deleteDemande(const Demande& demande)
         return;
     deleteConfirmed(
         { QStringLiteral("Confirmer la suppression"), QStringLiteral("Êtes-vous sûr de vouloir supprimer cette demande ?"),
-            QStringLiteral("Demande supprimée avec succès"), [this, id = *demande.id] { m_db.deleteDemande(id); } });
+            QStringLiteral("Demande supprimée avec succès"), [id = *demande.id] { demandes::deleteDemande(id); } });
 }
 
 } // namespace velmora::ui

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "database/client_db.h"
-#include "database/demande_db.h"
-#include "database/produit_db.h"
 #include "demandes/demande_rules.h"
+#include "models/contact.h"
+#include "models/demande.h"
+#include "models/produit.h"
 #include "ui/components/management_screen.h"
 
 #include <QColor>
@@ -42,9 +42,6 @@ private:
     demandes::DemandeFilter currentFilter() const;
     const Demande& shownDemande(int row) const { return m_rows.at(m_shown.at(row)).demande; }
 
-    DemandeDB m_db;
-    ClientDB m_clientDb;
-    ProduitDB m_produitDb;
     QList<Client> m_clients;
     QList<Produit> m_produits;
     demandes::ClientNames m_names;

@@ -1,5 +1,6 @@
 #include "ui/pages/depense_management.h"
 
+#include "depenses/depense_service.h"
 #include "documents/print_module.h"
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
@@ -78,7 +79,7 @@ DepenseManagement::DepenseManagement(QWidget* parent)
 
 void DepenseManagement::readData()
 {
-    m_rows = depenses::prepareDepenses(m_db.getAllDepenses());
+    m_rows = depenses::prepareDepenses(depenses::loadDepenses());
     m_order
         = depenses::depenseOrder(m_rows, depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
 }
@@ -161,14 +162,14 @@ void DepenseManagement::exporter(ExportService::Format format)
 
 void DepenseManagement::showDepenseDialog(const std::optional<Depense>& depense)
 {
-    openForm(new DepenseFormDialog(this, depense, [this](const Depense& d) { return writeRecord(m_db, d); }),
+    openForm(new DepenseFormDialog(this, depense, [this](const Depense& d) { return write([&] { depenses::saveDepense(d); }); }),
         depense ? QStringLiteral("Dépense modifiée avec succès") : QStringLiteral("Dépense ajoutée avec succès"));
 }
 
 void DepenseManagement::deleteDepense(qint64 id)
 {
     deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cette dépense ?"),
-        QStringLiteral("Dépense supprimée avec succès"), [this, id] { m_db.remove(id); } });
+        QStringLiteral("Dépense supprimée avec succès"), [id] { depenses::removeDepense(id); } });
 }
 
 } // namespace velmora::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/depense_db.h"
 #include "depenses/depense_rules.h"
 #include "services/export_service.h"
 #include "ui/components/management_screen.h"
@@ -40,7 +39,6 @@ private:
     void deleteDepense(qint64 id);
     depenses::DepenseFilter currentFilter() const;
 
-    DepenseDB m_db;
     QList<depenses::DepenseRow> m_rows;
     QList<int> m_order; // every row, in the current sort
     QList<int> m_shown;

@@ -1,5 +1,6 @@
 #include "ui/pages/fournisseur_management.h"
 
+#include "catalogue/catalogue_service.h"
 #include "ui/components/style.h"
 #include "ui/pages/fournisseur_details_dialog.h"
 #include "ui/pages/fournisseur_form_dialog.h"
@@ -47,7 +48,7 @@ FournisseurManagement::FournisseurManagement(QWidget* parent)
         { QStringLiteral("search"), QStringLiteral("Aucun fournisseur trouvé"), {} });
 }
 
-void FournisseurManagement::readData() { m_fournisseurs = m_db.getAllFournisseurs(); }
+void FournisseurManagement::readData() { m_fournisseurs = catalogue::loadFournisseurs(); }
 
 void FournisseurManagement::calculateStats()
 {
@@ -105,7 +106,10 @@ void FournisseurManagement::showFournisseurDetails(const Fournisseur& fournisseu
     openDetails(dialog);
 }
 
-QString FournisseurManagement::saveFournisseur(const Fournisseur& fournisseur) { return writeRecord(m_db, fournisseur); }
+QString FournisseurManagement::saveFournisseur(const Fournisseur& fournisseur)
+{
+    return write([&] { catalogue::saveFournisseur(fournisseur); });
+}
 
 void FournisseurManagement::showFournisseurDialog(const std::optional<Fournisseur>& fournisseur)
 {
@@ -119,7 +123,7 @@ void FournisseurManagement::deleteFournisseur(const Fournisseur& fournisseur)
         return;
     deleteConfirmed({ QStringLiteral("Confirmer la suppression"),
         QStringLiteral("Êtes-vous sûr de vouloir supprimer le fournisseur \"%1\" ?").arg(fournisseur.nom),
-        QStringLiteral("Fournisseur supprimé avec succès"), [this, id = *fournisseur.id] { m_db.remove(id); } });
+        QStringLiteral("Fournisseur supprimé avec succès"), [id = *fournisseur.id] { catalogue::removeFournisseur(id); } });
 }
 
 } // namespace velmora::ui

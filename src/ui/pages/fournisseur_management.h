@@ -1,7 +1,6 @@
 #pragma once
 
 #include "catalogue/fournisseur_rules.h"
-#include "database/fournisseur_db.h"
 #include "ui/components/management_screen.h"
 
 #include <QList>
@@ -34,7 +33,6 @@ private:
     void deleteFournisseur(const Fournisseur& fournisseur);
     QString saveFournisseur(const Fournisseur& fournisseur);
 
-    FournisseurDB m_db;
     QList<Fournisseur> m_fournisseurs;
     QList<Fournisseur> m_shown;
     catalogue::FournisseurFigures m_figures;

@@ -3,6 +3,7 @@
 #include "auth/auth_provider.h"
 #include "auth/auth_service.h"
 #include "models/user.h"
+#include "services/service_error.h"
 #include "ui/components/icons.h"
 #include "ui/components/my_card.h"
 #include "ui/components/scale_label.h"

@@ -1,5 +1,6 @@
 #include "ui/pages/paiement_management.h"
 
+#include "sales/sales_service.h"
 #include "ui/components/style.h"
 #include "ui/pages/paiement_details_dialog.h"
 #include "ui/pages/paiement_form_dialog.h"
@@ -64,9 +65,9 @@ PaiementManagement::PaiementManagement(QWidget* parent)
 
 void PaiementManagement::readData()
 {
-    QList<Payment> payments = m_paymentDb.getAllPayments();
-    QList<Vente> ventes = m_venteDb.getAllVentes();
-    const QList<Client> clients = m_clientDb.getAllClients();
+    QList<Payment> payments = sales::loadPayments();
+    QList<Vente> ventes = sales::loadVentes();
+    const QList<Client> clients = sales::loadClients();
     m_register.setData(std::move(payments), std::move(ventes), clients);
     QList<Choice> choices { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } };
     for (const Client& c : clients)
@@ -173,20 +174,13 @@ void PaiementManagement::deletePayment(const Payment& payment)
     if (!payment.id)
         return;
     deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer ce paiement ?"),
-        QStringLiteral("Paiement supprimé avec succès"), [this, id = *payment.id] { m_paymentDb.remove(id); } });
+        QStringLiteral("Paiement supprimé avec succès"), [id = *payment.id] { sales::removePayment(id); } });
 }
 
 void PaiementManagement::showPaymentDialog(const std::optional<Payment>& payment)
 {
     auto* dialog = new PaiementFormDialog(this, m_register, payment, [this](const Payment& p) {
-        return write(
-            [&] {
-                if (p.id)
-                    m_paymentDb.update(p);
-                else
-                    m_paymentDb.create(p);
-            },
-            QStringLiteral("Erreur lors de l'opération: %1"));
+        return write([&] { sales::savePayment(p); }, QStringLiteral("Erreur lors de l'opération: %1"));
     });
     openForm(dialog, payment ? QStringLiteral("Paiement modifié avec succès") : QStringLiteral("Paiement ajouté avec succès"));
 }

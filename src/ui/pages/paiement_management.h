@@ -1,8 +1,5 @@
 #pragma once
 
-#include "database/client_db.h"
-#include "database/payment_db.h"
-#include "database/vente_db.h"
 #include "sales/payment_register.h"
 #include "ui/components/management_screen.h"
 
@@ -39,9 +36,6 @@ private:
     void showPaymentDialog(const std::optional<Payment>& payment);
     void deletePayment(const Payment& payment);
 
-    PaymentDB m_paymentDb;
-    VenteDB m_venteDb;
-    ClientDB m_clientDb;
     sales::PaymentRegister m_register;
     QList<int> m_shown;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/produit_management.h"
 
+#include "catalogue/catalogue_service.h"
 #include "ui/components/style.h"
 #include "ui/pages/produit_details_dialog.h"
 #include "ui/pages/produit_form_dialog.h"
@@ -77,8 +78,8 @@ ProduitManagement::ProduitManagement(QWidget* parent)
 
 void ProduitManagement::readData()
 {
-    QList<Produit> produits = m_produitDb.getAllProduits();
-    QList<Categorie> categories = m_categorieDb.getAllCategories();
+    QList<Produit> produits = catalogue::loadProduits();
+    QList<Categorie> categories = catalogue::loadCategories();
     m_produits = std::move(produits);
     m_categories = std::move(categories);
     m_rows = catalogue::prepareProduits(m_produits, m_categories);
@@ -158,7 +159,10 @@ void ProduitManagement::showProduitDetails(const Produit& produit)
     openDetails(dialog);
 }
 
-QString ProduitManagement::saveProduit(const Produit& produit) { return writeRecord(m_produitDb, produit); }
+QString ProduitManagement::saveProduit(const Produit& produit)
+{
+    return write([&] { catalogue::saveProduit(produit); });
+}
 
 void ProduitManagement::showProduitDialog(const std::optional<Produit>& produit)
 {
@@ -169,7 +173,7 @@ void ProduitManagement::showProduitDialog(const std::optional<Produit>& produit)
 void ProduitManagement::deleteProduit(qint64 id)
 {
     deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer ce produit ?"),
-        QStringLiteral("Produit supprimé avec succès"), [this, id] { m_produitDb.remove(id); } });
+        QStringLiteral("Produit supprimé avec succès"), [id] { catalogue::removeProduit(id); } });
 }
 
 } // namespace velmora::ui

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/produit_rules.h"
-#include "database/categorie_db.h"
-#include "database/produit_db.h"
+#include "models/categorie.h"
+#include "models/produit.h"
 #include "ui/components/management_screen.h"
 #include "ui/pages/produit_image.h"
 
@@ -37,8 +37,6 @@ private:
     void deleteProduit(qint64 id);
     QString saveProduit(const Produit& produit);
 
-    ProduitDB m_produitDb;
-    CategorieDB m_categorieDb;
     QList<Produit> m_produits;
     QList<Categorie> m_categories;
     QList<catalogue::ProduitRow> m_rows; // sorted by name

@@ -1,6 +1,7 @@
 #include "ui/pages/settings_export_tab.h"
 
 #include "services/export_job.h"
+#include "services/service_error.h"
 #include "ui/components/data_table.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/drop_down.h"

@@ -1,6 +1,6 @@
 #include "ui/pages/settings_page.h"
 
-#include "database/database_error.h"
+#include "services/service_error.h"
 #include "settings/boutique_form_rules.h"
 #include "settings/boutique_images.h"
 #include "ui/components/custom_dialog.h"
@@ -224,7 +224,7 @@ void SettingsPage::loadBoutique()
     m_loading = true;
     m_profileStack->setCurrentWidget(m_profileLoading);
     try {
-        m_boutique = m_db.getBoutique();
+        m_boutique = settings::loadBoutique();
         m_loadError.clear();
     } catch (const DatabaseError& e) {
         m_boutique.reset();

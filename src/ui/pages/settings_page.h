@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/boutique_db.h"
 #include "models/boutique.h"
 
 #include <QWidget>
@@ -49,7 +48,6 @@ private:
     QWidget* buildBoutiqueInfoTile(const QString& icon, const QString& caption, const QString& value);
     void showBoutique();
 
-    BoutiqueDB m_db;
     std::optional<Boutique> m_boutique;
     QString m_loadError;
     bool m_loading = false;

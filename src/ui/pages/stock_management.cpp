@@ -1,5 +1,6 @@
 #include "ui/pages/stock_management.h"
 
+#include "catalogue/catalogue_service.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/style.h"
 #include "ui/pages/spending_figures.h"
@@ -72,9 +73,9 @@ StockManagement::StockManagement(QWidget* parent)
 
 void StockManagement::readData()
 {
-    QList<Stock> stocks = m_stockDb.getAllStocks();
-    QList<Produit> produits = m_produitDb.getAllProduits();
-    QList<Fournisseur> fournisseurs = m_fournisseurDb.getAllFournisseurs();
+    QList<Stock> stocks = catalogue::loadStocks();
+    QList<Produit> produits = catalogue::loadProduits();
+    QList<Fournisseur> fournisseurs = catalogue::loadFournisseurs();
     m_produits = std::move(produits);
     m_fournisseurs = std::move(fournisseurs);
     m_rows = catalogue::prepareStocks(stocks, catalogue::StockLookups(m_produits, m_fournisseurs));
@@ -151,7 +152,10 @@ void StockManagement::rowAction(int row, const QString& action)
         deleteStock(*s.id);
 }
 
-QString StockManagement::saveStock(const Stock& stock) { return writeRecord(m_stockDb, stock); }
+QString StockManagement::saveStock(const Stock& stock)
+{
+    return write([&] { catalogue::saveStock(stock); });
+}
 
 void StockManagement::showStockDialog(const std::optional<Stock>& stock)
 {
@@ -162,7 +166,7 @@ void StockManagement::showStockDialog(const std::optional<Stock>& stock)
 void StockManagement::deleteStock(qint64 id)
 {
     deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer cette entrée de stock ?"),
-        QStringLiteral("Entrée de stock supprimée avec succès"), [this, id] { m_stockDb.remove(id); } });
+        QStringLiteral("Entrée de stock supprimée avec succès"), [id] { catalogue::removeStock(id); } });
 }
 
 } // namespace velmora::ui

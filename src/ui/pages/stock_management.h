@@ -1,9 +1,9 @@
 #pragma once
 
 #include "catalogue/stock_rules.h"
-#include "database/fournisseur_db.h"
-#include "database/produit_db.h"
-#include "database/stock_db.h"
+#include "models/contact.h"
+#include "models/produit.h"
+#include "models/stock.h"
 #include "ui/components/management_screen.h"
 
 #include <QList>
@@ -39,9 +39,6 @@ private:
     QString saveStock(const Stock& stock);
     catalogue::StockFilter currentFilter() const;
 
-    StockDB m_stockDb;
-    ProduitDB m_produitDb;
-    FournisseurDB m_fournisseurDb;
     QList<Produit> m_produits;
     QList<Fournisseur> m_fournisseurs;
     QList<catalogue::StockRow> m_rows;

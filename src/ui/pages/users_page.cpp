@@ -10,6 +10,7 @@
 #include "ui/components/toast.h"
 #include "ui/pages/user_details_dialog.h"
 #include "ui/pages/user_form_dialog.h"
+#include "users/user_service.h"
 #include "util/clock.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -166,6 +167,8 @@ void UsersPage::rowAction(int row, const QString& action)
             { QLatin1String("delete"), [&] { deleteUser(u); } } });
 }
 
+void UsersPage::readData() { m_users = users::loadUsers(); }
+
 void UsersPage::showUserDetails(const User& user)
 {
     auto* dialog = new UserDetailsDialog(this, user, users::rowActions(user).edit);
@@ -176,7 +179,7 @@ void UsersPage::showUserDetails(const User& user)
 
 QString UsersPage::saveUser(const User& user)
 {
-    const QString error = writeRecord(m_db, user);
+    const QString error = write([&] { users::saveUser(user); });
     // Editing one's own account: the session follows the new name, password or role at once.
     if (error.isEmpty() && m_auth)
         m_auth->accountSaved(user);
@@ -208,7 +211,7 @@ void UsersPage::deleteUser(const User& user)
         return;
     deleteConfirmed({ QStringLiteral("Confirmer la suppression"),
         QStringLiteral("Êtes-vous sûr de vouloir supprimer l'utilisateur \"%1\" ?").arg(user.username),
-        QStringLiteral("Utilisateur supprimé avec succès"), [this, id = *user.id] { m_db.remove(id); } });
+        QStringLiteral("Utilisateur supprimé avec succès"), [id = *user.id] { users::removeUser(id); } });
 }
 
 void UsersPage::printUsers()

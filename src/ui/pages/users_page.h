@@ -1,6 +1,5 @@
 #pragma once
 
-#include "database/user_db.h"
 #include "ui/components/management_screen.h"
 #include "users/user_rules.h"
 
@@ -34,7 +33,7 @@ public:
     void printUsers();
 
 protected:
-    void readData() override { m_users = m_db.getAllUsers(); }
+    void readData() override;
     void showData() override;
     void rowAction(int row, const QString& action) override;
     void addRequested() override { showUserDialog(std::nullopt); }
@@ -45,7 +44,6 @@ private:
     QString saveUser(const User& user);
 
     QPointer<AuthProvider> m_auth;
-    UserDB m_db;
     QList<User> m_users;
     QList<User> m_shown;
     QList<users::UserActions> m_actions; // per shown row

@@ -1,8 +1,10 @@
 #include "ui/pages/vente_comptoire_page.h"
 
-#include "database/database_error.h"
+#include "catalogue/catalogue_service.h"
 #include "sales/counter_sale.h"
+#include "sales/sales_service.h"
 #include "sales/vente_recording.h"
+#include "services/service_error.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/data_table.h"
@@ -278,8 +280,8 @@ void VenteComptoirePage::loadData()
     if (m_clients.isEmpty() && m_produits.isEmpty())
         m_stack->setCurrentIndex(0);
     try {
-        QList<Client> clients = m_clientDb.getAllClients();
-        QList<Produit> produits = m_produitDb.getAllProduits();
+        QList<Client> clients = sales::loadClients();
+        QList<Produit> produits = catalogue::loadProduits();
         m_clients = std::move(clients);
         m_produits = std::move(produits);
         QStringList labels;

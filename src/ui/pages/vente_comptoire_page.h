@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/client_db.h"
-#include "database/produit_db.h"
+#include "models/contact.h"
+#include "models/produit.h"
 #include "sales/cart.h"
 #include "sales/counter_sale.h"
 
@@ -94,8 +94,6 @@ private:
     void showCart();
     void layoutEntry();
 
-    ClientDB m_clientDb;
-    ProduitDB m_produitDb;
     QList<Client> m_clients;
     QList<Produit> m_produits;
     std::optional<QDate> m_pickedDay; // another day than today, picked by the cashier

@@ -1,8 +1,8 @@
 #include "ui/pages/vente_editor_dialog.h"
 
-#include "database/client_db.h"
-#include "database/database_error.h"
 #include "sales/client_rules.h"
+#include "sales/sales_service.h"
+#include "services/service_error.h"
 #include "ui/components/dialog_parts.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
@@ -173,7 +173,7 @@ void VenteEditorDialog::showNewClientDialog()
         this, std::nullopt,
         [created](const Client& c) {
             try {
-                const qint64 id = ClientDB().create(c);
+                const qint64 id = sales::createClient(c);
                 *created = c;
                 created->id = id;
                 return QString();

@@ -1,6 +1,8 @@
 #include "ui/pages/vente_management.h"
 
-#include "database/database_error.h"
+#include "catalogue/catalogue_service.h"
+#include "sales/sales_service.h"
+#include "services/service_error.h"
 #include "ui/components/date_button.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
@@ -105,10 +107,10 @@ VenteManagement::VenteManagement(QWidget* parent)
 
 void VenteManagement::readData()
 {
-    QList<Vente> ventes = m_venteDb.getAllVentes();
-    sales::PaidAmounts paid = m_paymentDb.getPaidAmountsByVente();
-    const QList<Client> clients = m_clientDb.getAllClients();
-    m_produits = m_produitDb.getAllProduits();
+    QList<Vente> ventes = sales::loadVentes();
+    sales::PaidAmounts paid = sales::loadPaidAmounts();
+    const QList<Client> clients = sales::loadClients();
+    m_produits = catalogue::loadProduits();
     m_register.setData(std::move(ventes), std::move(paid), clients);
 
     QList<Choice> choices { { QStringLiteral("Tous les clients"), QVariant() } };
@@ -245,7 +247,7 @@ void VenteManagement::rowAction(int row, const QString& action)
         const auto it = paid.constFind(*v.id);
         deleteConfirmed({ QStringLiteral("Suppression"),
             sales::venteDeletionMessage(it == paid.constEnd() ? std::nullopt : std::optional<double>(*it)), QString(),
-            [this, id = *v.id] { m_venteDb.deleteVente(id); } });
+            [id = *v.id] { sales::deleteVente(id); } });
     }
 }
 
@@ -257,7 +259,7 @@ void VenteManagement::showDetails(int index)
     QList<VenteDetail> details;
     try {
         if (v.id)
-            details = m_venteDb.getDetailsForVente(*v.id);
+            details = sales::loadVenteDetails(*v.id);
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
@@ -275,13 +277,13 @@ void VenteManagement::showVenteDialog(std::optional<int> index)
     VenteEditorDialog::Context data;
     data.clients = m_register.clients();
     data.produits = m_produits;
-    data.reloadClients = [this] { return m_clientDb.getAllClients(); };
+    data.reloadClients = [] { return sales::loadClients(); };
     if (index) {
         vente = m_register.vente(*index);
         data.paid = m_register.paid(*index);
         try {
             if (vente->id)
-                details = m_venteDb.getDetailsForVente(*vente->id);
+                details = sales::loadVenteDetails(*vente->id);
         } catch (const DatabaseError& e) {
             Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
             Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "database/client_db.h"
-#include "database/payment_db.h"
-#include "database/produit_db.h"
-#include "database/vente_db.h"
+#include "models/produit.h"
 #include "sales/vente_register.h"
 #include "ui/components/management_screen.h"
 
@@ -39,10 +36,6 @@ private:
     void showDetails(int index);
     void showVenteDialog(std::optional<int> index);
 
-    VenteDB m_venteDb;
-    ClientDB m_clientDb;
-    ProduitDB m_produitDb;
-    PaymentDB m_paymentDb;
     sales::VenteRegister m_register;
     QList<Produit> m_produits;
     QList<int> m_shown; // every sale passing the filters, sorted

@@ -1,6 +1,7 @@
 #include "ui/print/print_service.h"
 
 #include "documents/print_module.h"
+#include "services/service_error.h"
 #include "ui/components/toast.h"
 #include "util/error.h"
 #include "util/log.h"

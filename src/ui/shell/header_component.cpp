@@ -1,12 +1,12 @@
 #include "ui/shell/header_component.h"
 
 #include "auth/auth_provider.h"
-#include "database/boutique_db.h"
-#include "database/database_error.h"
+#include "services/service_error.h"
 #include "services/update_error.h"
 #include "services/update_info.h"
 #include "services/update_progress.h"
 #include "services/update_service.h"
+#include "settings/boutique_form_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
@@ -160,7 +160,7 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
     refreshUser(fallbackName);
 
     try {
-        BoutiqueDB().getBoutique();
+        settings::loadBoutique();
     } catch (const DatabaseError& e) {
         Log::error(QStringLiteral("Header"), QStringLiteral("Erreur lors du chargement de la boutique: %1").arg(e.message()));
     }

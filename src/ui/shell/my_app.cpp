@@ -2,11 +2,9 @@
 
 #include "auth/auth_provider.h"
 #include "auth/startup.h"
-#include "database/database_error.h"
-#include "sales/vente_provider.h"
+#include "services/service_error.h"
 #include "ui/components/style.h"
 #include "ui/shell/auth_wrapper.h"
-#include "util/log.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,19 +29,6 @@ MyApp::~MyApp()
 {
     // The screens observe the session state: they go first.
     delete takeCentralWidget();
-}
-
-sales::VenteProvider& MyApp::venteProvider()
-{
-    if (!m_ventes) {
-        m_ventes = std::make_unique<sales::VenteProvider>();
-        try {
-            m_ventes->loadVentes();
-        } catch (const DatabaseError& e) {
-            Log::error(QStringLiteral("VenteProvider"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
-        }
-    }
-    return *m_ventes;
 }
 
 void MyApp::initializeSession()

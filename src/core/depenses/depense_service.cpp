@@ -1,0 +1,12 @@
+#include "depenses/depense_service.h"
+
+#include "database/depense_db.h"
+#include "database/save_record.h"
+
+namespace velmora::depenses {
+
+QList<Depense> loadDepenses() { return DepenseDB().getAllDepenses(); }
+void saveDepense(const Depense& depense) { saveRecord<DepenseDB>(depense); }
+void removeDepense(qint64 id) { DepenseDB().remove(id); }
+
+} // namespace velmora::depenses

@@ -1,10 +1,10 @@
 #include "catalogue/catalogue_service.h"
 
-#include "database/categorie_db.h"
-#include "database/fournisseur_db.h"
-#include "database/produit_db.h"
+#include "catalogue/categorie_db.h"
+#include "catalogue/fournisseur_db.h"
+#include "catalogue/produit_db.h"
+#include "catalogue/stock_db.h"
 #include "database/save_record.h"
-#include "database/stock_db.h"
 
 namespace velmora::catalogue {
 

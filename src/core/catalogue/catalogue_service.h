@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/categorie.h"
-#include "models/contact.h"
-#include "models/produit.h"
-#include "models/stock.h"
+#include "catalogue/categorie.h"
+#include "catalogue/produit.h"
+#include "catalogue/stock.h"
+#include "records/contact.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "catalogue/fournisseur_rules.h"
 
-#include "catalogue/text_search.h"
+#include "util/text_search.h"
 
 #include <QRegularExpression>
 

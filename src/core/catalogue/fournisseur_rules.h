@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/contact.h"
-#include "models/contact_form.h"
+#include "records/contact.h"
+#include "records/contact_form.h"
 #include "util/activity.h"
 #include "util/clock.h"
 

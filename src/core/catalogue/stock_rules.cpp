@@ -1,8 +1,8 @@
 #include "catalogue/stock_rules.h"
 
-#include "catalogue/list_rules.h"
-#include "catalogue/text_search.h"
 #include "util/format.h"
+#include "util/list_rules.h"
+#include "util/text_search.h"
 
 #include <QtNumeric>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/contact.h"
+#include "records/contact.h"
 
 #include <QList>
 #include <QSqlDatabase>

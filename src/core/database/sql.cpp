@@ -2,7 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/database_service.h"
-#include "models/record_support.h"
+#include "records/record_support.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

@@ -1,9 +1,9 @@
 #include "devtools/demo_generator.h"
 
-#include "database/boutique_db.h"
 #include "database/database_service.h"
 #include "database/sql.h"
-#include "models/record_support.h"
+#include "records/record_support.h"
+#include "settings/boutique_db.h"
 #include "util/clock.h"
 #include "util/settings.h"
 

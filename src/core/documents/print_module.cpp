@@ -1,8 +1,8 @@
 #include "documents/print_module.h"
 
-#include "database/boutique_db.h"
-#include "database/payment_db.h"
-#include "database/vente_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
+#include "settings/boutique_db.h"
 
 #include <stdexcept>
 

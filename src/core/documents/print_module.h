@@ -1,15 +1,15 @@
 #pragma once
 
+#include "catalogue/produit.h"
 #include "documents/document.h"
 #include "documents/liste_depenses.h"
 #include "documents/statistiques_data.h"
-#include "models/boutique.h"
-#include "models/contact.h"
-#include "models/demande.h"
-#include "models/payment.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "records/contact.h"
 #include "reporting/rentabilite.h"
+#include "requests/demande.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
+#include "settings/boutique.h"
 
 #include <QByteArray>
 #include <QHash>

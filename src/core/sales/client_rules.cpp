@@ -1,6 +1,6 @@
 #include "sales/client_rules.h"
 
-#include "models/user.h"
+#include "accounts/user.h"
 #include "util/format.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/contact.h"
-#include "models/contact_form.h"
-#include "models/vente.h"
+#include "records/contact.h"
+#include "records/contact_form.h"
 #include "sales/balance.h"
+#include "sales/vente.h"
 #include "util/clock.h"
+#include "util/text_search.h"
 
 #include <QDateTime>
 #include <QList>

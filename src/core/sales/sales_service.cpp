@@ -1,9 +1,9 @@
 #include "sales/sales_service.h"
 
-#include "database/client_db.h"
-#include "database/payment_db.h"
 #include "database/save_record.h"
-#include "database/vente_db.h"
+#include "sales/client_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 
 namespace velmora::sales {
 

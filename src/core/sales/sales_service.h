@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/contact.h"
-#include "models/payment.h"
-#include "models/vente.h"
+#include "records/contact.h"
 #include "sales/balance.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
 
 #include <QList>
 

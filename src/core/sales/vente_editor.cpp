@@ -2,8 +2,8 @@
 
 #include "database/database_error.h"
 #include "database/database_service.h"
-#include "database/payment_db.h"
-#include "database/vente_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 #include "util/format.h"
 
 namespace velmora::sales {

@@ -1,6 +1,6 @@
 #include "settings/boutique_form_rules.h"
 
-#include "database/boutique_db.h"
+#include "settings/boutique_db.h"
 #include "util/colors.h"
 #include "util/format.h"
 

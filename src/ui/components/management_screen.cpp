@@ -1,6 +1,5 @@
 #include "ui/components/management_screen.h"
 
-#include "services/service_error.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/details_dialog.h"
 #include "ui/components/form_dialog.h"
@@ -12,6 +11,7 @@
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "util/log.h"
+#include "util/service_error.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

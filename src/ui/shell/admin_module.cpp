@@ -1,14 +1,14 @@
 #include "ui/shell/admin_module.h"
 
-#include "auth/auth_provider.h"
+#include "accounts/auth_provider.h"
+#include "accounts/profile_rules.h"
+#include "accounts/user_rules.h"
 #include "ui/components/management_screen.h"
 #include "ui/components/style.h"
 #include "ui/shell/header_component.h"
 #include "ui/shell/initial_password_banner.h"
 #include "ui/shell/screens.h"
 #include "ui/shell/sidebar_component.h"
-#include "users/profile_rules.h"
-#include "users/user_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ui/shell/auth_wrapper.h"
 
-#include "auth/auth_provider.h"
+#include "accounts/auth_provider.h"
+#include "ui/accounts/login_page.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
-#include "ui/pages/login_page.h"
 #include "ui/shell/loading_screen.h"
 #include "ui/shell/main_module.h"
 

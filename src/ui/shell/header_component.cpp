@@ -1,19 +1,19 @@
 #include "ui/shell/header_component.h"
 
-#include "auth/auth_provider.h"
-#include "services/service_error.h"
-#include "services/update_error.h"
-#include "services/update_info.h"
-#include "services/update_progress.h"
-#include "services/update_service.h"
+#include "accounts/auth_provider.h"
 #include "settings/boutique_form_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/shell/screens.h"
-#include "ui/shell/update_progress_dialog.h"
+#include "ui/updates/update_progress_dialog.h"
+#include "updates/update_error.h"
+#include "updates/update_info.h"
+#include "updates/update_progress.h"
+#include "updates/update_service.h"
 #include "util/log.h"
+#include "util/service_error.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/shell/my_app.h"
 
-#include "auth/auth_provider.h"
-#include "auth/startup.h"
-#include "services/service_error.h"
+#include "accounts/auth_provider.h"
+#include "shell/startup.h"
 #include "ui/components/style.h"
 #include "ui/shell/auth_wrapper.h"
+#include "util/service_error.h"
 
 #include <QApplication>
 #include <QMessageBox>

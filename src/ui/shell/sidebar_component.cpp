@@ -1,10 +1,10 @@
 #include "ui/shell/sidebar_component.h"
 
+#include "accounts/user_rules.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/icons.h"
 #include "ui/components/round_icon.h"
 #include "ui/components/style.h"
-#include "users/user_rules.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

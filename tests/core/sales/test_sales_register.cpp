@@ -1,10 +1,10 @@
-#include "../ui/sales_gui.h"
 #include "sales/payment_db.h"
 #include "sales/payment_register.h"
 #include "sales/vente_db.h"
 #include "sales/vente_register.h"
 #include "support/exact.h"
 #include "support/test_env.h"
+#include "ui/sales/sales_gui.h"
 #include "util/clock.h"
 #include "util/format.h"
 

@@ -1,4 +1,3 @@
-#include "../ui/sales_gui.h"
 #include "catalogue/produit_db.h"
 #include "database/database_error.h"
 #include "sales/counter_sale.h"
@@ -9,6 +8,7 @@
 #include "support/db_probe.h"
 #include "support/exact.h"
 #include "support/test_env.h"
+#include "ui/sales/sales_gui.h"
 #include "util/clock.h"
 
 #include <QTest>

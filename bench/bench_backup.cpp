@@ -2,12 +2,12 @@
 // encoding versus ".dump", and a full restore (decoding the body, copying the file aside,
 // emptying and refilling the tables) versus reading that dump back into a new file.
 // Needs the sqlite3 program. Run in a Release build; --db PATH runs it on a copy of a real shop.
+#include "backups/backup.h"
+#include "backups/backup_extractor.h"
+#include "backups/backup_restorer.h"
 #include "database/database_service.h"
 #include "database/scoped_connection.h"
-#include "models/backup.h"
 #include "reference_shop.h"
-#include "services/backup_extractor.h"
-#include "services/backup_restorer.h"
 #include "util/json_writer.h"
 #include "util/log.h"
 

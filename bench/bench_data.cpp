@@ -5,16 +5,16 @@
 // never change it. Run in a Release build.
 #include "reference_shop.h"
 
+#include "catalogue/produit_db.h"
+#include "catalogue/stock_db.h"
 #include "database/database_service.h"
-#include "database/demande_db.h"
-#include "database/depense_db.h"
-#include "database/payment_db.h"
-#include "database/produit_db.h"
 #include "database/sql.h"
-#include "database/stock_db.h"
-#include "database/vente_db.h"
-#include "depenses/depense_rules.h"
+#include "expenses/depense_db.h"
+#include "expenses/depense_rules.h"
 #include "reporting/dashboard_figures.h"
+#include "requests/demande_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 #include "util/clock.h"
 #include "util/log.h"
 

@@ -4,13 +4,13 @@
 // five lines, and approving a request of five lines into a sale. Release build.
 #include "reference_shop.h"
 
-#include "database/demande_db.h"
-#include "database/produit_db.h"
+#include "catalogue/produit_db.h"
 #include "database/sql.h"
-#include "demandes/demande_approval.h"
+#include "requests/demande_approval.h"
+#include "requests/demande_db.h"
 #include "ui/components/searchable_field.h"
-#include "ui/pages/demande_form_dialog.h"
-#include "ui/pages/demande_management.h"
+#include "ui/requests/demande_form_dialog.h"
+#include "ui/requests/demande_management.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
 #include "util/log.h"

@@ -2,14 +2,14 @@
 // With --db PATH, the invoices of that shop's latest sale and of its sale with the most lines,
 // under its own profile, are timed too, on a copy of the file.
 #include "bench_shop.h"
-#include "database/boutique_db.h"
-#include "database/client_db.h"
-#include "database/payment_db.h"
-#include "database/produit_db.h"
+#include "catalogue/produit_db.h"
 #include "database/query_row.h"
 #include "database/sql.h"
-#include "database/vente_db.h"
 #include "documents/print_module.h"
+#include "sales/client_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
+#include "settings/boutique_db.h"
 #include "util/log.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 //   velmora-bench-export --benchmark_filter=Csv
 // Run in a Release build.
 #include "database/database_service.h"
-#include "services/export_service.h"
+#include "documents/export_service.h"
 #include "util/log.h"
 
 #include "reference_shop.h"

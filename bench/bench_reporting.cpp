@@ -4,10 +4,10 @@
 #include "reference_shop.h"
 
 #include "database/database_service.h"
-#include "database/montants_db.h"
-#include "database/payment_db.h"
+#include "reporting/montants_db.h"
 #include "reporting/rentabilite_analyse.h"
 #include "reporting/statistiques.h"
+#include "sales/payment_db.h"
 #include "util/clock.h"
 #include "util/log.h"
 

@@ -3,15 +3,15 @@
 // first paint) and one keystroke in their search fields (filter, list, repaint). Release build.
 #include "reference_shop.h"
 
-#include "database/client_db.h"
+#include "catalogue/produit_db.h"
 #include "database/database_service.h"
-#include "database/produit_db.h"
 #include "database/sql.h"
+#include "sales/client_db.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/searchable_field.h"
-#include "ui/pages/client_management.h"
-#include "ui/pages/client_profile_management.h"
-#include "ui/pages/vente_comptoire_page.h"
+#include "ui/sales/client_management.h"
+#include "ui/sales/client_profile_management.h"
+#include "ui/sales/vente_comptoire_page.h"
 #include "ui/ui_setup.h"
 #include "util/log.h"
 

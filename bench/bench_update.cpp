@@ -1,6 +1,6 @@
 // The update's digest check on an installer-sized file: the whole check, and one slice (what
 // the event loop waits for at most between two repaints of the progress dialog).
-#include "services/update_service.h"
+#include "updates/update_service.h"
 #include "util/log.h"
 
 #include <QCoreApplication>

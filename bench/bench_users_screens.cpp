@@ -4,12 +4,12 @@
 // Release build (offscreen by default).
 #include "reference_shop.h"
 
-#include "auth/auth_provider.h"
+#include "accounts/auth_provider.h"
+#include "accounts/user_db.h"
 #include "database/database_service.h"
-#include "database/user_db.h"
+#include "ui/accounts/profile_page.h"
+#include "ui/accounts/users_page.h"
 #include "ui/components/searchable_field.h"
-#include "ui/pages/profile_page.h"
-#include "ui/pages/users_page.h"
 #include "ui/shell/my_app.h"
 #include "ui/ui_setup.h"
 #include "util/log.h"

@@ -1,6 +1,6 @@
 #include "ui/ui_setup.h"
 
-#include "ui/print/print_service.h"
+#include "ui/documents/print_service.h"
 
 #include <QApplication>
 #include <QFontDatabase>

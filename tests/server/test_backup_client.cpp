@@ -1,13 +1,13 @@
 // The real client against the real velmora-server over loopback: login, create, list, stats,
 // restore, delete, sessions and accounts.
-#include "database/boutique_db.h"
+#include "backups/backup_config.h"
+#include "backups/backup_extractor.h"
+#include "backups/backup_service.h"
 #include "database/database_service.h"
 #include "database/scoped_connection.h"
 #include "database/sql.h"
 #include "devtools/demo_generator.h"
-#include "services/backup_config.h"
-#include "services/backup_extractor.h"
-#include "services/backup_service.h"
+#include "settings/boutique_db.h"
 #include "support/async_wait.h"
 #include "support/db_snapshot.h"
 #include "support/raw_http.h"

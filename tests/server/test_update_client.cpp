@@ -1,9 +1,9 @@
-#include "services/update_paths.h"
-#include "services/update_service.h"
 #include "support/slow_http_peer.h"
 #include "support/test_env.h"
 #include "support/update_fixtures.h"
 #include "support/update_server.h"
+#include "updates/update_paths.h"
+#include "updates/update_service.h"
 #include "util/app_info.h"
 #include "util/settings.h"
 

@@ -1,7 +1,7 @@
-#include "services/update_signature.h"
 #include "support/server_process.h"
 #include "support/update_fixtures.h"
 #include "support/update_server.h"
+#include "updates/update_signature.h"
 
 #include <QDir>
 #include <QFile>

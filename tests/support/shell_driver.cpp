@@ -1,7 +1,7 @@
 #include "support/shell_driver.h"
 
-#include "database/user_db.h"
-#include "ui/pages/login_page.h"
+#include "accounts/user_db.h"
+#include "ui/accounts/login_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
 #include "ui/shell/main_module.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/user.h"
+#include "accounts/user.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "catalogue/categorie_rules.h"
 
-#include "catalogue/text_search.h"
+#include "util/text_search.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/categorie.h"
+#include "catalogue/categorie.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "catalogue/fournisseur_rules.h"
 
-#include "catalogue/text_search.h"
+#include "util/text_search.h"
 
 #include <QRegularExpression>
 
@@ -53,31 +53,15 @@ QString validateEmail(const QString& email)
 
 FournisseurFormErrors validateFournisseurForm(const FournisseurForm& form)
 {
-    FournisseurFormErrors e;
-    if (form.nom.trimmed().isEmpty())
-        e.nom = QStringLiteral("Le nom est requis");
+    FournisseurFormErrors e = requiredContactFields(form);
     e.email = validateEmail(form.email);
-    if (form.telephone.trimmed().isEmpty())
-        e.telephone = QStringLiteral("Le téléphone est requis");
-    if (form.adresse.trimmed().isEmpty())
-        e.adresse = QStringLiteral("L'adresse est requise");
     return e;
 }
 
 Fournisseur buildFournisseur(const FournisseurForm& form, const std::optional<Fournisseur>& existing, const QDateTime& now)
 {
-    Fournisseur f;
-    f.nom = form.nom.trimmed();
-    f.email = form.email.trimmed();
-    f.telephone = form.telephone.trimmed();
-    f.adresse = form.adresse.trimmed();
-    if (existing) {
-        f.id = existing->id;
-        f.createdAt = existing->createdAt;
-    } else {
-        f.createdAt = now;
-    }
-    f.updatedAt = now;
+    Fournisseur f = contactFromForm(form, existing, now);
+    f.updatedAt = now; // a new supplier too
     return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "models/contact.h"
+#include "records/contact.h"
+#include "records/contact_form.h"
 #include "util/activity.h"
 #include "util/clock.h"
 
@@ -37,20 +38,8 @@ using velmora::lastActivity;
 // Empty when valid; otherwise "L'email est requis" or "Format d'email invalide".
 QString validateEmail(const QString& email);
 
-struct FournisseurForm {
-    QString nom;
-    QString email;
-    QString telephone;
-    QString adresse;
-};
-
-struct FournisseurFormErrors {
-    QString nom;
-    QString email;
-    QString telephone;
-    QString adresse;
-    bool isEmpty() const { return nom.isEmpty() && email.isEmpty() && telephone.isEmpty() && adresse.isEmpty(); }
-};
+using FournisseurForm = ContactForm;
+using FournisseurFormErrors = ContactFormErrors;
 
 // Name, telephone and address must hold more than blanks; the e-mail is checked as typed.
 FournisseurFormErrors validateFournisseurForm(const FournisseurForm& form);

@@ -1,7 +1,7 @@
 #include "catalogue/produit_rules.h"
 
-#include "catalogue/text_search.h"
 #include "util/format.h"
+#include "util/text_search.h"
 
 #include <algorithm>
 #include <cmath>

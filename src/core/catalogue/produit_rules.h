@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/categorie.h"
-#include "models/produit.h"
+#include "catalogue/categorie.h"
+#include "catalogue/produit.h"
+#include "util/text_search.h"
 
 #include <QHash>
 #include <QList>

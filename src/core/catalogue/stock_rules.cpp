@@ -1,7 +1,8 @@
 #include "catalogue/stock_rules.h"
 
-#include "catalogue/text_search.h"
 #include "util/format.h"
+#include "util/list_rules.h"
+#include "util/text_search.h"
 
 #include <QtNumeric>
 
@@ -96,110 +97,42 @@ QList<int> filterStocks(const QList<StockRow>& rows, const StockFilter& filter, 
     const QString needle = filter.search.toLower();
     const bool anyFournisseur = filter.fournisseur == kTous;
     const bool anyProduit = filter.produit == kTous;
-
-    std::optional<double> minimum;
-    if (!filter.minAmount.isEmpty()) {
-        double v = 0;
-        minimum = format::parseReal(filter.minAmount.trimmed(), &v) ? v : 0.0;
-    }
-    std::optional<double> maximum;
-    if (!filter.maxAmount.isEmpty()) {
-        double v = 0;
-        if (format::parseReal(filter.maxAmount.trimmed(), &v))
-            maximum = v;
-    }
-
-    const bool inRowOrder = order.isEmpty();
-    const qsizetype n = inRowOrder ? rows.size() : order.size();
-    QList<int> shown;
-    shown.reserve(n);
-    for (qsizetype k = 0; k < n; ++k) {
-        const int i = inRowOrder ? int(k) : order.at(k);
+    const AmountBounds bounds = AmountBounds::read(filter.minAmount, filter.maxAmount);
+    return keptRows(rows.size(), order, [&](int i) {
         const StockRow& row = rows.at(i);
-        const auto total = static_cast<double>(row.stock.prixTotal());
-        if (!row.haystack.contains(needle))
-            continue;
-        if (!anyFournisseur && row.fournisseur != filter.fournisseur)
-            continue;
-        if (!anyProduit && row.produit != filter.produit)
-            continue;
-        if (minimum && !(total >= *minimum))
-            continue;
-        if (maximum && !(total <= *maximum))
-            continue;
-        shown.append(i);
-    }
-    return shown;
+        return row.haystack.contains(needle) && (anyFournisseur || row.fournisseur == filter.fournisseur)
+            && (anyProduit || row.produit == filter.produit) && bounds.contains(static_cast<double>(row.stock.prixTotal()));
+    });
 }
 
 namespace {
-struct SortKeyName {
-    StockSort sort;
-    const char* key;
-};
-constexpr SortKeyName kSortKeys[] = {
-    { StockSort::DateEntree, "dateEntree" },
-    { StockSort::PrixTotal, "prixTotal" },
-    { StockSort::Id, "id" },
-    { StockSort::Fournisseur, "fournisseur" },
-    { StockSort::Produit, "produit" },
-    { StockSort::Quantite, "quantite" },
-    { StockSort::PrixUnitaire, "prixUnitaire" },
+using Sort = SortDef<StockSort, StockRow>;
+constexpr Sort kSorts[] = {
+    { StockSort::DateEntree, "dateEntree", [](const StockRow& a, const StockRow& b) { return a.dateMs < b.dateMs; } },
+    { StockSort::PrixTotal, "prixTotal",
+        [](const StockRow& a, const StockRow& b) { return a.stock.prixTotal() < b.stock.prixTotal(); } },
+    { StockSort::Id, "id", [](const StockRow& a, const StockRow& b) { return a.stock.id.value_or(0) < b.stock.id.value_or(0); } },
+    { StockSort::Fournisseur, "fournisseur",
+        [](const StockRow& a, const StockRow& b) { return codeUnitLess(a.fournisseur, b.fournisseur); } },
+    { StockSort::Produit, "produit", [](const StockRow& a, const StockRow& b) { return codeUnitLess(a.produit, b.produit); } },
+    { StockSort::Quantite, "quantite", [](const StockRow& a, const StockRow& b) { return a.stock.quantite < b.stock.quantite; } },
+    { StockSort::PrixUnitaire, "prixUnitaire",
+        [](const StockRow& a, const StockRow& b) { return a.stock.prixUnitaire < b.stock.prixUnitaire; } },
 };
 } // namespace
 
-StockSort stockSortFromKey(const QString& key)
-{
-    for (const auto& k : kSortKeys)
-        if (key == QLatin1String(k.key))
-            return k.sort;
-    return StockSort::DateEntree;
-}
+StockSort stockSortFromKey(const QString& key) { return sortFromKey(kSorts, key); }
 
-QString stockSortKey(StockSort sort)
-{
-    for (const auto& k : kSortKeys)
-        if (k.sort == sort)
-            return QString::fromLatin1(k.key);
-    return QStringLiteral("dateEntree");
-}
+QString stockSortKey(StockSort sort) { return keyOfSort(kSorts, sort); }
 
 void sortStocks(const QList<StockRow>& rows, QList<int>& shown, StockSort sort, bool ascending)
 {
-    const auto less = [&rows, sort](int ia, int ib) {
-        const StockRow& a = rows.at(ia);
-        const StockRow& b = rows.at(ib);
-        switch (sort) {
-        case StockSort::DateEntree:
-            return a.dateMs < b.dateMs;
-        case StockSort::PrixTotal:
-            return a.stock.prixTotal() < b.stock.prixTotal();
-        case StockSort::Id:
-            return a.stock.id.value_or(0) < b.stock.id.value_or(0);
-        case StockSort::Fournisseur:
-            return codeUnitLess(a.fournisseur, b.fournisseur);
-        case StockSort::Produit:
-            return codeUnitLess(a.produit, b.produit);
-        case StockSort::Quantite:
-            return a.stock.quantite < b.stock.quantite;
-        case StockSort::PrixUnitaire:
-            break;
-        }
-        return a.stock.prixUnitaire < b.stock.prixUnitaire;
-    };
-    if (ascending)
-        std::stable_sort(shown.begin(), shown.end(), less);
-    else
-        std::stable_sort(shown.begin(), shown.end(), [&less](int a, int b) { return less(b, a); });
+    sortRows(kSorts, rows, shown, sort, ascending);
 }
 
 QList<int> stockOrder(const QList<StockRow>& rows, StockSort sort, bool ascending)
 {
-    QList<int> order(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        order[i] = i;
-    sortStocks(rows, order, sort, ascending);
-    return order;
+    return sortedRows(kSorts, rows, sort, ascending);
 }
 
 StockFigures stockFigures(const QList<StockRow>& rows, const QList<int>& shown)

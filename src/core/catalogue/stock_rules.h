@@ -1,9 +1,9 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/contact.h"
-#include "models/produit.h"
-#include "models/stock.h"
+#include "catalogue/produit.h"
+#include "catalogue/stock.h"
+#include "records/contact.h"
+#include "util/text_search.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -24,12 +24,16 @@ enum : int {
 
 DatabaseError DatabaseError::fromSql(const QSqlError& error)
 {
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return DatabaseError(text, ok ? (code & 0xFF) : 0);
+    const QString detail = QStringLiteral("%1 (code %2)").arg(error.driverText(), error.nativeErrorCode());
+    return DatabaseError(messageOf(error), ok ? (code & 0xFF) : 0, detail);
+}
+
+QString DatabaseError::messageOf(const QSqlError& error)
+{
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
 }
 
 bool DatabaseError::isDamage() const { return m_code == kNotADb || m_code == kCorrupt; }

@@ -1,21 +1,21 @@
 #include "database/database_service.h"
 
-#include "database/boutique_db.h"
-#include "database/categorie_db.h"
-#include "database/client_db.h"
+#include "accounts/user_db.h"
+#include "catalogue/categorie_db.h"
+#include "catalogue/fournisseur_db.h"
+#include "catalogue/produit_db.h"
+#include "catalogue/stock_db.h"
 #include "database/database_error.h"
-#include "database/demande_db.h"
-#include "database/depense_db.h"
-#include "database/fournisseur_db.h"
 #include "database/migration_manager.h"
-#include "database/payment_db.h"
-#include "database/produit_db.h"
 #include "database/schema.h"
 #include "database/sql.h"
-#include "database/stock_db.h"
-#include "database/user_db.h"
-#include "database/vente_db.h"
-#include "models/record_support.h"
+#include "expenses/depense_db.h"
+#include "records/record_support.h"
+#include "requests/demande_db.h"
+#include "sales/client_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
+#include "settings/boutique_db.h"
 #include "util/clock.h"
 #include "util/log.h"
 #include "util/paths.h"
@@ -271,7 +271,6 @@ int DatabaseService::userVersion(const QSqlDatabase& db)
 }
 
 void DatabaseService::setAssetPath(const QString& path) { shared().asset = path; }
-QString DatabaseService::assetPath() { return shared().asset; }
 
 void DatabaseService::closeShared()
 {

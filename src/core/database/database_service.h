@@ -41,7 +41,6 @@ public:
 
     // Where the pre-filled database is looked for (a Qt resource path by default).
     static void setAssetPath(const QString& path);
-    static QString assetPath();
 
     // Closes the shared connection without touching the file (tests, restarts).
     static void closeShared();

@@ -1,9 +1,9 @@
 #include "database/migration_manager.h"
 
-#include "database/boutique_db.h"
+#include "accounts/user.h"
 #include "database/schema.h"
 #include "database/sql.h"
-#include "models/user.h"
+#include "settings/boutique_db.h"
 #include "util/clock.h"
 #include "util/log.h"
 #include "util/settings.h"

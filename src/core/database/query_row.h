@@ -3,7 +3,7 @@
 #include "database/bad_rows.h"
 #include "database/database_error.h"
 #include "database/sql.h"
-#include "models/record_support.h"
+#include "records/record_support.h"
 
 #include <QList>
 #include <QSqlError>

@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 #include "database/database_service.h"
+#include "records/record_support.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -142,6 +143,43 @@ QStringList columnNames(const QSqlDatabase& db, const QString& table)
     while (query.next())
         names << query.value(1).toString();
     return names;
+}
+
+RowInsert::RowInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns, qsizetype rows)
+    : m_query(db)
+{
+    QString text;
+    if (columns.isEmpty()) {
+        text = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table);
+    } else {
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString marks
+            = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        text = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES %3")
+                   .arg(table, quoted.join(QLatin1Char(',')), QStringList(rows, marks).join(QLatin1Char(',')));
+    }
+    if (!m_query.prepare(text))
+        throw DatabaseError::fromSql(m_query.lastError());
+}
+
+bool RowInsert::exec(QString* error)
+{
+    if (m_query.exec())
+        return true;
+    *error = DatabaseError::fromSql(m_query.lastError()).message();
+    return false;
+}
+
+qint64 RowInsert::insert(std::initializer_list<QVariant> values)
+{
+    int i = 0;
+    for (const QVariant& v : values)
+        m_query.bindValue(i++, v);
+    if (!m_query.exec())
+        throw DatabaseError::fromSql(m_query.lastError());
+    return m_query.lastInsertId().toLongLong();
 }
 
 } // namespace velmora::sql

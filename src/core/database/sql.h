@@ -3,9 +3,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <initializer_list>
 
 namespace velmora::sql {
 
@@ -28,5 +31,23 @@ bool tableExists(const QSqlDatabase& db, const QString& table);
 QStringList columnNames(const QSqlDatabase& db, const QString& table);
 
 void checkIdentifier(const QString& name);
+
+// One INSERT of rows rows into table, prepared once and run as often as wanted (bulk writes):
+// INSERT INTO "table" ("c1",...) VALUES (?,...),(?,...); with no columns, DEFAULT VALUES.
+// The table and column names come from the program or from the table's own column list.
+class RowInsert {
+public:
+    // Throws DatabaseError when the statement cannot be prepared.
+    RowInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns, qsizetype rows = 1);
+
+    void bind(int index, const QVariant& value) { m_query.bindValue(index, value); }
+    // Runs the statement with the values bound; false, with the engine's message in *error, when it fails.
+    bool exec(QString* error);
+    // Binds values in order, runs the statement and returns the new row's id; throws DatabaseError.
+    qint64 insert(std::initializer_list<QVariant> values);
+
+private:
+    QSqlQuery m_query;
+};
 
 } // namespace velmora::sql

@@ -1,17 +1,15 @@
 #include "devtools/demo_generator.h"
 
-#include "database/boutique_db.h"
-#include "database/database_error.h"
 #include "database/database_service.h"
-#include "models/record_support.h"
+#include "database/sql.h"
+#include "records/record_support.h"
+#include "settings/boutique_db.h"
 #include "util/clock.h"
 #include "util/settings.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -42,146 +40,107 @@ private:
     std::mt19937_64 m_engine;
 };
 
-struct CategoryDef {
-    const char* nom;
-    const char* description;
-    const char* unite;
-    int minPrice;
-    int maxPrice;
-    const char* nouns; // separated by '|'
-};
-
-const CategoryDef kCategories[] = {
-    { "Céréales et riz", "Riz, maïs, mil et farines", "sac", 1500, 27500,
-        "Riz parfumé|Riz brisé|Maïs grain|Mil|Farine de blé|Sorgho" },
-    { "Huiles et graisses", "Huiles de cuisine et beurres", "bidon", 900, 22000,
-        "Huile d'arachide|Huile de palme|Huile de soja|Beurre de karité|Margarine" },
-    { "Boissons", "Eaux, jus et sodas", "bouteille", 250, 2500,
-        "Eau minérale|Jus de bissap|Jus de gingembre|Soda orange|Limonade|Jus de mangue" },
-    { "Produits laitiers", "Laits, yaourts et fromages", "pièce", 300, 6500,
-        "Lait en poudre|Lait concentré sucré|Yaourt nature|Lait caillé|Fromage fondu" },
-    { "Conserves", "Conserves et plats préparés", "boîte", 350, 3500,
-        "Tomate concentrée|Sardines à l'huile|Petits pois|Maïs doux|Thon au naturel" },
-    { "Épices et condiments", "Assaisonnements, sel et épices", "sachet", 100, 3000,
-        "Cube d'assaisonnement|Sel iodé|Poivre noir|Piment en poudre|Soumbala|Ail en poudre" },
-    { "Sucre et confiserie", "Sucres, bonbons et biscuits", "paquet", 150, 4500,
-        "Sucre en morceaux|Sucre en poudre|Biscuits sablés|Bonbons à la menthe|Chocolat au lait" },
-    { "Thé et café", "Thés, cafés et infusions", "paquet", 300, 6000,
-        "Thé vert de Chine|Café moulu|Café soluble|Infusion de kinkéliba|Thé à la menthe" },
-    { "Boulangerie", "Pains et viennoiseries", "pièce", 150, 2500, "Pain de mie|Baguette|Croissant|Pain au chocolat|Brioche" },
-    { "Hygiène corporelle", "Savons, dentifrices et soins", "pièce", 200, 4500,
-        "Savon de toilette|Dentifrice|Brosse à dents|Gel douche|Déodorant|Savon au karité" },
-    { "Entretien ménager", "Produits d'entretien de la maison", "pièce", 250, 6000,
-        "Eau de javel|Lessive en poudre|Liquide vaisselle|Éponge|Balai|Serpillière" },
-    { "Quincaillerie", "Visserie, serrures et petite quincaillerie", "pièce", 100, 15000,
-        "Cadenas|Serrure|Vis à bois|Clous|Charnière|Chaîne" },
-    { "Électricité", "Câbles, prises et appareillage", "pièce", 300, 25000,
-        "Câble électrique|Prise murale|Interrupteur|Multiprise|Disjoncteur|Douille" },
-    { "Plomberie", "Tuyaux, raccords et robinetterie", "pièce", 500, 35000,
-        "Robinet|Tuyau PVC|Coude PVC|Colle PVC|Flexible de douche|Siphon" },
-    { "Peinture", "Peintures, vernis et accessoires", "pot", 1500, 45000,
-        "Peinture à eau|Peinture glycéro|Pinceau|Rouleau|Diluant|Vernis" },
-    { "Outillage", "Outils à main et électroportatifs", "pièce", 1000, 60000,
-        "Marteau|Tournevis|Pince|Scie|Mètre ruban|Perceuse" },
-    { "Papeterie", "Cahiers, stylos et papier", "pièce", 50, 5000, "Cahier|Stylo à bille|Crayon|Gomme|Rame de papier|Enveloppe" },
-    { "Fournitures scolaires", "Tout pour la rentrée", "pièce", 100, 8000, "Cartable|Règle|Compas|Ardoise|Craie|Trousse" },
-    { "Téléphonie", "Téléphones et accessoires", "pièce", 1000, 150000,
-        "Chargeur|Écouteurs|Téléphone portable|Coque|Batterie externe|Carte mémoire" },
-    { "Informatique", "Matériel et accessoires informatiques", "pièce", 2500, 450000,
-        "Clé USB|Souris|Clavier|Disque dur externe|Câble HDMI|Ordinateur portable" },
-    { "Électroménager", "Petit et gros électroménager", "pièce", 5000, 350000,
-        "Ventilateur|Fer à repasser|Mixeur|Bouilloire|Réfrigérateur|Téléviseur" },
-    { "Ustensiles de cuisine", "Marmites, poêles et ustensiles", "pièce", 300, 25000,
-        "Marmite|Poêle|Louche|Couteau|Passoire|Mortier" },
-    { "Vaisselle", "Assiettes, verres et couverts", "lot", 500, 20000, "Assiettes|Verres|Tasses|Bols|Plateau|Carafe" },
-    { "Textile", "Tissus et linge de maison", "pièce", 1000, 30000,
-        "Pagne wax|Faso Dan Fani|Drap de lit|Serviette|Moustiquaire|Rideau" },
-    { "Chaussures", "Chaussures et sandales", "paire", 1000, 35000, "Sandales|Tongs|Chaussures de ville|Baskets|Bottes" },
-    { "Cosmétiques", "Soins du corps et beauté", "pièce", 500, 15000,
-        "Crème hydratante|Lait corporel|Huile capillaire|Vernis à ongles|Rouge à lèvres" },
-    { "Parfumerie", "Parfums et encens", "flacon", 1500, 40000, "Eau de toilette|Parfum|Encens|Eau de Cologne" },
-    { "Pharmacie de base", "Premiers soins", "boîte", 200, 5000, "Pansements|Alcool à 90°|Coton|Compresses|Thermomètre" },
-    { "Bébé et puériculture", "Soins et repas de bébé", "paquet", 500, 25000,
-        "Couches bébé|Lingettes|Biberon|Lait infantile|Talc" },
-    { "Jouets", "Jeux et jouets", "pièce", 500, 20000, "Ballon|Poupée|Voiture miniature|Jeu de société|Puzzle" },
-    { "Sport", "Articles de sport", "pièce", 1000, 50000, "Maillot|Ballon de football|Corde à sauter|Filet|Gourde" },
-    { "Jardinage", "Outils, semences et engrais", "pièce", 500, 30000, "Arrosoir|Houe|Daba|Semences|Engrais NPK|Sécateur" },
-    { "Matériaux de construction", "Ciment, fer et agrégats", "sac", 500, 15000,
-        "Ciment|Fer à béton|Brique|Sable|Gravier|Tôle ondulée" },
-    { "Automobile", "Entretien et pièces auto", "pièce", 1000, 60000,
-        "Huile moteur|Liquide de frein|Ampoule de phare|Essuie-glace|Batterie" },
-    { "Cycles et motos", "Pièces pour vélos et motos", "pièce", 300, 40000,
-        "Chambre à air|Pneu|Chaîne de vélo|Casque|Rétroviseur" },
-    { "Éclairage", "Ampoules, lampes et piles", "pièce", 300, 25000, "Ampoule LED|Lampe torche|Lampe solaire|Néon|Piles" },
-    { "Emballages", "Sacs, cartons et films", "paquet", 100, 8000,
-        "Sachets plastiques|Sacs kraft|Cartons|Film alimentaire|Papier aluminium" },
-    { "Alimentation animale", "Aliments pour volaille et bétail", "sac", 1000, 20000,
-        "Aliment volaille|Son de blé|Tourteau|Aliment bétail|Croquettes" },
-    { "Surgelés", "Viandes et poissons surgelés", "kg", 1000, 8000,
-        "Poulet entier|Poisson chinchard|Cuisses de poulet|Viande hachée|Crevettes" },
-    { "Fruits et légumes", "Produits frais du marché", "kg", 200, 3000,
-        "Oignons|Pommes de terre|Tomates|Mangues|Bananes|Ignames" },
-};
-
-std::vector<QString> split(const char* text) // '|'-separated UTF-8 words
+std::vector<QString> split(const QString& text) // '|'-separated words
 {
     std::vector<QString> out;
-    for (const QString& part : QString::fromUtf8(text).split(QLatin1Char('|')))
+    for (const QString& part : text.split(QLatin1Char('|')))
         out.push_back(part);
     return out;
 }
 
-const std::vector<QString>& brands()
+// The categories, one a line: name; description; unit; lowest and highest price; nouns ('|').
+const char kCategoryLines[]
+    = R"(Céréales et riz;Riz, maïs, mil et farines;sac;1500;27500;Riz parfumé|Riz brisé|Maïs grain|Mil|Farine de blé|Sorgho
+Huiles et graisses;Huiles de cuisine et beurres;bidon;900;22000;Huile d'arachide|Huile de palme|Huile de soja|Beurre de karité|Margarine
+Boissons;Eaux, jus et sodas;bouteille;250;2500;Eau minérale|Jus de bissap|Jus de gingembre|Soda orange|Limonade|Jus de mangue
+Produits laitiers;Laits, yaourts et fromages;pièce;300;6500;Lait en poudre|Lait concentré sucré|Yaourt nature|Lait caillé|Fromage fondu
+Conserves;Conserves et plats préparés;boîte;350;3500;Tomate concentrée|Sardines à l'huile|Petits pois|Maïs doux|Thon au naturel
+Épices et condiments;Assaisonnements, sel et épices;sachet;100;3000;Cube d'assaisonnement|Sel iodé|Poivre noir|Piment en poudre|Soumbala|Ail en poudre
+Sucre et confiserie;Sucres, bonbons et biscuits;paquet;150;4500;Sucre en morceaux|Sucre en poudre|Biscuits sablés|Bonbons à la menthe|Chocolat au lait
+Thé et café;Thés, cafés et infusions;paquet;300;6000;Thé vert de Chine|Café moulu|Café soluble|Infusion de kinkéliba|Thé à la menthe
+Boulangerie;Pains et viennoiseries;pièce;150;2500;Pain de mie|Baguette|Croissant|Pain au chocolat|Brioche
+Hygiène corporelle;Savons, dentifrices et soins;pièce;200;4500;Savon de toilette|Dentifrice|Brosse à dents|Gel douche|Déodorant|Savon au karité
+Entretien ménager;Produits d'entretien de la maison;pièce;250;6000;Eau de javel|Lessive en poudre|Liquide vaisselle|Éponge|Balai|Serpillière
+Quincaillerie;Visserie, serrures et petite quincaillerie;pièce;100;15000;Cadenas|Serrure|Vis à bois|Clous|Charnière|Chaîne
+Électricité;Câbles, prises et appareillage;pièce;300;25000;Câble électrique|Prise murale|Interrupteur|Multiprise|Disjoncteur|Douille
+Plomberie;Tuyaux, raccords et robinetterie;pièce;500;35000;Robinet|Tuyau PVC|Coude PVC|Colle PVC|Flexible de douche|Siphon
+Peinture;Peintures, vernis et accessoires;pot;1500;45000;Peinture à eau|Peinture glycéro|Pinceau|Rouleau|Diluant|Vernis
+Outillage;Outils à main et électroportatifs;pièce;1000;60000;Marteau|Tournevis|Pince|Scie|Mètre ruban|Perceuse
+Papeterie;Cahiers, stylos et papier;pièce;50;5000;Cahier|Stylo à bille|Crayon|Gomme|Rame de papier|Enveloppe
+Fournitures scolaires;Tout pour la rentrée;pièce;100;8000;Cartable|Règle|Compas|Ardoise|Craie|Trousse
+Téléphonie;Téléphones et accessoires;pièce;1000;150000;Chargeur|Écouteurs|Téléphone portable|Coque|Batterie externe|Carte mémoire
+Informatique;Matériel et accessoires informatiques;pièce;2500;450000;Clé USB|Souris|Clavier|Disque dur externe|Câble HDMI|Ordinateur portable
+Électroménager;Petit et gros électroménager;pièce;5000;350000;Ventilateur|Fer à repasser|Mixeur|Bouilloire|Réfrigérateur|Téléviseur
+Ustensiles de cuisine;Marmites, poêles et ustensiles;pièce;300;25000;Marmite|Poêle|Louche|Couteau|Passoire|Mortier
+Vaisselle;Assiettes, verres et couverts;lot;500;20000;Assiettes|Verres|Tasses|Bols|Plateau|Carafe
+Textile;Tissus et linge de maison;pièce;1000;30000;Pagne wax|Faso Dan Fani|Drap de lit|Serviette|Moustiquaire|Rideau
+Chaussures;Chaussures et sandales;paire;1000;35000;Sandales|Tongs|Chaussures de ville|Baskets|Bottes
+Cosmétiques;Soins du corps et beauté;pièce;500;15000;Crème hydratante|Lait corporel|Huile capillaire|Vernis à ongles|Rouge à lèvres
+Parfumerie;Parfums et encens;flacon;1500;40000;Eau de toilette|Parfum|Encens|Eau de Cologne
+Pharmacie de base;Premiers soins;boîte;200;5000;Pansements|Alcool à 90°|Coton|Compresses|Thermomètre
+Bébé et puériculture;Soins et repas de bébé;paquet;500;25000;Couches bébé|Lingettes|Biberon|Lait infantile|Talc
+Jouets;Jeux et jouets;pièce;500;20000;Ballon|Poupée|Voiture miniature|Jeu de société|Puzzle
+Sport;Articles de sport;pièce;1000;50000;Maillot|Ballon de football|Corde à sauter|Filet|Gourde
+Jardinage;Outils, semences et engrais;pièce;500;30000;Arrosoir|Houe|Daba|Semences|Engrais NPK|Sécateur
+Matériaux de construction;Ciment, fer et agrégats;sac;500;15000;Ciment|Fer à béton|Brique|Sable|Gravier|Tôle ondulée
+Automobile;Entretien et pièces auto;pièce;1000;60000;Huile moteur|Liquide de frein|Ampoule de phare|Essuie-glace|Batterie
+Cycles et motos;Pièces pour vélos et motos;pièce;300;40000;Chambre à air|Pneu|Chaîne de vélo|Casque|Rétroviseur
+Éclairage;Ampoules, lampes et piles;pièce;300;25000;Ampoule LED|Lampe torche|Lampe solaire|Néon|Piles
+Emballages;Sacs, cartons et films;paquet;100;8000;Sachets plastiques|Sacs kraft|Cartons|Film alimentaire|Papier aluminium
+Alimentation animale;Aliments pour volaille et bétail;sac;1000;20000;Aliment volaille|Son de blé|Tourteau|Aliment bétail|Croquettes
+Surgelés;Viandes et poissons surgelés;kg;1000;8000;Poulet entier|Poisson chinchard|Cuisses de poulet|Viande hachée|Crevettes
+Fruits et légumes;Produits frais du marché;kg;200;3000;Oignons|Pommes de terre|Tomates|Mangues|Bananes|Ignames)";
+
+struct CategoryDef {
+    QString nom;
+    QString description;
+    QString unite;
+    int minPrice;
+    int maxPrice;
+    std::vector<QString> nouns;
+};
+
+const std::vector<CategoryDef>& categoryDefs()
 {
-    static const auto v = split("Faso|Sahel|Wend-Panga|Nakambé|Baobab|Savane|Kossam|Teranga|Djoliba|Yennenga|Sya|Laafi|"
-                                "Tiéna|Karité d'Or|Soleil|Étoile|Panthère|Royal|Délice|Horizon");
-    return v;
+    static const std::vector<CategoryDef> defs = [] {
+        std::vector<CategoryDef> out;
+        for (const QString& line : QString::fromUtf8(kCategoryLines).split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char(';'));
+            out.push_back({ f[0], f[1], f[2], f[3].toInt(), f[4].toInt(), split(f[5]) });
+        }
+        return out;
+    }();
+    return defs;
 }
-const std::vector<QString>& formats()
+
+// The word lists the shop is made of ('|'-separated UTF-8), read once.
+struct Words {
+    std::vector<QString> brands = split("Faso|Sahel|Wend-Panga|Nakambé|Baobab|Savane|Kossam|Teranga|Djoliba|Yennenga|Sya|Laafi|"
+                                        "Tiéna|Karité d'Or|Soleil|Étoile|Panthère|Royal|Délice|Horizon");
+    std::vector<QString> formats = split("|petit format|grand format|lot de 3|format familial|premier prix|qualité supérieure|"
+                                         "modèle standard|édition spéciale|recharge");
+    std::vector<QString> firstNames = split("Awa|Moussa|Aminata|Issa|Fatimata|Ousmane|Mariam|Boukary|Salif|Adama|Rasmata|Karim|"
+                                            "Safiatou|Abdoulaye|Clarisse|Jean-Baptiste|Marie|Pierre|Sophie|Éric|Hélène|François|"
+                                            "Alimata|Hamidou|Zénabo|Inoussa|Bintou|Seydou|Rokia|Théophile|Edwige|Noël|Germaine|"
+                                            "Lassané|Pascaline|Souleymane|Aïcha|Yacouba|Odile|Félicité");
+    std::vector<QString> lastNames = split("Ouédraogo|Sawadogo|Traoré|Kaboré|Compaoré|Zongo|Ouattara|Diallo|Koné|Sanou|Kinda|"
+                                           "Yaméogo|Nikiéma|Bationo|Somé|Tapsoba|Ilboudo|Zoungrana|Kiemtoré|Bamogo|Dupont|Martin|"
+                                           "Bernard|Lefèvre|Girard|Coulibaly|Sana|Kafando|Belem|Ouoba");
+    std::vector<QString> cities = split("Ouagadougou|Ouagadougou|Ouagadougou|Ouagadougou|Bobo-Dioulasso|Bobo-Dioulasso|Koudougou|"
+                                        "Ouahigouya|Banfora|Kaya|Tenkodogo|Fada N'Gourma|Dédougou|Ziniaré");
+    std::vector<QString> districts = split("Gounghin|Dapoya|Pissy|Tanghin|Wemtenga|Zogona|Koulouba|Patte d'Oie|Ouaga 2000|Cissin|"
+                                           "Dassasgho|Samandin|Kalgondé|Tampouy");
+    std::vector<QString> supplierKinds = split("Établissements|Société Commerciale|Comptoir|Distribution|Import-Export|Groupe|"
+                                               "Grossiste|Entreprise");
+    std::vector<QString> paymentNotes = split("Paiement Espèces|Paiement Espèces|Paiement Espèces|Paiement Mobile Money|"
+                                              "Paiement Mobile Money|Paiement Carte bancaire|Paiement Chèque|Paiement Virement|"
+                                              "Paiement comptoir|Paiement initial|Paiement Mobile Money • livré");
+};
+
+const Words& words()
 {
-    static const auto v = split("|petit format|grand format|lot de 3|format familial|premier prix|qualité supérieure|"
-                                "modèle standard|édition spéciale|recharge");
-    return v;
-}
-const std::vector<QString>& firstNames()
-{
-    static const auto v = split("Awa|Moussa|Aminata|Issa|Fatimata|Ousmane|Mariam|Boukary|Salif|Adama|Rasmata|Karim|"
-                                "Safiatou|Abdoulaye|Clarisse|Jean-Baptiste|Marie|Pierre|Sophie|Éric|Hélène|François|"
-                                "Alimata|Hamidou|Zénabo|Inoussa|Bintou|Seydou|Rokia|Théophile|Edwige|Noël|Germaine|"
-                                "Lassané|Pascaline|Souleymane|Aïcha|Yacouba|Odile|Félicité");
-    return v;
-}
-const std::vector<QString>& lastNames()
-{
-    static const auto v = split("Ouédraogo|Sawadogo|Traoré|Kaboré|Compaoré|Zongo|Ouattara|Diallo|Koné|Sanou|Kinda|"
-                                "Yaméogo|Nikiéma|Bationo|Somé|Tapsoba|Ilboudo|Zoungrana|Kiemtoré|Bamogo|Dupont|Martin|"
-                                "Bernard|Lefèvre|Girard|Coulibaly|Sana|Kafando|Belem|Ouoba");
-    return v;
-}
-const std::vector<QString>& cities()
-{
-    static const auto v = split("Ouagadougou|Ouagadougou|Ouagadougou|Ouagadougou|Bobo-Dioulasso|Bobo-Dioulasso|Koudougou|"
-                                "Ouahigouya|Banfora|Kaya|Tenkodogo|Fada N'Gourma|Dédougou|Ziniaré");
-    return v;
-}
-const std::vector<QString>& districts()
-{
-    static const auto v = split("Gounghin|Dapoya|Pissy|Tanghin|Wemtenga|Zogona|Koulouba|Patte d'Oie|Ouaga 2000|Cissin|"
-                                "Dassasgho|Samandin|Kalgondé|Tampouy");
-    return v;
-}
-const std::vector<QString>& supplierKinds()
-{
-    static const auto v = split("Établissements|Société Commerciale|Comptoir|Distribution|Import-Export|Groupe|"
-                                "Grossiste|Entreprise");
-    return v;
-}
-const std::vector<QString>& paymentNotes()
-{
-    static const auto v = split("Paiement Espèces|Paiement Espèces|Paiement Espèces|Paiement Mobile Money|"
-                                "Paiement Mobile Money|Paiement Carte bancaire|Paiement Chèque|Paiement Virement|"
-                                "Paiement comptoir|Paiement initial|Paiement Mobile Money • livré");
-    return v;
+    static const Words w;
+    return w;
 }
 
 struct ExpenseDef {
@@ -222,40 +181,25 @@ QString slug(const QString& text)
 
 double roundTo(double value, double step) { return std::max(step, std::round(value / step) * step); }
 
-// One prepared INSERT reused for every row of a table.
+// One prepared INSERT reused for every row of a table, counting the rows written.
 class Inserter {
 public:
     Inserter(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-        : m_query(db)
+        : m_insert(db, table, columns)
         , m_table(table)
     {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        if (!m_query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-            fail();
     }
     qint64 insert(std::initializer_list<QVariant> values)
     {
-        int i = 0;
-        for (const QVariant& v : values)
-            m_query.bindValue(i++, v);
-        if (!m_query.exec())
-            fail();
+        const qint64 id = m_insert.insert(values);
         ++m_count;
-        return m_query.lastInsertId().toLongLong();
+        return id;
     }
     qint64 count() const { return m_count; }
     const QString& table() const { return m_table; }
 
 private:
-    [[noreturn]] void fail()
-    {
-        const QSqlError e = m_query.lastError();
-        throw DatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    }
-    QSqlQuery m_query;
+    sql::RowInsert m_insert;
     QString m_table;
     qint64 m_count = 0;
 };
@@ -327,11 +271,10 @@ private:
     void categories(const QSqlDatabase& db, GeneratorReport& report)
     {
         Inserter ins(db, QStringLiteral("categories"), { "nom", "description", "createdAt", "updatedAt" });
-        const int n = std::clamp(m_o.categories, 1, int(std::size(kCategories)));
+        const int n = std::clamp(m_o.categories, 1, int(categoryDefs().size()));
         for (int i = 0; i < n; ++i) {
-            const CategoryDef& c = kCategories[i];
-            const qint64 id = ins.insert({ QString::fromUtf8(c.nom), QString::fromUtf8(c.description),
-                m_startMs - m_rng.between(1, 30) * kDayMs, QVariant() });
+            const CategoryDef& c = categoryDefs()[size_t(i)];
+            const qint64 id = ins.insert({ c.nom, c.description, m_startMs - m_rng.between(1, 30) * kDayMs, QVariant() });
             m_categories.push_back({ id, i });
         }
         report.rows.insert(ins.table(), ins.count());
@@ -344,15 +287,15 @@ private:
         QSet<QString> names;
         for (int i = 0; i < m_o.produits; ++i) {
             const auto& [categorieId, defIndex] = m_categories[size_t(i) % m_categories.size()];
-            const CategoryDef& def = kCategories[defIndex];
-            const auto nouns = split(def.nouns);
+            const CategoryDef& def = categoryDefs()[size_t(defIndex)];
+            const auto& nouns = def.nouns;
             QString noun;
             QString brand;
             QString nom;
             for (int attempt = 0; attempt < 20; ++attempt) {
                 noun = m_rng.pick(nouns);
-                brand = m_rng.pick(brands());
-                const QString& format = m_rng.pick(formats());
+                brand = m_rng.pick(words().brands);
+                const QString& format = m_rng.pick(words().formats);
                 nom = noun + QLatin1Char(' ') + brand;
                 if (!format.isEmpty())
                     nom += QStringLiteral(" - ") + format;
@@ -375,7 +318,7 @@ private:
             const qint64 createdAt = m_startMs - m_rng.between(0, 20) * kDayMs;
             const QVariant updatedAt = m_rng.chance(0.3) ? QVariant(moment(false)) : QVariant();
             const qint64 id = ins.insert({ nom, QStringLiteral("%1, marque %2").arg(noun, brand), prix, quantite, categorieId,
-                QVariant(), createdAt, updatedAt, QString::fromUtf8(def.unite) });
+                QVariant(), createdAt, updatedAt, def.unite });
             m_produits.push_back({ id, prix });
         }
         report.rows.insert(ins.table(), ins.count());
@@ -394,9 +337,9 @@ private:
 
     QString address()
     {
-        const QString& city = m_rng.pick(cities());
+        const QString& city = m_rng.pick(words().cities);
         if (city == QLatin1String("Ouagadougou") && m_rng.chance(0.6))
-            return QStringLiteral("Quartier %1, Ouagadougou").arg(m_rng.pick(districts()));
+            return QStringLiteral("Quartier %1, Ouagadougou").arg(m_rng.pick(words().districts));
         return QStringLiteral("Secteur %1, %2").arg(m_rng.between(1, 30)).arg(city);
     }
 
@@ -405,18 +348,18 @@ private:
         Inserter ins(db, table, { "nom", "email", "telephone", "adresse", "createdAt", "updatedAt" });
         std::vector<qint64>& ids = supplier ? m_fournisseurs : m_clients;
         for (int i = 0; i < n; ++i) {
-            const QString& last = m_rng.pick(lastNames());
+            const QString& last = m_rng.pick(words().lastNames);
             QString nom;
             QString email;
             if (supplier) {
-                nom = m_rng.chance(0.5) ? QStringLiteral("%1 %2").arg(m_rng.pick(supplierKinds()), last)
-                                        : QStringLiteral("%1 %2 et Fils").arg(m_rng.pick(supplierKinds()), last);
+                nom = m_rng.chance(0.5) ? QStringLiteral("%1 %2").arg(m_rng.pick(words().supplierKinds), last)
+                                        : QStringLiteral("%1 %2 et Fils").arg(m_rng.pick(words().supplierKinds), last);
                 email = QStringLiteral("contact@%1%2.bf").arg(slug(last), QString::number(i + 1));
             } else if (m_rng.chance(0.08)) {
-                nom = QStringLiteral("Ets %1 %2").arg(last, m_rng.pick(brands()));
+                nom = QStringLiteral("Ets %1 %2").arg(last, m_rng.pick(words().brands));
                 email = QStringLiteral("ets.%1%2@exemple.bf").arg(slug(last)).arg(i + 1);
             } else {
-                const QString& first = m_rng.pick(firstNames());
+                const QString& first = m_rng.pick(words().firstNames);
                 nom = first + QLatin1Char(' ') + last;
                 email = m_rng.chance(0.35) ? QString(QLatin1String(""))
                                            : QStringLiteral("%1.%2%3@exemple.bf").arg(slug(first), slug(last)).arg(i + 1);
@@ -500,7 +443,7 @@ private:
             double amount = left;
             if (!last || m_rng.chance(0.25))
                 amount = std::min(left, roundTo(left * (0.3 + 0.4 * m_rng.unit()), 500));
-            const QString note = i == 0 ? m_rng.pick(paymentNotes()) : QStringLiteral("Paiement %1").arg(i + 1);
+            const QString note = i == 0 ? m_rng.pick(words().paymentNotes) : QStringLiteral("Paiement %1").arg(i + 1);
             pay.insert({ QVariant(), venteId, amount, when, QVariant(), note });
             left -= amount;
             when = std::min(m_nowMs - 1, when + m_rng.between(1, 45) * kDayMs);

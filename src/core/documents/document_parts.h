@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/page_layout.h"
-#include "models/boutique.h"
+#include "settings/boutique.h"
 
 #include <QImage>
 

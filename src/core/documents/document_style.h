@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/boutique.h"
+#include "settings/boutique.h"
 
 #include <QColor>
 #include <QFont>

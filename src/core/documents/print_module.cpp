@@ -1,8 +1,8 @@
 #include "documents/print_module.h"
 
-#include "database/boutique_db.h"
-#include "database/payment_db.h"
-#include "database/vente_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
+#include "settings/boutique_db.h"
 
 #include <stdexcept>
 
@@ -98,30 +98,9 @@ QByteArray PrintModule::proformaPdf(
     return buildProforma(BoutiqueDB().getBoutique(), demande, client, details, produits).toPdf();
 }
 
-QByteArray PrintModule::statePdf(
-    const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments, const QHash<qint64, double>& paidByVente)
-{
-    return buildState(BoutiqueDB().getBoutique(), client, ventes, payments, paidByVente).toPdf();
-}
-
 QByteArray PrintModule::dataPdf(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle)
 {
     return buildData(BoutiqueDB().getBoutique(), rows, headers, subtitle).toPdf();
-}
-
-QByteArray PrintModule::statistiquesPdf(const StatistiquesData& stats)
-{
-    return buildStatistiques(BoutiqueDB().getBoutique(), stats).toPdf();
-}
-
-QByteArray PrintModule::rentabilitePdf(const reporting::RentabiliteRapport& rapport)
-{
-    return buildRentabilite(BoutiqueDB().getBoutique(), rapport).toPdf();
-}
-
-QByteArray PrintModule::depensesPdf(const ListeDepenses& liste)
-{
-    return buildDepenses(BoutiqueDB().getBoutique(), liste).toPdf();
 }
 
 } // namespace velmora

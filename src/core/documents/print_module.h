@@ -1,15 +1,15 @@
 #pragma once
 
+#include "catalogue/produit.h"
 #include "documents/document.h"
 #include "documents/liste_depenses.h"
 #include "documents/statistiques_data.h"
-#include "models/boutique.h"
-#include "models/contact.h"
-#include "models/demande.h"
-#include "models/payment.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "records/contact.h"
 #include "reporting/rentabilite.h"
+#include "requests/demande.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
+#include "settings/boutique.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -53,12 +53,7 @@ public:
         const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
     static QByteArray proformaPdf(
         const Demande& demande, const Client& client, const QList<DemandeDetail>& details, const QList<Produit>& produits);
-    static QByteArray statePdf(const Client& client, const QList<Vente>& ventes, const QList<Payment>& payments,
-        const QHash<qint64, double>& paidByVente);
     static QByteArray dataPdf(const QList<QStringList>& rows, const QStringList& headers, const QString& subtitle);
-    static QByteArray statistiquesPdf(const StatistiquesData& stats);
-    static QByteArray rentabilitePdf(const reporting::RentabiliteRapport& rapport);
-    static QByteArray depensesPdf(const ListeDepenses& liste);
 
     // The documents from data already read (the images are loaded from the profile's paths).
     static Document buildInvoice(const Boutique& boutique, const Vente& vente, const Client& client,

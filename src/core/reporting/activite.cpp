@@ -1,6 +1,6 @@
 #include "reporting/activite.h"
 
-#include "models/record_support.h"
+#include "records/record_support.h"
 #include "util/format.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "database/montants_db.h"
-#include "models/depense.h"
-#include "models/stock.h"
-#include "models/vente.h"
+#include "catalogue/stock.h"
+#include "expenses/depense.h"
+#include "reporting/montants_db.h"
 #include "reporting/period.h"
+#include "sales/vente.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "reporting/dashboard_figures.h"
 
-#include "database/montants_db.h"
 #include "reporting/inventaire.h"
+#include "reporting/montants_db.h"
 
 namespace velmora::reporting {
 

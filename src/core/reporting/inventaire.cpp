@@ -1,6 +1,6 @@
 #include "reporting/inventaire.h"
 
-#include "database/montants_db.h"
+#include "reporting/montants_db.h"
 
 namespace velmora::reporting {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "documents/export_table.h"
 #include "reporting/activite.h"
 #include "reporting/period.h"
-#include "services/export_table.h"
 
 #include <QList>
 #include <QString>

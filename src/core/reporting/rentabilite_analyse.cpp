@@ -1,6 +1,6 @@
 #include "reporting/rentabilite_analyse.h"
 
-#include "database/montants_db.h"
+#include "reporting/montants_db.h"
 
 #include <algorithm>
 

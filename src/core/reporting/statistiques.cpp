@@ -1,7 +1,7 @@
 #include "reporting/statistiques.h"
 
-#include "database/montants_db.h"
 #include "reporting/dashboard_figures.h"
+#include "reporting/montants_db.h"
 #include "util/format.h"
 
 namespace velmora::reporting {

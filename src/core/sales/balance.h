@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/payment.h"
-#include "models/vente.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +12,7 @@ namespace velmora::sales {
 // the documents.
 //
 // Paid amount: the amounts of the sale's payments added one by one from 0.0 in payment id order
-// (the order Vente::totalPaye reads them). Every screen that shows a paid amount uses
+// (the order PaymentDB::getPaymentsByVenteId reads them). Every screen that shows a paid amount uses
 // PaymentDB::getPaidAmountsByVente (all sales, one query) or paidAmounts below (payments already
 // read); both follow that order, so their sums are equal bit for bit and the exact comparisons
 // below give the same answer everywhere. SQL's SUM is not used: it promises neither the order

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/produit.h"
+#include "catalogue/produit.h"
 
 namespace velmora::sales {
 

@@ -1,9 +1,9 @@
 #include "sales/client_account.h"
 
-#include "database/client_db.h"
-#include "database/payment_db.h"
-#include "database/produit_db.h"
-#include "database/vente_db.h"
+#include "catalogue/produit_db.h"
+#include "sales/client_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 #include "util/format.h"
 
 namespace velmora::sales {

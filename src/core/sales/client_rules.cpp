@@ -1,6 +1,6 @@
 #include "sales/client_rules.h"
 
-#include "models/user.h"
+#include "accounts/user.h"
 #include "util/format.h"
 
 #include <algorithm>
@@ -53,35 +53,17 @@ QString clientCountText(int count) { return QStringLiteral("%1 client(s)").arg(c
 
 ClientFormErrors validateClientForm(const ClientForm& form)
 {
-    ClientFormErrors e;
-    if (form.nom.trimmed().isEmpty())
-        e.nom = QStringLiteral("Le nom est requis");
+    ClientFormErrors e = requiredContactFields(form);
     if (form.email.trimmed().isEmpty())
         e.email = QStringLiteral("L'email est requis");
     else if (!User::isValidEmail(form.email))
         e.email = QStringLiteral("Veuillez saisir un email valide");
-    if (form.telephone.trimmed().isEmpty())
-        e.telephone = QStringLiteral("Le téléphone est requis");
-    if (form.adresse.trimmed().isEmpty())
-        e.adresse = QStringLiteral("L'adresse est requise");
     return e;
 }
 
 Client buildClient(const ClientForm& form, const std::optional<Client>& existing, const QDateTime& now)
 {
-    Client c;
-    c.nom = form.nom.trimmed();
-    c.email = form.email.trimmed();
-    c.telephone = form.telephone.trimmed();
-    c.adresse = form.adresse.trimmed();
-    if (existing) {
-        c.id = existing->id;
-        c.createdAt = existing->createdAt;
-        c.updatedAt = now;
-    } else {
-        c.createdAt = now;
-    }
-    return c;
+    return contactFromForm(form, existing, now);
 }
 
 QString clientDeletionMessage(const Debt& debt)

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/contact.h"
-#include "models/vente.h"
+#include "records/contact.h"
+#include "records/contact_form.h"
 #include "sales/balance.h"
+#include "sales/vente.h"
 #include "util/clock.h"
+#include "util/text_search.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,20 +34,8 @@ QList<int> filterClients(const QList<ClientRow>& rows, const QString& search);
 // "{n} client(s)"
 QString clientCountText(int count);
 
-struct ClientForm {
-    QString nom;
-    QString email;
-    QString telephone;
-    QString adresse;
-};
-
-struct ClientFormErrors {
-    QString nom;
-    QString email;
-    QString telephone;
-    QString adresse;
-    bool isEmpty() const { return nom.isEmpty() && email.isEmpty() && telephone.isEmpty() && adresse.isEmpty(); }
-};
+using ClientForm = ContactForm;
+using ClientFormErrors = ContactFormErrors;
 
 // Every field must hold more than blanks; the e-mail must match the address pattern as typed
 // (so blanks around it are refused).

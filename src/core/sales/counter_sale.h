@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/contact.h"
-#include "models/payment.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "catalogue/produit.h"
+#include "records/contact.h"
 #include "sales/cart.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
 #include "sales/vente_recording.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/contact.h"
-#include "models/payment.h"
-#include "models/vente.h"
+#include "records/contact.h"
 #include "sales/balance.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
+#include "util/text_search.h"
 
 #include <QHash>
 #include <QList>

@@ -2,10 +2,8 @@
 
 #include "database/database_error.h"
 #include "database/database_service.h"
-#include "database/payment_db.h"
-#include "database/sql.h"
-#include "database/stock_db.h"
-#include "database/vente_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 #include "util/format.h"
 
 namespace velmora::sales {
@@ -154,10 +152,7 @@ void saveVenteEdit(
         updated.total = editorTotal(lines);
         updated.updatedAt = nowMs;
         ventes.updateVente(updated);
-        for (const VenteDetail& old : ventes.getDetailsForVente(id, BadRows::Fail)) {
-            StockDB::moveProductStock(old.produitId, old.quantite);
-            sql::deleteById(ventes.detailsTableName, *old.id);
-        }
+        ventes.removeDetails(ventes.getDetailsForVente(id, BadRows::Fail));
         for (const EditorLine& l : lines)
             ventes.createVenteDetail(detailOf(l, id));
         if (montant != paidBefore) {

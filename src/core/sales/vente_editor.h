@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/contact.h"
-#include "models/produit.h"
-#include "models/vente.h"
+#include "catalogue/produit.h"
+#include "records/contact.h"
+#include "sales/vente.h"
 #include "sales/vente_recording.h"
 
 #include <QDateTime>

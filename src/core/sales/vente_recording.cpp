@@ -1,8 +1,8 @@
 #include "sales/vente_recording.h"
 
 #include "database/database_service.h"
-#include "database/payment_db.h"
-#include "database/vente_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
 
 namespace velmora::sales {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/payment.h"
-#include "models/vente.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
 
 #include <QList>
 

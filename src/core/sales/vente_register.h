@@ -1,9 +1,9 @@
 #pragma once
 
-#include "catalogue/text_search.h"
-#include "models/contact.h"
-#include "models/vente.h"
+#include "records/contact.h"
 #include "sales/balance.h"
+#include "sales/vente.h"
+#include "util/text_search.h"
 
 #include <QDate>
 #include <QDateTime>

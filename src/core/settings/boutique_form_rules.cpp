@@ -1,6 +1,6 @@
 #include "settings/boutique_form_rules.h"
 
-#include "database/boutique_db.h"
+#include "settings/boutique_db.h"
 #include "util/colors.h"
 #include "util/format.h"
 
@@ -94,6 +94,8 @@ QList<ProfileRow> profileRows(const Boutique& b)
         rows.append({ "business", "RCCM", *b.rccm });
     return rows;
 }
+
+Boutique loadBoutique() { return BoutiqueDB().getBoutique(); }
 
 void saveBoutique(const Boutique& record, const std::optional<Boutique>& given)
 {

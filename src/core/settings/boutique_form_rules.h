@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/boutique.h"
+#include "settings/boutique.h"
 
 #include <QColor>
 #include <QList>
@@ -40,6 +40,9 @@ QString checkTaxe(const QString& text); // "Entrez la taxe", "Taxe invalide (0-1
 // "#RRGGBB", the given profile's id and creation time (now for a first profile).
 Boutique buildBoutique(const BoutiqueFields& fields, const std::optional<Boutique>& given, const std::optional<QString>& logoPath,
     const std::optional<QString>& headerImagePath, const QColor& color, const QDateTime& now);
+
+// The stored profile; the default one is created first when the table is empty. Throws DatabaseError.
+Boutique loadBoutique();
 
 // Writes what the form saved. A form given the stored profile replaces it; a form given none
 // only inserts into an empty table (BoutiqueDB::createBoutique), so a form opened without the

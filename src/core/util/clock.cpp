@@ -36,6 +36,4 @@ void Clock::advance(qint64 ms)
 
 void Clock::unpin() { pinned().reset(); }
 
-bool Clock::isPinned() { return pinned().has_value(); }
-
 } // namespace velmora

@@ -12,7 +12,6 @@ public:
     static void pin(const QDateTime& instant);
     static void advance(qint64 ms);
     static void unpin();
-    static bool isPinned();
 };
 
 } // namespace velmora

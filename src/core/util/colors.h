@@ -1,24 +1,16 @@
 #pragma once
 
+#include "util/error.h"
+
 #include <QColor>
 #include <QString>
-
-#include <stdexcept>
 
 namespace velmora {
 
 // A colour text that is not hexadecimal.
-class ColorError : public std::invalid_argument {
+class ColorError : public Error {
 public:
-    explicit ColorError(const QString& message)
-        : std::invalid_argument(message.toStdString())
-        , m_message(message)
-    {
-    }
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 namespace colors {

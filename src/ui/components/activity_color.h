@@ -12,7 +12,7 @@ inline QColor activityColor(ActivityStatus status)
     case ActivityStatus::Recent:
         return style::green();
     case ActivityStatus::Actif:
-        return style::teal();
+        return style::primary();
     case ActivityStatus::Inactif:
         break;
     }

@@ -19,10 +19,10 @@ AutocompleteField::AutocompleteField(const QString& hint, QWidget* parent)
     setPlaceholderText(hint);
     setMinimumHeight(40);
     setFont(style::font(14));
-    setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 0 8px; }"
-                                 "QLineEdit:focus { border: 2px solid %2; }")
-                      .arg(style::css(style::border()), style::css(style::focusRing())));
-    addAction(icons::icon(QStringLiteral("search"), style::textMedium(), 20), QLineEdit::LeadingPosition);
+    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 0 8px; }"
+                                 "QLineEdit:focus { border: 2px solid %3; }")
+                      .arg(style::css(style::card()), style::css(style::border()), style::css(style::focusRing())));
+    addAction(icons::icon(QStringLiteral("search"), style::muted(), 20), QLineEdit::LeadingPosition);
     m_model = new OptionListModel(this);
     connect(this, &QLineEdit::textEdited, this, &AutocompleteField::onTextEdited);
 }
@@ -105,8 +105,7 @@ void AutocompleteField::showList()
         delete m_popup;
         m_popup = new QFrame(host);
         m_popup->setObjectName(objectName() + QStringLiteral("List"));
-        m_popup->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 6px; }")
-                                   .arg(m_popup->objectName(), style::css(style::border())));
+        m_popup->setStyleSheet(style::frameCss(QStringLiteral("QFrame#") + m_popup->objectName(), style::card(), 6));
         auto* layout = new QVBoxLayout(m_popup);
         layout->setContentsMargins(1, 1, 1, 1);
         m_view = new QListView(m_popup);
@@ -117,12 +116,12 @@ void AutocompleteField::showList()
         m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_view->setFont(style::font(13));
-        m_view->setStyleSheet(
-            QStringLiteral("QListView { background: white; border: none; }"
-                           "QListView::item { padding: 5px 10px; border-bottom: 1px solid #EEEEEE; color: #212121; }"
-                           "QListView::item:disabled { color: %1; }"
-                           "QListView::item:selected { background: %2; color: #212121; }")
-                .arg(style::css(style::textMedium()), style::css(style::withAlpha(style::teal(), 40))));
+        m_view->setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }"
+                                             "QListView::item { padding: 5px 10px; border-bottom: 1px solid %2; color: %3; }"
+                                             "QListView::item:disabled { color: %4; }"
+                                             "QListView::item:selected { background: %5; color: %3; }")
+                                  .arg(style::css(style::card()), style::css(style::divider()), style::css(style::ink()),
+                                      style::css(style::muted()), style::css(style::withAlpha(style::primary(), 40))));
         m_view->setModel(m_model);
         layout->addWidget(m_view);
         connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });

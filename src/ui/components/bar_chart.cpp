@@ -34,7 +34,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QList<Bar>& bars = m_chart->m_bars;
         if (bars.isEmpty()) {
-            p.setPen(style::textMedium());
+            p.setPen(style::muted());
             p.setFont(style::font(14));
             p.drawText(rect(), Qt::AlignCenter, m_chart->m_emptyText);
             return;
@@ -49,12 +49,12 @@ protected:
             const QRect row = m_chart->rowRect(i);
             const QRect label(row.left(), row.top(), m_chart->m_labelWidth, row.height());
             p.setFont(labelFont);
-            p.setPen(style::textDark());
+            p.setPen(style::text());
             p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(bar.label, Qt::ElideRight, label.width()));
 
             const QRect value(row.right() - m_chart->m_valueWidth + 1, row.top(), m_chart->m_valueWidth, row.height());
             p.setFont(valueFont);
-            p.setPen(bar.valueColor.isValid() ? bar.valueColor : style::textDark());
+            p.setPen(bar.valueColor.isValid() ? bar.valueColor : style::text());
             p.drawText(value, Qt::AlignRight | Qt::AlignVCenter, bar.value);
 
             const QRect filled = m_chart->barRect(i);

@@ -133,7 +133,7 @@ void ColumnChart::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
     if (m_columns.isEmpty()) {
-        p.setPen(style::textMedium());
+        p.setPen(style::muted());
         p.setFont(style::font(14));
         p.drawText(rect(), Qt::AlignCenter, m_emptyText);
         return;
@@ -159,12 +159,12 @@ void ColumnChart::paintEvent(QPaintEvent*)
 
         const QRect slot = slotRect(i);
         const int labelTop = plot.bottom() + 6;
-        p.setPen(c.emphasized ? style::textDark() : style::textMedium());
+        p.setPen(c.emphasized ? style::text() : style::muted());
         p.setFont(c.emphasized ? bold : label);
         p.drawText(QRect(slot.left(), labelTop, slot.width(), 16), Qt::AlignHCenter | Qt::AlignTop, c.label);
         if (!c.sublabel.isEmpty()) {
             p.setFont(sub);
-            p.setPen(style::textMedium());
+            p.setPen(style::muted());
             p.drawText(QRect(slot.left(), labelTop + 16, slot.width(), 15), Qt::AlignHCenter | Qt::AlignTop, c.sublabel);
         }
     }
@@ -182,9 +182,9 @@ void ColumnChart::paintEvent(QPaintEvent*)
         QPainterPath bubble;
         bubble.addRoundedRect(QRectF(x, y, w, h), 6, 6);
         p.setPen(Qt::NoPen);
-        p.setBrush(style::textDark());
+        p.setBrush(style::text());
         p.drawPath(bubble);
-        p.setPen(Qt::white);
+        p.setPen(style::onColor());
         p.setFont(font);
         p.drawText(QRect(x, y, w, h), Qt::AlignCenter, c.valueText);
     }

@@ -27,7 +27,7 @@ ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* co
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(style::font(22));
     titleLabel->setWordWrap(true);
-    titleLabel->setStyleSheet(QStringLiteral("color: #1F1F1F;"));
+    style::setTextColor(titleLabel, style::titleInk());
     layout->addWidget(titleLabel);
 
     content->setParent(box());
@@ -40,18 +40,12 @@ ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* co
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setAutoDefault(false);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 10px 16px;"
-                                           " font-size: 15px; font-weight: 500; border-radius: 6px; }"
-                                           "QPushButton:hover { background: %2; }")
-                                .arg(style::css(style::tealDeep()), style::css(style::withAlpha(style::teal(), 30))));
+    m_cancel->setStyleSheet(style::dismissButtonCss());
     m_confirm = new QPushButton(confirmLabel);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setAutoDefault(false);
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; padding: 10px 18px;"
-                                            " font-size: 15px; font-weight: 500; border-radius: 6px; }"
-                                            "QPushButton:hover { background: %2; }")
-                                 .arg(style::css(confirmColor), style::css(confirmColor.darker(115))));
+    m_confirm->setStyleSheet(style::answerButtonCss(confirmColor));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
@@ -66,7 +60,7 @@ QWidget* ConfirmDialog::messageContent(const QString& message)
     label->setObjectName(QStringLiteral("confirmMessage"));
     label->setWordWrap(true);
     label->setFont(style::font(15));
-    label->setStyleSheet(QStringLiteral("color: #444444;"));
+    style::setTextColor(label, style::message());
     label->setMinimumWidth(272);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/dialogs.h"
+#include "ui/components/style.h"
 
 namespace velmora::ui {
 
@@ -13,7 +14,7 @@ bool customConfirm(
 
 std::optional<bool> CustomConfirm::show(QWidget* context, const QString& title, QWidget* content, const QString& confirmLabel)
 {
-    return Dialogs::confirmDismissible(context, title, content, confirmLabel, style::red());
+    return Dialogs::confirmDismissible(context, title, content, confirmLabel, style::danger());
 }
 
 std::optional<bool> CustomConfirm::show(

@@ -21,7 +21,7 @@ CustomDialog::CustomDialog(
     setWindowTitle(title);
     setDismissible(true);
     setBlurRadius(8); // a Gaussian of sigma 4
-    setBarrierColor(QColor(0, 0, 0, 60));
+    setBarrierColor(style::withAlpha(style::shadow(), 60));
     setBoxConstraints({ 500, INT_MAX, 200, INT_MAX, 0.85, 0.85 });
     setBoxPreferredSize(QSize(width, height));
 
@@ -33,12 +33,12 @@ CustomDialog::CustomDialog(
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setFont(style::font(20, QFont::Bold));
-    titleLabel->setStyleSheet(QStringLiteral("color: #212121;"));
+    style::setTextColor(titleLabel, style::ink());
     header->addWidget(titleLabel, 1, Qt::AlignLeft | Qt::AlignVCenter);
     m_close = new QToolButton;
     m_close->setObjectName(QStringLiteral("closeDialogButton"));
     m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setIcon(icons::icon(QStringLiteral("close"), style::textDark(), 22));
+    m_close->setIcon(icons::icon(QStringLiteral("close"), style::text(), 22));
     m_close->setIconSize(QSize(22, 22));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/overlay_dialog.h"
+#include "ui/components/style.h"
 
 class QScrollArea;
 class QToolButton;
@@ -14,7 +15,7 @@ class CustomDialog : public OverlayDialog {
     Q_OBJECT
 public:
     CustomDialog(QWidget* context, const QString& title, QWidget* content, int width, int height,
-        const QColor& ruleColor = QColor(0x00, 0xBF, 0xA5));
+        const QColor& ruleColor = style::primary());
 
     QWidget* content() const { return m_content; }
     QToolButton* closeButton() const { return m_close; }

@@ -92,12 +92,12 @@ DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* pa
     const auto& cols = m_model->columns();
     header->setSectionsClickable(
         std::any_of(cols.begin(), cols.end(), [](const TableColumn& c) { return !c.sortKey.isEmpty(); }));
-    m_view->setStyleSheet(
-        QStringLiteral("QTableView { border: 1px solid %1; border-radius: 10px; background: white; }"
-                       "QTableView:focus { border: 2px solid %3; }"
-                       "QHeaderView::section { background: %2; color: white; font-weight: bold; font-size: 14px;"
-                       " border: none; padding-left: 12px; padding-right: 12px; }")
-            .arg(style::css(style::border()), style::css(style::tealDeep()), style::css(style::focusRing())));
+    m_view->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 10px; background: %4; }"
+                                         "QTableView:focus { border: 2px solid %3; }"
+                                         "QHeaderView::section { background: %2; color: %4; font-weight: bold; font-size: 14px;"
+                                         " border: none; padding-left: 12px; padding-right: 12px; }")
+                              .arg(style::css(style::border()), style::css(style::primaryDeep()), style::css(style::focusRing()),
+                                  style::css(style::card())));
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
 
@@ -110,12 +110,12 @@ DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* pa
     m_emptyTitle = new QLabel;
     m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     m_emptyTitle->setFont(style::font(18, QFont::DemiBold));
-    m_emptyTitle->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_emptyTitle, style::muted());
     emptyLayout->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
     m_emptySubtitle = new QLabel;
     m_emptySubtitle->setObjectName(QStringLiteral("emptySubtitle"));
     m_emptySubtitle->setFont(style::font(14));
-    m_emptySubtitle->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::grey())));
+    style::setTextColor(m_emptySubtitle, style::grey());
     emptyLayout->addWidget(m_emptySubtitle, 0, Qt::AlignHCenter);
     m_emptyButton = new QPushButton;
     m_emptyButton->setObjectName(QStringLiteral("emptyButton"));
@@ -124,7 +124,7 @@ DataTable::DataTable(QList<TableColumn> columns, RowActions actions, QWidget* pa
     m_emptyButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; font-weight: 600; border: none;"
                                                 " padding: 6px 12px; border-radius: 8px; }"
                                                 "QPushButton:focus { border: 2px solid %2; }")
-                                     .arg(style::css(style::tealDeep()), style::css(style::focusRing())));
+                                     .arg(style::css(style::primaryDeep()), style::css(style::focusRing())));
     emptyLayout->addWidget(m_emptyButton, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
     connect(m_emptyButton, &QPushButton::clicked, this, [this] {
@@ -171,7 +171,7 @@ void DataTable::openMenu(int row, const QList<TableAction>& entries, const QPoin
     menu->setObjectName(QStringLiteral("tableActionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& entry : entries) {
-        const QColor color = entry.color.isValid() ? entry.color : style::textDark();
+        const QColor color = entry.color.isValid() ? entry.color : style::text();
         const qsizetype newline = entry.tooltip.indexOf(QLatin1Char('\n'));
         QAction* a = menu->addAction(icons::icon(entry.icon, color, 18), entry.tooltip.left(newline));
         a->setObjectName(entry.id);

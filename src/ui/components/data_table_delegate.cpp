@@ -20,7 +20,7 @@ constexpr int kActionGap = 4;
 constexpr int kBadgeIcon = 20;
 constexpr int kBadgePadding = 10;
 
-QColor textColor(const TableCell& c) { return c.color.isValid() ? c.color : QColor(0x21, 0x21, 0x21); }
+QColor textColor(const TableCell& c) { return c.color.isValid() ? c.color : style::ink(); }
 
 // Lays text out on at most maxLines lines of the width, the last one cut with an ellipsis.
 QStringList wrapLines(const QString& text, const QFont& font, int width, int maxLines)
@@ -66,7 +66,7 @@ void paintActions(QPainter* p, const QRect& r, const TableCell& c)
     const auto rects = DataTableDelegate::actionRects(r, int(c.actions.size()));
     for (int i = 0; i < c.actions.size(); ++i) {
         const auto& a = c.actions[i];
-        const QColor color = a.color.isValid() ? a.color : style::tealDeep();
+        const QColor color = a.color.isValid() ? a.color : style::primaryDeep();
         p->setPen(Qt::NoPen);
         p->setBrush(style::withAlpha(color, 28));
         p->drawRoundedRect(rects[i], 8, 8);
@@ -88,8 +88,8 @@ void paintImage(QPainter* p, const QRect& r, const QRect& content, const TableCe
         p->drawPixmap(box, scaled,
             QRect((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2, box.width(), box.height()));
     } else {
-        p->fillRect(box, QColor(0xE0, 0xE0, 0xE0));
-        p->setPen(QColor(0x9E, 0x9E, 0x9E));
+        p->fillRect(box, style::border());
+        p->setPen(style::grey());
         p->setFont(icons::font(24));
         p->drawText(box, Qt::AlignCenter, icons::glyph(c.placeholderIcon));
     }
@@ -171,18 +171,18 @@ void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const bool focusRow = view && view->hasFocus() && view->currentIndex().row() == index.row();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    QColor bg = index.row() % 2 == 0 ? style::rowGrey() : QColor(Qt::white);
+    QColor bg = index.row() % 2 == 0 ? style::rowGrey() : style::card();
     if (selected)
-        bg = QColor(0xD4, 0xF2, 0xED); // light teal, opaque over the view's own highlight
+        bg = style::selection(); // opaque over the view's own highlight
     else if (option.state & QStyle::State_MouseOver)
         bg = bg.darker(103);
     p->fillRect(r, bg);
-    p->setPen(QColor(0xEE, 0xEE, 0xEE));
+    p->setPen(style::divider());
     p->drawLine(r.bottomLeft(), r.bottomRight());
     if (focusRow) {
         // The keyboard's row: a frame drawn across the whole row, its ends on the first and last cells.
         p->setRenderHint(QPainter::Antialiasing, false);
-        p->setPen(QPen(style::tealDeep(), 2));
+        p->setPen(QPen(style::primaryDeep(), 2));
         p->drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
         p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         if (index.column() == 0)

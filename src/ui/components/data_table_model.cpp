@@ -25,17 +25,17 @@ TableAction RowActions::editAction()
 
 TableAction RowActions::deleteAction()
 {
-    return { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::red(), {} };
+    return { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Supprimer"), style::danger(), {} };
 }
 
 TableAction RowActions::detailsAction(const QString& text)
 {
-    return { QStringLiteral("details"), QStringLiteral("visibility"), text, style::tealDeep(), {} };
+    return { QStringLiteral("details"), QStringLiteral("visibility"), text, style::primaryDeep(), {} };
 }
 
 TableAction RowActions::menuButton(const QList<TableAction>& entries)
 {
-    return { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Actions"), style::textDark(), entries };
+    return { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Actions"), style::text(), entries };
 }
 
 RowActions RowActions::editAndDelete(int stretch)
@@ -133,7 +133,7 @@ QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::DisplayRole)
         return sorted ? c.title + (m_sortAscending ? QStringLiteral(" ↑") : QStringLiteral(" ↓")) : c.title;
     if (role == Qt::DecorationRole && !c.icon.isEmpty())
-        return icons::icon(c.icon, Qt::white, 18);
+        return icons::icon(c.icon, style::onColor(), 18);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !c.sortKey.isEmpty())

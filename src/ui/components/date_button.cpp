@@ -1,8 +1,6 @@
 #include "ui/components/date_button.h"
 
 #include "ui/components/calendar_popup.h"
-#include "ui/components/icons.h"
-#include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
 
@@ -11,16 +9,8 @@
 namespace velmora::ui {
 
 DateButton::DateButton(const QString& placeholder, QWidget* parent)
-    : QPushButton(parent)
-    , m_placeholder(placeholder)
+    : PickerButton(placeholder, QStringLiteral("calendar_today"), parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setAutoDefault(false);
-    setIcon(icons::icon(QStringLiteral("calendar_today"), style::tealDeep(), 18));
-    setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                 " padding: 7px 12px; font-size: 14px; color: #212121; text-align: left; }")
-                      .arg(style::css(style::border()))
-        + style::focusCss(QStringLiteral("QPushButton")));
     connect(this, &QPushButton::clicked, this, &DateButton::openCalendar);
     updateText();
 }
@@ -36,17 +26,11 @@ void DateButton::setDate(const std::optional<QDate>& date)
 
 QCalendarWidget* DateButton::calendar() const { return m_calendar.data(); }
 
-void DateButton::setRange(const QDate& minimum, const QDate& maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-}
-
-void DateButton::updateText() { setText(m_date ? format::date(m_date->startOfDay()) : m_placeholder); }
+void DateButton::updateText() { setText(m_date ? format::date(m_date->startOfDay()) : placeholder()); }
 
 void DateButton::openCalendar()
 {
-    m_calendar = openDatePopup(this, m_date.value_or(Clock::now().date()), m_minimum, m_maximum, [this](const QDate& d) {
+    m_calendar = openDatePopup(this, m_date.value_or(Clock::now().date()), minimum(), maximum(), [this](const QDate& d) {
         setDate(d);
         Q_EMIT datePicked(d);
     });

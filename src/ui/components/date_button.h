@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDate>
+#include "ui/components/picker_button.h"
+
 #include <QPointer>
-#include <QPushButton>
 
 #include <optional>
 
@@ -13,14 +13,14 @@ namespace velmora::ui {
 // A button that shows a chosen date ("dd/MM/yyyy") or its placeholder ("Date début") and
 // opens a calendar between two bounds to choose one. From the keyboard: Space or Enter opens
 // the calendar, the arrows move in it, Enter chooses, Escape closes it.
-class DateButton : public QPushButton {
+class DateButton : public PickerButton {
     Q_OBJECT
 public:
     explicit DateButton(const QString& placeholder, QWidget* parent = nullptr);
 
     std::optional<QDate> date() const { return m_date; }
     void setDate(const std::optional<QDate>& date); // reports dateChanged when it differs
-    void setRange(const QDate& minimum, const QDate& maximum);
+    void setRange(const QDate& minimum, const QDate& maximum) { setBounds(minimum, maximum); }
     // The calendar, while it is open (for tests).
     QCalendarWidget* calendar() const;
     void openCalendar();
@@ -33,10 +33,7 @@ Q_SIGNALS:
 private:
     void updateText();
 
-    QString m_placeholder;
     std::optional<QDate> m_date;
-    QDate m_minimum = QDate(2000, 1, 1);
-    QDate m_maximum = QDate(2100, 1, 1);
     QPointer<QCalendarWidget> m_calendar; // null once the popup is gone
 };
 

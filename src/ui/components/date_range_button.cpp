@@ -1,7 +1,6 @@
 #include "ui/components/date_range_button.h"
 
 #include "ui/components/calendar_popup.h"
-#include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
 #include "util/format.h"
@@ -16,16 +15,8 @@
 namespace velmora::ui {
 
 DateRangeButton::DateRangeButton(const QString& placeholder, QWidget* parent)
-    : QPushButton(parent)
-    , m_placeholder(placeholder)
+    : PickerButton(placeholder, QStringLiteral("date_range"), parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setAutoDefault(false);
-    setIcon(icons::icon(QStringLiteral("date_range"), style::tealDeep(), 18));
-    setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
-                                 " padding: 7px 12px; font-size: 14px; color: #212121; text-align: left; }")
-                      .arg(style::css(style::border()))
-        + style::focusCss(QStringLiteral("QPushButton")));
     connect(this, &QPushButton::clicked, this, &DateRangeButton::openPicker);
     updateText();
 }
@@ -39,17 +30,11 @@ void DateRangeButton::setRange(const std::optional<DateRange>& range)
     Q_EMIT rangeChanged(m_range);
 }
 
-void DateRangeButton::setBounds(const QDate& minimum, const QDate& maximum)
-{
-    m_minimum = minimum;
-    m_maximum = maximum;
-}
-
 void DateRangeButton::updateText()
 {
     setText(m_range
             ? QStringLiteral("%1 - %2").arg(format::date(m_range->start.startOfDay()), format::date(m_range->end.startOfDay()))
-            : m_placeholder);
+            : placeholder());
 }
 
 void DateRangeButton::openPicker()
@@ -60,19 +45,17 @@ void DateRangeButton::openPicker()
     popup->setFrameShape(QFrame::StyledPanel);
     m_picker = popup;
 
-    const QDate today = std::clamp(Clock::now().date(), m_minimum, m_maximum);
-    m_start = frenchCalendar(m_range ? m_range->start : today, m_minimum, m_maximum);
+    const QDate today = std::clamp(Clock::now().date(), minimum(), maximum());
+    m_start = frenchCalendar(m_range ? m_range->start : today, minimum(), maximum());
     m_start->setObjectName(QStringLiteral("startCalendar"));
-    m_end = frenchCalendar(m_range ? m_range->end : today, m_start->selectedDate(), m_maximum);
+    m_end = frenchCalendar(m_range ? m_range->end : today, m_start->selectedDate(), maximum());
     m_end->setObjectName(QStringLiteral("endCalendar"));
 
     auto* grid = new QGridLayout(popup);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
     const auto heading = [](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text);
-        l->setFont(style::font(14, QFont::DemiBold));
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
+        QLabel* l = style::label(text, 14, QFont::DemiBold, style::primaryDeep());
         l->setBuddy(buddy);
         return l;
     };
@@ -93,13 +76,13 @@ void DateRangeButton::openPicker()
         buttons->addWidget(b);
     }
     validate->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 7px 16px;"
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 16px;"
                        " font-weight: 600; }")
-            .arg(style::css(style::tealDeep()))
+            .arg(style::css(style::primaryDeep()), style::css(style::onColor()))
         + style::focusCss(QStringLiteral("QPushButton")));
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 8px;"
+    cancel->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px;"
                                          " padding: 7px 16px; }")
-                              .arg(style::css(style::border()))
+                              .arg(style::css(style::card()), style::css(style::border()))
         + style::focusCss(QStringLiteral("QPushButton")));
     grid->addLayout(buttons, 2, 0, 1, 2);
 

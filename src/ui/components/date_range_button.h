@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDate>
-#include <QPushButton>
+#include "ui/components/picker_button.h"
 
 #include <optional>
 
@@ -20,14 +19,13 @@ struct DateRange {
 // is chosen, the range ("10/11/2026 - 15/11/2026") once one is. The picker starts on the
 // chosen range, or on today. From the keyboard: Enter on the first calendar moves to the
 // second, Enter on the second validates, Escape closes without a change.
-class DateRangeButton : public QPushButton {
+class DateRangeButton : public PickerButton {
     Q_OBJECT
 public:
     explicit DateRangeButton(const QString& placeholder, QWidget* parent = nullptr);
 
     std::optional<DateRange> range() const { return m_range; }
     void setRange(const std::optional<DateRange>& range); // reports rangeChanged when it differs
-    void setBounds(const QDate& minimum, const QDate& maximum);
 
     void openPicker();
     // The picker and its calendars while it is open (for tests).
@@ -41,10 +39,7 @@ Q_SIGNALS:
 private:
     void updateText();
 
-    QString m_placeholder;
     std::optional<DateRange> m_range;
-    QDate m_minimum = QDate(2000, 1, 1);
-    QDate m_maximum = QDate(2100, 1, 1);
     QWidget* m_picker = nullptr;
     QCalendarWidget* m_start = nullptr;
     QCalendarWidget* m_end = nullptr;

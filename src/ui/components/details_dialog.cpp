@@ -19,7 +19,7 @@ DetailsDialog::DetailsDialog(QWidget* context, const Frame& frame)
 {
     setWindowTitle(frame.title);
     setDismissible(true);
-    setBarrierColor(QColor(0, 0, 0, 77));
+    setBarrierColor(style::withAlpha(style::shadow(), 77));
     setBlurRadius(frame.blurRadius);
     setBoxConstraints({ frame.minWidth, frame.maxWidth, 0, INT_MAX, 0.95, frame.maxHeightFraction });
     setBoxPreferredSize(QSize(frame.maxWidth, 10000));
@@ -63,7 +63,7 @@ QLabel* DetailsDialog::addRow(QVBoxLayout* card, const QString& label, const QSt
 
 QPushButton* DetailsDialog::addCloseButton()
 {
-    QPushButton* b = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::textMedium());
+    QPushButton* b = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::muted());
     m_footer->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     m_first = b; // Enter on opening closes, rather than acting

@@ -98,7 +98,6 @@ void Dialogs::setNextAnswer(bool answer) { state().answers.enqueue(answer); }
 void Dialogs::setNextDismissed() { state().answers.enqueue(std::nullopt); }
 void Dialogs::setNextFileName(const QString& path) { state().fileNames.enqueue(path); }
 int Dialogs::pendingAnswers() { return int(state().answers.size()); }
-int Dialogs::pendingFileNames() { return int(state().fileNames.size()); }
 
 void Dialogs::clear() { state() = State {}; }
 

@@ -36,7 +36,6 @@ public:
     static void setNextDismissed(); // the next dismissible confirmation is closed without answer
     static void setNextFileName(const QString& path); // empty: the chooser is cancelled
     static int pendingAnswers();
-    static int pendingFileNames();
     static void clear();
     static const std::optional<Request>& lastRequest();
     static int requestCount();

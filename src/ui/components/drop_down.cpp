@@ -26,13 +26,13 @@ DropDown::DropDown(QWidget* parent)
 
 QString DropDown::boxCss()
 {
-    return QStringLiteral("QComboBox { background: white; border: 1px solid %1; border-radius: 8px; padding: 6px 30px 6px 10px;"
-                          " font-size: 14px; color: #212121; min-height: 24px; }"
+    return QStringLiteral("QComboBox { background: %3; border: 1px solid %1; border-radius: 8px; padding: 6px 30px 6px 10px;"
+                          " font-size: 14px; color: %4; min-height: 24px; }"
                           "QComboBox:focus { border: 2px solid %2; }"
                           "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 26px;"
                           " border: none; }"
                           "QComboBox QLineEdit { border: none; padding: 0; background: transparent; }")
-        .arg(style::css(style::border()), style::css(style::focusRing()));
+        .arg(style::css(style::border()), style::css(style::focusRing()), style::css(style::card()), style::css(style::ink()));
 }
 
 void DropDown::setSearchable(bool searchable)
@@ -115,7 +115,7 @@ void DropDown::paintEvent(QPaintEvent* event)
 {
     QComboBox::paintEvent(event);
     QPainter p(this);
-    p.setPen(isEnabled() ? style::textMedium() : style::grey());
+    p.setPen(isEnabled() ? style::muted() : style::grey());
     p.setFont(icons::font(22));
     p.drawText(QRect(width() - 32, 0, 28, height()), Qt::AlignCenter, icons::glyph(QStringLiteral("expand_more")));
 }

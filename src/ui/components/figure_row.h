@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/style.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -17,7 +19,7 @@ struct FigureInfo {
     QString title;
     QString icon;
     QColor color;
-    QColor valueColor = Qt::white; // the value's text
+    QColor valueColor = style::onColor(); // the value's text
 };
 
 // The figures of a screen: an optional title bar over a row of cards of equal width.

@@ -22,20 +22,14 @@
 namespace velmora::ui {
 
 namespace {
-QLabel* smallLabel(const QString& text)
-{
-    auto* l = new QLabel(text);
-    l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textDark())));
-    return l;
-}
+QLabel* smallLabel(const QString& text) { return style::label(text, 13, QFont::DemiBold, style::text()); }
 
 QString boxCss()
 {
-    return QStringLiteral("QLineEdit[filterBox=\"true\"] { background: white; border: 1px solid %1; border-radius: 8px;"
+    return QStringLiteral("QLineEdit[filterBox=\"true\"] { background: %1; border: 1px solid %2; border-radius: 8px;"
                           " padding: 6px 10px; font-size: 14px; min-height: 24px; }"
-                          "QLineEdit[filterBox=\"true\"]:focus { border: 2px solid %2; }")
-               .arg(style::css(style::border()), style::css(style::focusRing()))
+                          "QLineEdit[filterBox=\"true\"]:focus { border: 2px solid %3; }")
+               .arg(style::css(style::card()), style::css(style::border()), style::css(style::focusRing()))
         + DropDown::boxCss();
 }
 } // namespace
@@ -136,36 +130,33 @@ void FilterPanel::ensureAdvanced()
     m_advancedButton->setMinimumSize(44, 44);
     m_advancedButton->setCursor(Qt::PointingHandCursor);
     m_advancedButton->setFocusPolicy(Qt::StrongFocus);
-    m_advancedButton->setStyleSheet(
-        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; background: white; }")
-            .arg(style::css(style::border()))
+    m_advancedButton->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; background: %2; }")
+                                        .arg(style::css(style::border()), style::css(style::card()))
         + style::focusCss(QStringLiteral("QToolButton"), 10));
-    m_advancedButton->setIcon(icons::icon(QStringLiteral("expand_more"), style::tealDeep(), 26));
+    m_advancedButton->setIcon(icons::icon(QStringLiteral("expand_more"), style::primaryDeep(), 26));
     connect(m_advancedButton, &QToolButton::clicked, this, &FilterPanel::toggleAdvanced);
     m_searchRow->addWidget(m_advancedButton);
 
     m_advanced = new QFrame;
     m_advanced->setObjectName(QStringLiteral("advancedFilters"));
     m_advanced->setAttribute(Qt::WA_StyledBackground);
-    m_advanced->setStyleSheet(
-        QStringLiteral("#advancedFilters { background: #FAFAFA; border: 1px solid %1; border-radius: 10px; }")
-            .arg(style::css(style::border())));
+    m_advanced->setStyleSheet(style::frameCss(QStringLiteral("#advancedFilters"), style::panel(), 10));
     auto* box = new QVBoxLayout(m_advanced);
     box->setContentsMargins(14, 10, 14, 14);
     box->setSpacing(8);
     auto* head = new QHBoxLayout;
-    head->addWidget(icons::label(QStringLiteral("filter_list"), style::tealDeep(), 20));
+    head->addWidget(icons::label(QStringLiteral("filter_list"), style::primaryDeep(), 20));
     auto* title = new QLabel(QStringLiteral("Filtres avancés"));
     title->setFont(style::font(15, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::tealDeep())));
+    style::setTextColor(title, style::primaryDeep());
     head->addWidget(title, 1);
-    auto* reset = new QPushButton(icons::icon(QStringLiteral("refresh"), style::red(), 18), QStringLiteral("Réinitialiser"));
+    auto* reset = new QPushButton(icons::icon(QStringLiteral("refresh"), style::danger(), 18), QStringLiteral("Réinitialiser"));
     reset->setObjectName(QStringLiteral("resetFiltersButton"));
     reset->setFlat(true);
     reset->setCursor(Qt::PointingHandCursor);
     reset->setAutoDefault(false);
     reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-weight: 600; padding: 4px 8px; }")
-                             .arg(style::css(style::red()))
+                             .arg(style::css(style::danger()))
         + style::focusCss(QStringLiteral("QPushButton")));
     connect(reset, &QPushButton::clicked, this, &FilterPanel::reset);
     head->addWidget(reset);
@@ -205,7 +196,7 @@ void FilterPanel::toggleAdvanced()
         return;
     m_advancedShown = !m_advancedShown;
     m_advancedButton->setIcon(
-        icons::icon(m_advancedShown ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), style::tealDeep(), 26));
+        icons::icon(m_advancedShown ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), style::primaryDeep(), 26));
     m_advancedButton->setToolTip(m_advancedShown ? m_hideFiltersTip : m_showFiltersTip);
     m_animation->stop();
     const int full = m_advanced->sizeHint().height();
@@ -338,24 +329,13 @@ void FilterPanel::addSort(
 QString FilterPanel::sortKey() const { return m_sortKey; }
 bool FilterPanel::isAscending() const { return m_order && m_order->isAscending(); }
 
-void FilterPanel::setSort(const QString& key, bool ascending)
-{
-    m_quiet = true;
-    m_sortKey = key;
-    if (m_sortCombo)
-        m_sortCombo->setCurrentIndex(std::max(0, m_sortCombo->findData(key)));
-    if (m_order)
-        m_order->setAscending(ascending);
-    m_quiet = false;
-}
-
 void FilterPanel::setCount(const QString& text)
 {
     if (!m_count) {
         m_count = new QLabel;
         m_count->setObjectName(QStringLiteral("countLabel"));
         m_count->setFont(style::font(14, QFont::DemiBold));
-        m_count->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+        style::setTextColor(m_count, style::muted());
         if (m_countAtRight)
             m_statusRight->addWidget(m_count);
         else
@@ -389,7 +369,7 @@ void FilterPanel::setChips(const QList<ChipInfo>& chips)
         old->deleteLater();
     }
     for (const ChipInfo& setup : chips) {
-        auto* chip = new Chip(setup.text, style::tealDeep());
+        auto* chip = new Chip(setup.text, style::primaryDeep());
         row->insertWidget(row->count() - 1, chip);
         connect(chip, &Chip::removeRequested, this, [remove = setup.onRemove] {
             if (remove)

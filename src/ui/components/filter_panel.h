@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QBoxLayout;
 class QFrame;
@@ -99,7 +101,15 @@ public:
         const QString& label = QStringLiteral("Trier par"));
     QString sortKey() const;
     bool isAscending() const;
-    void setSort(const QString& key, bool ascending); // reports nothing
+    // The sort chosen, as the value its key has in keys; fallback for a key not there.
+    template <class Sort> Sort sortChoice(std::initializer_list<std::pair<QLatin1String, Sort>> keys, Sort fallback) const
+    {
+        const QString key = sortKey();
+        for (const auto& [name, sort] : keys)
+            if (key == name)
+                return sort;
+        return fallback;
+    }
 
     // The count on the status line, at its left or at its right.
     void setCount(const QString& text);

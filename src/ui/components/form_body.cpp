@@ -34,12 +34,8 @@ QVBoxLayout* FormBody::addSection(const QString& title, const QString& icon)
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     if (!icon.isEmpty())
-        head->addWidget(icons::label(icon, style::tealDeep(), 20));
-    auto* t = new QLabel(title);
-    t->setObjectName(QStringLiteral("sectionLabel"));
-    t->setFont(style::font(15, QFont::Bold));
-    t->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::tealDeep())));
-    head->addWidget(t, 1);
+        head->addWidget(icons::label(icon, style::primaryDeep(), 20));
+    head->addWidget(style::label(title, 15, QFont::Bold, style::primaryDeep(), QStringLiteral("sectionLabel")), 1);
     m_body->addLayout(head);
     auto* section = new QVBoxLayout;
     section->setSpacing(4);
@@ -52,7 +48,7 @@ QLabel* FormBody::addFieldLabel(QVBoxLayout* section, const QString& text)
 {
     auto* l = new QLabel(text);
     l->setFont(style::font(13, QFont::DemiBold));
-    l->setStyleSheet(QStringLiteral("color: %1; margin-top: 6px;").arg(style::css(style::textDark())));
+    l->setStyleSheet(QStringLiteral("color: %1; margin-top: 6px;").arg(style::css(style::text())));
     section->addWidget(l);
     return l;
 }
@@ -102,7 +98,7 @@ QLabel* FormBody::addErrorLabel(QVBoxLayout* section, const QString& key)
     auto* l = new QLabel;
     l->setObjectName(key + QStringLiteral("Error"));
     l->setFont(style::font(12));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::red())));
+    style::setTextColor(l, style::danger());
     l->setWordWrap(true);
     l->hide();
     section->addWidget(l);

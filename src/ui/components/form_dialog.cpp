@@ -31,7 +31,7 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
     : OverlayDialog(context)
 {
     setWindowTitle(frame.title);
-    setBarrierColor(QColor(0, 0, 0, 77));
+    setBarrierColor(style::withAlpha(style::shadow(), 77));
     setBlurRadius(8);
     setBoxConstraints({ frame.minWidth, frame.maxWidth, 0, INT_MAX, 0.95, frame.maxHeightFraction });
     setBoxPreferredSize(QSize(frame.maxWidth, 10000));
@@ -54,14 +54,15 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
     auto* footer = new QFrame;
     footer->setObjectName(QStringLiteral("dialogFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("#dialogFooter { background: #FAFAFA; border-top: 1px solid %1;"
+    footer->setStyleSheet(QStringLiteral("#dialogFooter { background: %1; border-top: 1px solid %2;"
                                          " border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }")
-                              .arg(style::css(style::border())));
+                              .arg(style::css(style::panel()), style::css(style::border())));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(20, 12, 20, 12);
     buttons->addStretch();
-    m_cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::textMedium());
-    m_save = dialog_parts::filledButton(frame.saveLabel, QStringLiteral("saveButton"), style::tealDeep(), QStringLiteral("save"));
+    m_cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::muted());
+    m_save
+        = dialog_parts::filledButton(frame.saveLabel, QStringLiteral("saveButton"), style::primaryDeep(), QStringLiteral("save"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     outer->addWidget(footer);
@@ -93,7 +94,7 @@ void FormDialog::setBusy(bool busy)
         m_save->setText(QString());
         m_save->setIcon(QIcon());
         if (!m_saveSpinner) {
-            m_saveSpinner = new Spinner(Qt::white, 18, m_save);
+            m_saveSpinner = new Spinner(style::onColor(), 18, m_save);
             m_saveSpinner->setObjectName(QStringLiteral("saveSpinner"));
         }
         m_saveSpinner->move((size.width() - m_saveSpinner->width()) / 2, (size.height() - m_saveSpinner->height()) / 2);
@@ -132,14 +133,13 @@ QLineEdit* FormDialog::addPasswordField(QVBoxLayout* section, const QString& lab
 {
     QLineEdit* edit = addLineField(section, label, key, QString());
     edit->setEchoMode(QLineEdit::Password);
-    auto* eye = edit->addAction(icons::icon(QStringLiteral("visibility"), style::textMedium(), 20), QLineEdit::TrailingPosition);
+    auto* eye = edit->addAction(icons::icon(QStringLiteral("visibility"), style::muted(), 20), QLineEdit::TrailingPosition);
     eye->setObjectName(key + QStringLiteral("Visibility"));
     eye->setToolTip(QStringLiteral("Afficher le mot de passe"));
     connect(eye, &QAction::triggered, edit, [edit, eye] {
         const bool hidden = edit->echoMode() == QLineEdit::Password;
         edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setIcon(
-            icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::textMedium(), 20));
+        eye->setIcon(icons::icon(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), style::muted(), 20));
         eye->setToolTip(hidden ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe"));
     });
     return edit;

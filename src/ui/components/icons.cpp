@@ -263,7 +263,7 @@ void setLabelIcon(QLabel* label, const QString& name, const QColor& color, int s
     label->setText(glyph(name));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(size, size);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ui::style::css(color)));
+    ui::style::setTextColor(label, color);
     label->setProperty("iconName", name);
 }
 

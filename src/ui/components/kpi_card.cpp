@@ -6,9 +6,7 @@
 #include "ui/components/style.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,10 +39,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::white, 2));
+        p.setPen(QPen(style::onColor(), 2));
         p.setBrush(style::withAlpha(m_color, 150));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        p.setPen(Qt::white);
+        p.setPen(style::onColor());
         p.setFont(icons::font(width() / 2));
         p.drawText(rect(), Qt::AlignCenter, icons::glyph(m_icon));
     }
@@ -57,7 +55,7 @@ private:
 
 KpiCard::KpiCard(const QString& title, const QString& value, const QString& iconName, const QColor& color, const KpiColors& extra,
     QWidget* parent)
-    : QFrame(parent)
+    : LinkCard(parent)
     , m_color(color)
     , m_extra(extra)
 {
@@ -78,11 +76,11 @@ KpiCard::KpiCard(const QString& title, const QString& value, const QString& icon
     m_title = new ElidedLabel;
     m_title->setObjectName(QStringLiteral("kpiTitle"));
     m_title->setShrinkable(style::font(18), 14);
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    style::setTextColor(m_title, style::onColor());
     m_title->setFullText(title);
     m_value = new FitLabel(value, style::font(24, QFont::Bold), 10);
     m_value->setObjectName(QStringLiteral("kpiValue"));
-    m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(extra.valueColor)));
+    style::setTextColor(m_value, extra.valueColor);
     m_note = new QLabel;
     m_note->setObjectName(QStringLiteral("kpiNote"));
     m_note->setFont(style::font(13, QFont::DemiBold));
@@ -117,11 +115,10 @@ void KpiCard::setNote(const QString& note, const QColor& pill)
 {
     m_noteColor = pill;
     if (pill.isValid())
-        m_note->setStyleSheet(QStringLiteral("color: %1; background: rgba(255, 255, 255, 235); border-radius: 9px;"
-                                             " padding: 1px 8px;")
-                                  .arg(style::css(pill)));
+        m_note->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 1px 8px;")
+                                  .arg(style::css(pill), style::css(style::withAlpha(style::onColor(), 235))));
     else
-        m_note->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(m_extra.valueColor)));
+        style::setTextColor(m_note, m_extra.valueColor);
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
 }
@@ -136,42 +133,15 @@ void KpiCard::setCompact(bool compact)
     setMinimumWidth(compact ? kCompactMinimumWidth : kMinimumWidth);
 }
 
-void KpiCard::setLink(bool link, const QString& toolTip)
-{
-    m_link = link;
-    setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setToolTip(link ? toolTip : QString());
-    setAccessibleDescription(link ? toolTip : QString());
-}
-
-void KpiCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_link && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT activated();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void KpiCard::keyPressEvent(QKeyEvent* event)
-{
-    if (m_link && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        Q_EMIT activated();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
 void KpiCard::focusInEvent(QFocusEvent* event)
 {
-    QFrame::focusInEvent(event);
+    LinkCard::focusInEvent(event);
     update();
 }
 
 void KpiCard::focusOutEvent(QFocusEvent* event)
 {
-    QFrame::focusOutEvent(event);
+    LinkCard::focusOutEvent(event);
     update();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/components/link_card.h"
+#include "ui/components/style.h"
+
 #include <QColor>
-#include <QFrame>
 
 class QLabel;
 
@@ -12,10 +14,10 @@ class FitLabel;
 
 // The four extra colours of a KpiCard; the last one is the value's text colour.
 struct KpiColors {
-    QColor first = Qt::white;
-    QColor second = Qt::white;
-    QColor third = Qt::white;
-    QColor valueColor = Qt::white;
+    QColor first = style::onColor();
+    QColor second = style::onColor();
+    QColor third = style::onColor();
+    QColor valueColor = style::onColor();
 };
 
 // A figure on a coloured card: a round badge with the icon, the title over the value, and an
@@ -24,7 +26,7 @@ struct KpiColors {
 // wider than the card is drawn smaller too, and only below 14 px cut with "…" and shown whole in
 // its tooltip. A card made a link takes the keyboard focus (a ring shows it) and reports
 // activated() on a click, Enter or Space.
-class KpiCard : public QFrame {
+class KpiCard : public LinkCard {
     Q_OBJECT
 public:
     static constexpr int kMinimumWidth = 210;
@@ -50,16 +52,8 @@ public:
     // A smaller badge and margins, for five cards in a row.
     void setCompact(bool compact);
 
-    void setLink(bool link, const QString& toolTip = {});
-    bool isLink() const { return m_link; }
-
-Q_SIGNALS:
-    void activated();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -71,7 +65,6 @@ private:
     FitLabel* m_value = nullptr;
     QLabel* m_note = nullptr;
     QColor m_noteColor;
-    bool m_link = false;
 };
 
 } // namespace velmora::ui

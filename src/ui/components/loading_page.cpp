@@ -20,15 +20,13 @@ LoadingPage::LoadingPage(const QColor& color, QWidget* parent)
     bar->setRange(0, 0);
     bar->setTextVisible(false);
     bar->setFixedSize(220, 6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                           .arg(style::css(style::withAlpha(color, 50)), style::css(color)));
+    bar->setStyleSheet(style::progressCss(style::withAlpha(color, 50), color, 3));
     layout->addWidget(bar, 0, Qt::AlignHCenter);
     m_message = new QLabel;
     m_message->setObjectName(QStringLiteral("loadingMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setFont(style::font(15, QFont::Medium));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_message, style::muted());
     m_message->hide();
     layout->addSpacing(12);
     layout->addWidget(m_message);

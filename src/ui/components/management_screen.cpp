@@ -1,6 +1,5 @@
 #include "ui/components/management_screen.h"
 
-#include "database/database_error.h"
 #include "ui/components/custom_confirm.h"
 #include "ui/components/details_dialog.h"
 #include "ui/components/form_dialog.h"
@@ -12,6 +11,7 @@
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "util/log.h"
+#include "util/service_error.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -38,7 +38,7 @@ ManagementScreen::ManagementScreen(const QString& objectName, const QString& log
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(m_stack);
-    m_loadingPage = new LoadingPage(style::teal());
+    m_loadingPage = new LoadingPage(style::primary());
     m_stack->addWidget(m_loadingPage);
 
     auto* page = new QWidget;
@@ -155,6 +155,15 @@ SectionTitle* ManagementScreen::addSection(const QString& title, const QString& 
 
 void ManagementScreen::setTopBar(QWidget* bar) { static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar); }
 
+void ManagementScreen::runAction(const QString& action, ActionHandlers handlers)
+{
+    for (const auto& [id, handler] : handlers)
+        if (action == id) {
+            handler();
+            return;
+        }
+}
+
 void ManagementScreen::rowAction(int row, const QString& action)
 {
     Q_UNUSED(row);
@@ -244,7 +253,7 @@ void ManagementScreen::hideProgress()
 
 QPushButton* ManagementScreen::addFloatingButton(const QString& icon, const QString& name, const QString& toolTip)
 {
-    m_floating = new QPushButton(icons::icon(icon, Qt::white, 28), QString(), this);
+    m_floating = new QPushButton(icons::icon(icon, style::onColor(), 28), QString(), this);
     m_floating->setObjectName(name);
     m_floating->setToolTip(toolTip);
     m_floating->setAccessibleName(toolTip);
@@ -256,7 +265,7 @@ QPushButton* ManagementScreen::addFloatingButton(const QString& icon, const QStr
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 28px; }"
                        "QPushButton:hover { background: %2; }"
                        "QPushButton:focus { border: 3px solid %3; }")
-            .arg(style::css(style::tealDeep()), style::css(style::darkTeal()), style::css(style::focusRing())));
+            .arg(style::css(style::primaryDeep()), style::css(style::chrome()), style::css(style::focusRing())));
     connect(m_floating, &QPushButton::clicked, this, &ManagementScreen::addRequested);
     placeFloatingButton();
     return m_floating;
@@ -272,14 +281,14 @@ void ManagementScreen::placeFloatingButton()
 
 bool ManagementScreen::deleteConfirmed(const Deletion& deletion)
 {
-    if (!customConfirm(this, deletion.title, deletion.message, QStringLiteral("Supprimer"), style::red()))
+    if (!customConfirm(this, deletion.title, deletion.message, QStringLiteral("Supprimer"), style::danger()))
         return false;
     try {
         if (deletion.remove)
             deletion.remove();
     } catch (const DatabaseError& e) {
         Log::error(m_logName, QStringLiteral("Erreur de suppression: %1").arg(e.message()));
-        Toast::error(this, QStringLiteral("Erreur lors de la suppression: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors de la suppression"), e);
         return false;
     }
     loadData();

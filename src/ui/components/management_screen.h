@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QPushButton;
 class QScrollArea;
@@ -120,6 +122,9 @@ protected:
     // A row's action, from its button, its menu or a key (screens without row actions, such
     // as the reports, have nothing to do here).
     virtual void rowAction(int row, const QString& action);
+    // Runs the handler that handlers give for action (a row action's id); any other does nothing.
+    using ActionHandlers = std::initializer_list<std::pair<QLatin1String, std::function<void()>>>;
+    static void runAction(const QString& action, ActionHandlers handlers);
     // The "add" button or Ctrl+N.
     virtual void addRequested() { }
 
@@ -139,16 +144,6 @@ protected:
     // Runs a write for a form: the message the form shows (errorFormat with the error's text
     // for %1), empty on success.
     QString write(const std::function<void()>& action, const QString& errorFormat = QStringLiteral("Erreur: %1"));
-    // Creates the record (no id) or updates it through its data-access object, as write() does.
-    template <typename DB, typename Record> QString writeRecord(DB& db, const Record& record)
-    {
-        return write([&] {
-            if (record.id)
-                db.update(record);
-            else
-                db.create(record);
-        });
-    }
 
     // What the table shows without rows: none recorded, or none matching the filters (with a
     // button that puts the filters back).

@@ -1,6 +1,6 @@
 #include "ui/components/my_card.h"
 
-#include "ui/components/app_theme.h"
+#include "ui/components/style.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -19,7 +19,7 @@ MyCard::MyCard(QWidget* child, const MyShadow& shadow, QWidget* parent)
     if (child)
         layout->addWidget(child);
 
-    QColor c = shadow.color.isValid() ? shadow.color : AppTheme::light().shadowColor;
+    QColor c = shadow.color.isValid() ? shadow.color : style::shadow();
     if (!shadow.color.isValid())
         c.setAlpha(shadow.alpha);
     m_shadowColor = c;
@@ -35,7 +35,7 @@ void MyCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::light().cardColor);
+    p.setBrush(style::card());
     p.drawRoundedRect(QRectF(rect()), radius(), radius());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/components/overlay_dialog.h"
 
+#include "ui/components/style.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGraphicsBlurEffect>
@@ -49,11 +51,11 @@ OverlayDialog::OverlayDialog(QWidget* context)
     m_box = new QWidget(this);
     m_box->setObjectName(QStringLiteral("dialogBox"));
     m_box->setAttribute(Qt::WA_StyledBackground);
-    m_box->setStyleSheet(QStringLiteral("#dialogBox { background: white; border-radius: 12px; }"));
+    m_box->setStyleSheet(QStringLiteral("#dialogBox { background: %1; border-radius: 12px; }").arg(style::css(style::card())));
     auto* shadow = new QGraphicsDropShadowEffect(m_box);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 70));
+    shadow->setColor(style::withAlpha(style::shadow(), 70));
     m_box->setGraphicsEffect(shadow);
 }
 
@@ -133,7 +135,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     if (!m_snapshot.isNull())
         p.drawPixmap(rect(), m_snapshot);
     else
-        p.fillRect(rect(), QColor(0xF5, 0xF5, 0xF5));
+        p.fillRect(rect(), style::rowGrey());
     p.fillRect(rect(), m_barrier);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/style.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QPixmap>
@@ -58,7 +60,7 @@ private:
 
     QWidget* m_context = nullptr;
     QWidget* m_box = nullptr;
-    QColor m_barrier = QColor(0, 0, 0, 138);
+    QColor m_barrier = style::withAlpha(style::shadow(), 138);
     qreal m_blur = 0;
     bool m_dismissible = false;
     bool m_dismissedOutside = false;

@@ -21,7 +21,7 @@ Pager::Pager(const QString& noun, const QList<int>& sizes, int size, QWidget* pa
     row->setSpacing(8);
     m_summary = new QLabel;
     m_summary->setObjectName(QStringLiteral("pageSummary"));
-    m_summary->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_summary, style::muted());
     row->addWidget(m_summary);
     row->addStretch(1);
     auto* show = new QLabel(QStringLiteral("Afficher:"));
@@ -66,13 +66,12 @@ QToolButton* Pager::button(const QString& name, const QString& icon, const QStri
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setToolTip(tooltip);
-    b->setIcon(icons::icon(icon, style::tealDeep(), 22));
+    b->setIcon(icons::icon(icon, style::primaryDeep(), 22));
     b->setIconSize(QSize(22, 22));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 2px; }")
-        + style::focusCss(QStringLiteral("QToolButton")));
+    b->setStyleSheet(style::iconButtonCss(QStringLiteral("padding: 2px; ")));
     return b;
 }
 

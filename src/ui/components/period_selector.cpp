@@ -16,9 +16,7 @@ using namespace reporting;
 namespace {
 QLabel* caption(const QString& text, QWidget* buddy)
 {
-    auto* label = new QLabel(text);
-    label->setFont(style::font(14, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::css(style::textDark())));
+    QLabel* label = style::label(text, 14, QFont::DemiBold, style::text());
     label->setBuddy(buddy);
     return label;
 }

@@ -66,12 +66,6 @@ void PicturePreview::setFit(Fit fit)
     update();
 }
 
-void PicturePreview::setPlaceholderIcon(const QString& icon)
-{
-    m_placeholderIcon = icon;
-    update();
-}
-
 void PicturePreview::setUnreadableIcon(const QString& icon)
 {
     m_unreadableIcon = icon;
@@ -111,20 +105,20 @@ void PicturePreview::paintEvent(QPaintEvent*)
         p.drawPixmap(at, m_pixmap);
         return;
     }
-    p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+    p.fillRect(rect(), style::divider());
     const bool broken = m_unreadable && !m_unreadableIcon.isEmpty();
     const QString text = broken ? QString() : m_placeholderText;
     const int iconSize = std::min(48, height() / 2);
     QRect iconRect(0, 0, width(), height());
     if (!text.isEmpty())
         iconRect.setHeight(height() / 2 + iconSize / 2);
-    p.setPen(QColor(0x9E, 0x9E, 0x9E));
+    p.setPen(style::grey());
     p.setFont(icons::font(iconSize));
     p.drawText(iconRect, text.isEmpty() ? Qt::AlignCenter : (Qt::AlignHCenter | Qt::AlignBottom),
         icons::glyph(broken ? m_unreadableIcon : m_placeholderIcon));
     if (!text.isEmpty()) {
         p.setFont(style::font(14));
-        p.setPen(style::textMedium());
+        p.setPen(style::muted());
         p.drawText(QRect(0, iconRect.bottom() + 8, width(), 24), Qt::AlignHCenter | Qt::AlignTop, text);
     }
 }

@@ -29,7 +29,6 @@ public:
     bool isUnreadable() const { return m_unreadable; }
 
     void setFit(Fit fit);
-    void setPlaceholderIcon(const QString& icon); // "image" by default
     void setUnreadableIcon(const QString& icon); // e.g. "image_not_supported"
 
 protected:

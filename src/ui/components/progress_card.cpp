@@ -18,8 +18,7 @@ ProgressCard::ProgressCard(const QString& title, const QString& iconName, const 
 {
     setProperty("whiteCard", true);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame[whiteCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 12px; }")
-                      .arg(style::css(style::border())));
+    setStyleSheet(style::frameCss(QStringLiteral("QFrame[whiteCard=\"true\"]"), style::card(), 12));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 14, 18, 14);
@@ -28,12 +27,7 @@ ProgressCard::ProgressCard(const QString& title, const QString& iconName, const 
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(icons::label(iconName, color, 24));
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setObjectName(QStringLiteral("progressTitle"));
-    titleLabel->setFont(style::font(16, QFont::DemiBold));
-    titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textDark())));
-    head->addWidget(titleLabel, 1);
+    head->addWidget(style::label(title, 16, QFont::DemiBold, style::text(), QStringLiteral("progressTitle")), 1);
     column->addLayout(head);
 
     m_bar = new QProgressBar;
@@ -42,21 +36,12 @@ ProgressCard::ProgressCard(const QString& title, const QString& iconName, const 
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(10);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 5px; }"
-                                        "QProgressBar::chunk { background: %2; border-radius: 5px; }")
-                             .arg(style::css(style::withAlpha(color, 45)), style::css(color)));
+    m_bar->setStyleSheet(style::progressCss(style::withAlpha(color, 45), color, 5));
     column->addWidget(m_bar);
 
     auto* foot = new QHBoxLayout;
-    m_part = new QLabel(QStringLiteral("0"));
-    m_part->setObjectName(QStringLiteral("progressPart"));
-    m_part->setFont(style::font(20, QFont::Bold));
-    m_part->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(color)));
-    m_percent = new QLabel(QStringLiteral("0%"));
-    m_percent->setObjectName(QStringLiteral("progressPercent"));
-    m_percent->setFont(style::font(15, QFont::DemiBold));
-    m_percent->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textMedium())));
+    m_part = style::label(QStringLiteral("0"), 20, QFont::Bold, color, QStringLiteral("progressPart"));
+    m_percent = style::label(QStringLiteral("0%"), 15, QFont::DemiBold, style::muted(), QStringLiteral("progressPercent"));
     foot->addWidget(m_part);
     foot->addStretch(1);
     foot->addWidget(m_percent);

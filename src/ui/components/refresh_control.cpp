@@ -26,13 +26,12 @@ QToolButton* RefreshControl::button()
         m_button = new QToolButton(m_screen);
         m_button->setObjectName(QStringLiteral("refreshButton"));
         m_button->setToolTip(QStringLiteral("Actualiser"));
-        m_button->setIcon(icons::icon(QStringLiteral("refresh"), style::tealDeep(), 22));
+        m_button->setIcon(icons::icon(QStringLiteral("refresh"), style::primaryDeep(), 22));
         m_button->setIconSize(QSize(22, 22));
         m_button->setAutoRaise(true);
         m_button->setCursor(Qt::PointingHandCursor);
         m_button->setFocusPolicy(Qt::StrongFocus);
-        m_button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 8px; }")
-            + style::focusCss(QStringLiteral("QToolButton")));
+        m_button->setStyleSheet(style::iconButtonCss());
         connect(m_button, &QToolButton::clicked, this, &RefreshControl::refreshRequested);
     }
     return m_button;

@@ -15,14 +15,14 @@ SearchableField::SearchableField(const QString& hint, QWidget* parent)
     setClearButtonEnabled(false);
     setMinimumHeight(44);
     setFont(style::font(15));
-    setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 10px; padding: 0 8px; }"
-                                 "QLineEdit:focus { border: 2px solid %2; }")
-                      .arg(style::css(style::border()), style::css(style::teal())));
+    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px; padding: 0 8px; }"
+                                 "QLineEdit:focus { border: 2px solid %3; }")
+                      .arg(style::css(style::card()), style::css(style::border()), style::css(style::primary())));
 
-    auto* search = addAction(icons::icon(QStringLiteral("search"), style::textMedium(), 22), QLineEdit::LeadingPosition);
+    auto* search = addAction(icons::icon(QStringLiteral("search"), style::muted(), 22), QLineEdit::LeadingPosition);
     search->setObjectName(QStringLiteral("searchIcon"));
 
-    m_clear = new QAction(icons::icon(QStringLiteral("clear"), style::textMedium(), 20), QStringLiteral("Effacer"), this);
+    m_clear = new QAction(icons::icon(QStringLiteral("clear"), style::muted(), 20), QStringLiteral("Effacer"), this);
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     m_clear->setToolTip(QStringLiteral("Effacer"));
     addAction(m_clear, QLineEdit::TrailingPosition);

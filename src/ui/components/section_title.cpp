@@ -15,17 +15,17 @@ SectionTitle::SectionTitle(const QString& title, const QString& iconName, QWidge
     setObjectName(QStringLiteral("sectionTitle"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#sectionTitle { background: %1; border-left: 4px solid %2; border-radius: 6px; }")
-                      .arg(style::css(style::withAlpha(style::teal(), 28)), style::css(style::tealDeep())));
+                      .arg(style::css(style::withAlpha(style::primary(), 28)), style::css(style::primaryDeep())));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(14, 8, 10, 8);
     m_row->setSpacing(10);
     if (!iconName.isEmpty())
-        m_row->addWidget(icons::label(iconName, style::tealDeep(), 22));
+        m_row->addWidget(icons::label(iconName, style::primaryDeep(), 22));
     m_title = new QLabel(title);
     m_title->setObjectName(QStringLiteral("sectionTitleText"));
     m_title->setFont(style::font(16, QFont::Bold));
     m_title->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; letter-spacing: 1px;").arg(style::css(style::tealDeep())));
+        QStringLiteral("color: %1; background: transparent; letter-spacing: 1px;").arg(style::css(style::primaryDeep())));
     m_row->addWidget(m_title);
     m_row->addStretch(1);
     m_trailingStart = m_row->count();
@@ -44,20 +44,7 @@ void SectionTitle::insertTrailing(int index, QWidget* widget) { m_row->insertWid
 
 QPushButton* SectionTitle::actionButton(const QString& text, const QString& iconName, const QColor& color)
 {
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    if (!iconName.isEmpty()) {
-        button->setIcon(icons::icon(iconName, Qt::white, 20));
-        button->setIconSize(QSize(20, 20));
-    }
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
-                                         " padding: 8px 16px; font-size: 14px; font-weight: 600; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:disabled { background: #BDBDBD; }")
-                              .arg(style::css(color), style::css(color.lighter(115)))
-        + style::focusCss(QStringLiteral("QPushButton")));
-    return button;
+    return style::button(text, style::ButtonKind::Flat, color, iconName);
 }
 
 } // namespace velmora::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/style.h"
+
 #include <QFrame>
 
 class QHBoxLayout;
@@ -24,7 +26,7 @@ public:
 
     // A filled button in the section style (teal by default) with an optional icon.
     static QPushButton* actionButton(
-        const QString& text, const QString& iconName = {}, const QColor& color = QColor(0x00, 0x79, 0x6B));
+        const QString& text, const QString& iconName = {}, const QColor& color = style::primaryDeep());
 
 private:
     QLabel* m_title = nullptr;

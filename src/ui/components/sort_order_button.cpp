@@ -14,9 +14,10 @@ SortOrderButton::SortOrderButton(bool ascending, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 6px; background: white; }"
-                                 "QToolButton:hover { background: %2; }")
-                      .arg(style::css(style::border()), style::css(style::withAlpha(style::teal(), 25)))
+    setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 6px; background: %2; }"
+                       "QToolButton:hover { background: %3; }")
+            .arg(style::css(style::border()), style::css(style::card()), style::css(style::withAlpha(style::primary(), 25)))
         + style::focusCss(QStringLiteral("QToolButton")));
     setAscending(ascending);
     connect(this, &QToolButton::clicked, this, [this] {
@@ -28,7 +29,7 @@ SortOrderButton::SortOrderButton(bool ascending, QWidget* parent)
 void SortOrderButton::setAscending(bool ascending)
 {
     m_ascending = ascending;
-    setIcon(icons::icon(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"), style::tealDeep(), 22));
+    setIcon(icons::icon(ascending ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"), style::primaryDeep(), 22));
     setProperty("ascending", ascending);
 }
 

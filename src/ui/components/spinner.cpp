@@ -1,5 +1,7 @@
 #include "ui/components/spinner.h"
 
+#include "ui/components/style.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -32,7 +34,7 @@ void Spinner::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal pen = std::max(2.0, width() / 8.0);
     const QRectF r = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    p.setPen(QPen(QColor(m_color.red(), m_color.green(), m_color.blue(), 60), pen));
+    p.setPen(QPen(style::withAlpha(m_color, 60), pen));
     p.drawEllipse(r);
     p.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(r, -m_angle * 16, 100 * 16);

@@ -14,15 +14,12 @@ TitleBar::TitleBar(const QString& title, QWidget* parent)
 {
     setObjectName(QStringLiteral("titleBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#titleBar { background: %1; }").arg(style::css(style::tealDeep())));
+    style::setFill(this, style::primaryDeep());
     setFixedHeight(60);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(20, 0, 12, 0);
     m_row->setSpacing(8);
-    m_title = new QLabel(title);
-    m_title->setObjectName(QStringLiteral("titleBarText"));
-    m_title->setFont(style::font(20, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_title = style::label(title, 20, QFont::Bold, style::onColor(), QStringLiteral("titleBarText"));
     m_row->addWidget(m_title);
     m_row->addStretch(1);
 }
@@ -33,16 +30,14 @@ QToolButton* TitleBar::addIconButton(const QString& name, const QString& iconNam
 {
     auto* button = new QToolButton;
     button->setObjectName(name);
-    button->setIcon(icons::icon(iconName, Qt::white, 24));
+    button->setIcon(icons::icon(iconName, style::onColor(), 24));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFixedSize(40, 40);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
-                                         "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-                                         "QToolButton:focus { border: 2px solid white; }"));
+    button->setStyleSheet(style::barButtonCss(20));
     m_row->addWidget(button);
     return button;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "util/error.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,10 +28,10 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
     setProperty("kind", QString::fromLatin1(kinds[int(kind)]));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QColor bg = kind == Kind::Success ? style::green()
-        : kind == Kind::Error               ? style::red()
-        : kind == Kind::Warning             ? style::orange()
-                                            : QColor(0x37, 0x47, 0x4F);
+    const QColor bg = kind == Kind::Success ? style::success()
+        : kind == Kind::Error               ? style::danger()
+        : kind == Kind::Warning             ? style::warning()
+                                            : style::slate();
     setStyleSheet(QStringLiteral("#toast { background: %1; border-radius: 8px; }").arg(style::css(bg)));
 
     auto* row = new QHBoxLayout(this);
@@ -40,13 +41,13 @@ Toast::Toast(QWidget* window, Kind kind, const QString& text, int ms)
         : kind == Kind::Error                  ? QStringLiteral("error_outline")
         : kind == Kind::Warning                ? QStringLiteral("warning_amber")
                                                : QStringLiteral("info");
-    row->addWidget(icons::label(icon, Qt::white, 22));
+    row->addWidget(icons::label(icon, style::onColor(), 22));
     m_label = new QLabel(text);
     m_label->setObjectName(QStringLiteral("toastText"));
     m_label->setTextFormat(Qt::PlainText); // messages carry outside text (server answers, file names)
     m_label->setWordWrap(true);
     m_label->setFont(style::font(15, QFont::Medium));
-    m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    style::setTextColor(m_label, style::onColor());
     row->addWidget(m_label, 1);
 
     m_timer = new QTimer(this);
@@ -64,6 +65,16 @@ Toast* Toast::success(QWidget* anchor, const QString& text, int ms) { return sho
 Toast* Toast::error(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Error, text, ms); }
 Toast* Toast::info(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Info, text, ms); }
 Toast* Toast::warning(QWidget* anchor, const QString& text, int ms) { return show(anchor, Kind::Warning, text, ms); }
+
+Toast* Toast::failure(QWidget* anchor, const QString& action, const QString& error, int ms)
+{
+    return show(anchor, Kind::Error, QStringLiteral("%1: %2").arg(action, error), ms);
+}
+
+Toast* Toast::failure(QWidget* anchor, const QString& action, const std::exception& error, int ms)
+{
+    return failure(anchor, action, errorMessage(error), ms);
+}
 
 Toast* Toast::show(QWidget* anchor, Kind kind, const QString& text, int ms)
 {
@@ -100,9 +111,10 @@ void Toast::setAction(const QString& text, std::function<void()> then)
         m_action->setObjectName(QStringLiteral("toastAction"));
         m_action->setCursor(Qt::PointingHandCursor);
         m_action->setFlat(true);
-        m_action->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
+        m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
                                                " font-size: 14px; font-weight: 700; padding: 4px 8px; }"
-                                               "QPushButton:hover { background: rgba(255, 255, 255, 40); border-radius: 6px; }"));
+                                               "QPushButton:hover { background: %2; border-radius: 6px; }")
+                                    .arg(style::css(style::onColor()), style::css(style::withAlpha(style::onColor(), 40))));
         static_cast<QHBoxLayout*>(layout())->addWidget(m_action);
     }
     m_action->setText(text);

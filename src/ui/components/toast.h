@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -24,6 +25,9 @@ public:
     static Toast* info(QWidget* anchor, const QString& text, int ms = 4000);
     static Toast* warning(QWidget* anchor, const QString& text, int ms = 4000);
     static Toast* show(QWidget* anchor, Kind kind, const QString& text, int ms);
+    // A failed action, in red: "{action}: {error}" (an exception's text by errorMessage).
+    static Toast* failure(QWidget* anchor, const QString& action, const QString& error, int ms = 4000);
+    static Toast* failure(QWidget* anchor, const QString& action, const std::exception& error, int ms = 4000);
     // Removes the window's transient message, if any.
     static void clearAll(QWidget* anchor);
     // The message shown in the anchor's window, or nullptr.

@@ -3,9 +3,7 @@
 #include "ui/components/fit_label.h"
 #include "ui/components/style.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
@@ -24,14 +22,13 @@ QLabel* smallLine(const QString& name, int size, QFont::Weight weight)
 } // namespace
 
 ValueCard::ValueCard(const QString& label, const QColor& color, QWidget* parent)
-    : QFrame(parent)
+    : LinkCard(parent)
 {
     setProperty("cardLabel", label);
     setProperty("whiteCard", true);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame[whiteCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 12px; }"
-                                 "QFrame[whiteCard=\"true\"]:focus { border: 2px solid %2; }")
-                      .arg(style::css(style::border()), style::css(style::focusRing())));
+    setStyleSheet(style::frameCss(QStringLiteral("QFrame[whiteCard=\"true\"]"), style::card(), 12)
+        + QStringLiteral("QFrame[whiteCard=\"true\"]:focus { border: 2px solid %1; }").arg(style::css(style::focusRing())));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -43,12 +40,10 @@ ValueCard::ValueCard(const QString& label, const QColor& color, QWidget* parent)
     m_label->setObjectName(QStringLiteral("cardLabel"));
     m_label->setFont(style::font(14));
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_label, style::muted());
     m_note = smallLine(QStringLiteral("cardNote"), 13, QFont::DemiBold);
     m_detail = smallLine(QStringLiteral("cardDetail"), 12, QFont::Normal);
-    m_detail->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(style::textMedium())));
+    style::setTextColor(m_detail, style::muted());
     // A card stretched to the height of its row keeps its lines together in the middle.
     column->addStretch();
     column->addWidget(m_value);
@@ -61,12 +56,6 @@ ValueCard::ValueCard(const QString& label, const QColor& color, QWidget* parent)
 
 QString ValueCard::label() const { return m_label->text(); }
 
-void ValueCard::setLabel(const QString& label)
-{
-    m_label->setText(label);
-    setProperty("cardLabel", label);
-}
-
 QString ValueCard::value() const { return m_value->text(); }
 
 void ValueCard::setValue(const QString& value) { setValue(value, m_color); }
@@ -75,7 +64,7 @@ void ValueCard::setValue(const QString& value, const QColor& color)
 {
     if (color != m_color) {
         m_color = color;
-        m_value->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(color)));
+        style::setTextColor(m_value, color);
     }
     m_value->setText(value);
 }
@@ -84,7 +73,7 @@ void ValueCard::setNote(const QString& note, const QColor& color)
 {
     if (color != m_noteColor) {
         m_noteColor = color;
-        m_note->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(style::css(color)));
+        style::setTextColor(m_note, color);
     }
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
@@ -99,32 +88,5 @@ void ValueCard::setDetail(const QString& detail)
 }
 
 QString ValueCard::detail() const { return m_detail->text(); }
-
-void ValueCard::setLink(bool link, const QString& toolTip)
-{
-    m_link = link;
-    setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setToolTip(link ? toolTip : QString());
-    setAccessibleDescription(link ? toolTip : QString());
-}
-
-void ValueCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_link && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT activated();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void ValueCard::keyPressEvent(QKeyEvent* event)
-{
-    if (m_link && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        Q_EMIT activated();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
 
 } // namespace velmora::ui

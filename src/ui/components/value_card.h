@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/components/link_card.h"
+
 #include <QColor>
-#include <QFrame>
 
 class QLabel;
 
@@ -13,13 +14,12 @@ class FitLabel;
 // optionally a note under them (a change against the previous period, in its own colour) and a
 // detail line in grey. The value is never cut (it is drawn smaller when the card is narrow).
 // A card made a link takes the keyboard focus and reports activated() on a click, Enter or Space.
-class ValueCard : public QFrame {
+class ValueCard : public LinkCard {
     Q_OBJECT
 public:
     ValueCard(const QString& label, const QColor& color, QWidget* parent = nullptr);
 
     QString label() const;
-    void setLabel(const QString& label);
     QString value() const;
     QColor color() const { return m_color; }
     void setValue(const QString& value);
@@ -31,16 +31,6 @@ public:
     void setDetail(const QString& detail);
     QString detail() const;
 
-    void setLink(bool link, const QString& toolTip = {});
-    bool isLink() const { return m_link; }
-
-Q_SIGNALS:
-    void activated();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QColor m_color;
     QColor m_noteColor;
@@ -48,7 +38,6 @@ private:
     QLabel* m_label = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_detail = nullptr;
-    bool m_link = false;
 };
 
 } // namespace velmora::ui

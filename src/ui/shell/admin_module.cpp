@@ -1,14 +1,14 @@
 #include "ui/shell/admin_module.h"
 
-#include "auth/auth_provider.h"
+#include "accounts/auth_provider.h"
+#include "accounts/profile_rules.h"
+#include "accounts/user_rules.h"
 #include "ui/components/management_screen.h"
 #include "ui/components/style.h"
 #include "ui/shell/header_component.h"
 #include "ui/shell/initial_password_banner.h"
 #include "ui/shell/screens.h"
 #include "ui/shell/sidebar_component.h"
-#include "users/profile_rules.h"
-#include "users/user_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ AdminModule::AdminModule(AuthProvider& auth, QWidget* parent)
     auto* rightHost = new QWidget;
     rightHost->setObjectName(QStringLiteral("contentArea"));
     rightHost->setAttribute(Qt::WA_StyledBackground);
-    rightHost->setStyleSheet(QStringLiteral("#contentArea { background: %1; }").arg(style::css(QColor(0xF5, 0xF7, 0xF6))));
+    style::setFill(rightHost, style::background());
     m_right = new QVBoxLayout(rightHost);
     m_right->setContentsMargins(0, 0, 0, 0);
     m_right->setSpacing(0);

@@ -1,9 +1,9 @@
 #include "ui/shell/auth_wrapper.h"
 
-#include "auth/auth_provider.h"
+#include "accounts/auth_provider.h"
+#include "ui/accounts/login_page.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
-#include "ui/pages/login_page.h"
 #include "ui/shell/loading_screen.h"
 #include "ui/shell/main_module.h"
 
@@ -79,7 +79,7 @@ void AuthWrapper::showError(const QString& message)
         m_error->setObjectName(QStringLiteral("startupError"));
         auto* layout = new QVBoxLayout(m_error);
         layout->addStretch();
-        layout->addWidget(icons::label(QStringLiteral("error_outline"), style::red(), 64), 0, Qt::AlignHCenter);
+        layout->addWidget(icons::label(QStringLiteral("error_outline"), style::danger(), 64), 0, Qt::AlignHCenter);
         auto* title = new QLabel(QStringLiteral("Erreur lors de l'initialisation"));
         title->setFont(style::font(22, QFont::Bold));
         title->setAlignment(Qt::AlignCenter);
@@ -101,10 +101,9 @@ void AuthWrapper::showError(const QString& message)
         auto* quit = new QPushButton(QStringLiteral("Quitter"));
         quit->setObjectName(QStringLiteral("quitButton"));
         quit->setCursor(Qt::PointingHandCursor);
-        quit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                           "border-radius: 10px;"
+        quit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
                                            " padding: 10px 28px; font-size: 15px; font-weight: 600; }")
-                                .arg(style::css(style::red())));
+                                .arg(style::css(style::danger()), style::css(style::onColor())));
         connect(quit, &QPushButton::clicked, this, &AuthWrapper::quitRequested);
         layout->addWidget(quit, 0, Qt::AlignHCenter);
         layout->addStretch();

@@ -1,19 +1,19 @@
 #include "ui/shell/header_component.h"
 
-#include "auth/auth_provider.h"
-#include "database/boutique_db.h"
-#include "database/database_error.h"
-#include "services/update_error.h"
-#include "services/update_info.h"
-#include "services/update_progress.h"
-#include "services/update_service.h"
+#include "accounts/auth_provider.h"
+#include "settings/boutique_form_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "ui/shell/screens.h"
-#include "ui/shell/update_progress_dialog.h"
+#include "ui/updates/update_progress_dialog.h"
+#include "updates/update_error.h"
+#include "updates/update_info.h"
+#include "updates/update_progress.h"
+#include "updates/update_service.h"
 #include "util/log.h"
+#include "util/service_error.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -39,9 +39,9 @@ QIcon letterAvatar(const QString& letter, int size)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(style::onColor());
     p.drawEllipse(QRectF(0, 0, size, size));
-    p.setPen(QColor(0x00, 0x74, 0x64));
+    p.setPen(style::chrome());
     p.setFont(style::font(int(size * 0.5), QFont::Bold));
     p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, letter);
     p.end();
@@ -56,12 +56,9 @@ HeaderComponent::ExitHandler& exitHandler()
 
 QLabel* plainLabel(const QString& text, const QString& name, int size, const QColor& color)
 {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
+    QLabel* label = style::label(text, size, QFont::Normal, color, name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(style::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(color)));
     return label;
 }
 } // namespace
@@ -73,16 +70,13 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
 {
     setObjectName(QStringLiteral("header"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#header { background: %1; }").arg(style::css(style::darkTeal())));
+    style::setFill(this, style::chrome());
     setFixedHeight(61);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 0, 20, 0);
     row->setSpacing(14);
-    m_title = new QLabel(title);
-    m_title->setObjectName(QStringLiteral("headerTitle"));
-    m_title->setFont(style::font(24, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_title = style::label(title, 24, QFont::Bold, style::onColor(), QStringLiteral("headerTitle"));
     row->addWidget(m_title);
     row->addStretch(1);
 
@@ -99,25 +93,24 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
     m_userButton->setIconSize(QSize(34, 34));
     m_userButton->setCursor(Qt::PointingHandCursor);
     m_userButton->setFont(style::font(15, QFont::DemiBold));
-    m_userButton->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgba(255, 255, 255, 30); "
-                                               "border: none;"
+    m_userButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none;"
                                                " border-radius: 22px; padding: 4px 14px 4px 5px; }"
-                                               "QToolButton:hover { background: rgba(255, 255, 255, 55); }"
-                                               "QToolButton:focus { border: 2px solid white; }"
-                                               "QToolButton::menu-indicator { image: none; width: 0; }"));
+                                               "QToolButton:hover { background: %3; }"
+                                               "QToolButton:focus { border: 2px solid %1; }"
+                                               "QToolButton::menu-indicator { image: none; width: 0; }")
+                                    .arg(style::css(style::onColor()), style::css(style::withAlpha(style::onColor(), 30)),
+                                        style::css(style::withAlpha(style::onColor(), 55))));
     m_menu = new QMenu(m_userButton);
     m_menu->setObjectName(QStringLiteral("userMenu"));
-    m_menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E0E0E0; "
-                                         "border-radius: 8px; padding: 6px; }"
-                                         "QMenu::item { padding: 8px 18px 8px 8px; font-size: "
-                                         "14px; color: #333333; }"
-                                         "QMenu::item:selected { background: rgba(0, 191, 165, "
-                                         "30); border-radius: 6px; }"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px; }"
+                                         "QMenu::item { padding: 8px 18px 8px 8px; font-size: 14px; color: %3; }"
+                                         "QMenu::item:selected { background: %4; border-radius: 6px; }")
+                              .arg(style::css(style::card()), style::css(style::border()), style::css(style::menuText()),
+                                  style::css(style::withAlpha(style::primary(), 30))));
     QAction* update = m_menu->addAction(
-        icons::icon(QStringLiteral("update"), style::textDark(), 20), QStringLiteral("Rechercher les mises à jour"));
+        icons::icon(QStringLiteral("update"), style::text(), 20), QStringLiteral("Rechercher les mises à jour"));
     update->setObjectName(QStringLiteral("updateAction"));
-    QAction* profile
-        = m_menu->addAction(icons::icon(QStringLiteral("person"), style::textDark(), 20), QStringLiteral("Mon Profil"));
+    QAction* profile = m_menu->addAction(icons::icon(QStringLiteral("person"), style::text(), 20), QStringLiteral("Mon Profil"));
     profile->setObjectName(QStringLiteral("profileAction"));
     m_menu->addSeparator();
 
@@ -126,14 +119,14 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
     auto* logoutEntry = new QWidgetAction(m_menu);
     logoutEntry->setObjectName(QStringLiteral("logoutAction"));
     logoutEntry->setText(QStringLiteral("Se déconnecter"));
-    auto* entry = new QPushButton(icons::icon(QStringLiteral("logout"), style::red(), 20), QStringLiteral("Se déconnecter"));
+    auto* entry = new QPushButton(icons::icon(QStringLiteral("logout"), style::danger(), 20), QStringLiteral("Se déconnecter"));
     entry->setFlat(true);
     entry->setCursor(Qt::PointingHandCursor);
     entry->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 8px "
                                         "18px 8px 8px; font-size: 14px;"
                                         " border: none; border-radius: 6px; }"
-                                        "QPushButton:hover { background: rgba(244, 67, 54, 25); }")
-                             .arg(style::css(style::red())));
+                                        "QPushButton:hover { background: %2; }")
+                             .arg(style::css(style::danger()), style::css(style::withAlpha(style::danger(), 25))));
     logoutEntry->setDefaultWidget(entry);
     connect(entry, &QPushButton::clicked, logoutEntry, &QAction::trigger);
     m_menu->addAction(logoutEntry);
@@ -142,16 +135,15 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
 
     m_logout = new QPushButton(QStringLiteral("Se déconnecter"));
     m_logout->setObjectName(QStringLiteral("logoutButton"));
-    m_logout->setIcon(icons::icon(QStringLiteral("logout"), Qt::white, 20));
+    m_logout->setIcon(icons::icon(QStringLiteral("logout"), style::onColor(), 20));
     m_logout->setCursor(Qt::PointingHandCursor);
     m_logout->setAutoDefault(false);
-    m_logout->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: 2px "
-                       "solid white; border-radius: 10px;"
-                       " padding: 8px 16px; font-size: 15px; font-weight: 600; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:focus { border-color: %3; }")
-            .arg(style::css(style::red()), style::css(style::red().darker(112)), style::css(style::focusRing())));
+    m_logout->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %4; border: 2px solid %4; border-radius: 10px;"
+                                           " padding: 8px 16px; font-size: 15px; font-weight: 600; }"
+                                           "QPushButton:hover { background: %2; }"
+                                           "QPushButton:focus { border-color: %3; }")
+                                .arg(style::css(style::danger()), style::css(style::danger().darker(112)),
+                                    style::css(style::focusRing()), style::css(style::onColor())));
     row->addWidget(m_logout);
 
     connect(update, &QAction::triggered, this, [this] {
@@ -168,7 +160,7 @@ HeaderComponent::HeaderComponent(AuthProvider& auth, const QString& title, const
     refreshUser(fallbackName);
 
     try {
-        BoutiqueDB().getBoutique();
+        settings::loadBoutique();
     } catch (const DatabaseError& e) {
         Log::error(QStringLiteral("Header"), QStringLiteral("Erreur lors du chargement de la boutique: %1").arg(e.message()));
     }
@@ -225,7 +217,7 @@ void HeaderComponent::checkForUpdates()
         m_checkingForUpdates = false;
         // A failed check says so alone: "no update" after it would hide the error.
         if (!check.error.isEmpty())
-            Toast::error(this, QStringLiteral("Erreur lors de la vérification: %1").arg(check.error), 4000);
+            Toast::failure(this, QStringLiteral("Erreur lors de la vérification"), check.error, 4000);
         else if (!check.update)
             Toast::success(this, QStringLiteral("Aucune mise à jour disponible."), 4000);
         else
@@ -240,9 +232,9 @@ void HeaderComponent::offerUpdate(const UpdateInfo& info)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(plainLabel(QStringLiteral("Une nouvelle version (%1) est disponible.").arg(info.version),
-        QStringLiteral("updateVersionText"), 15, QColor(0x44, 0x44, 0x44)));
+        QStringLiteral("updateVersionText"), 15, style::message()));
     column->addWidget(
-        plainLabel(QStringLiteral("Build: %1").arg(info.build), QStringLiteral("updateBuildText"), 15, QColor(0x44, 0x44, 0x44)));
+        plainLabel(QStringLiteral("Build: %1").arg(info.build), QStringLiteral("updateBuildText"), 15, style::message()));
     if (info.changelogUrl) {
         QLabel* notes = plainLabel(QStringLiteral("Notes de version : %1").arg(info.changelogUrl->toString()),
             QStringLiteral("updateChangelogText"), 12, style::grey());
@@ -253,14 +245,14 @@ void HeaderComponent::offerUpdate(const UpdateInfo& info)
         // Built without the publisher's key: nothing can tell who made this installer.
         column->addWidget(plainLabel(QStringLiteral("Cette mise à jour n'est pas signée : ce programme a été compilé sans "
                                                     "clé de publication, l'origine de l'installateur ne peut pas être vérifiée."),
-            QStringLiteral("updateUnsignedText"), 13, QColor(0xB4, 0x53, 0x09)));
+            QStringLiteral("updateUnsignedText"), 13, style::warningInk()));
     }
     column->addSpacing(4);
     column->addWidget(plainLabel(QStringLiteral("Voulez-vous télécharger et installer maintenant ?"),
-        QStringLiteral("updateQuestion"), 15, QColor(0x44, 0x44, 0x44)));
+        QStringLiteral("updateQuestion"), 15, style::message()));
 
     auto* dialog = new ConfirmDialog(this, QStringLiteral("Mise à jour %1 disponible").arg(info.version), content,
-        QStringLiteral("Mettre à jour"), style::teal(), true);
+        QStringLiteral("Mettre à jour"), style::primary(), true);
     dialog->setObjectName(QStringLiteral("updateOfferDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->cancelButton()->setText(QStringLiteral("Plus tard"));

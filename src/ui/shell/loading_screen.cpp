@@ -55,12 +55,12 @@ LoadingScreen::LoadingScreen(QWidget* parent)
     setObjectName(QStringLiteral("loadingScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    layout->addWidget(new ProgressRing(style::teal(), 40), 0, Qt::AlignHCenter);
+    layout->addWidget(new ProgressRing(style::primary(), 40), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     auto* text = new QLabel(QStringLiteral("Chargement..."));
     text->setObjectName(QStringLiteral("loadingText"));
     text->setFont(style::font(16));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::teal())));
+    style::setTextColor(text, style::primary());
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch();
 }

@@ -1,6 +1,6 @@
 #include "ui/shell/main_module.h"
 
-#include "ui/pages/profile_page.h"
+#include "ui/accounts/profile_page.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/screens.h"
 

@@ -1,17 +1,13 @@
 #include "ui/shell/my_app.h"
 
-#include "auth/auth_provider.h"
-#include "auth/startup.h"
-#include "database/database_error.h"
-#include "sales/vente_provider.h"
+#include "accounts/auth_provider.h"
+#include "shell/startup.h"
 #include "ui/components/style.h"
 #include "ui/shell/auth_wrapper.h"
-#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPalette>
-#include <QStyleFactory>
 
 namespace velmora::ui {
 
@@ -35,27 +31,12 @@ MyApp::~MyApp()
     delete takeCentralWidget();
 }
 
-sales::VenteProvider& MyApp::venteProvider()
-{
-    if (!m_ventes) {
-        m_ventes = std::make_unique<sales::VenteProvider>();
-        try {
-            m_ventes->loadVentes();
-        } catch (const DatabaseError& e) {
-            Log::error(QStringLiteral("VenteProvider"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
-        }
-    }
-    return *m_ventes;
-}
-
 void MyApp::initializeSession()
 {
     try {
         m_auth->initialize();
-    } catch (const DatabaseError& e) {
-        m_wrapper->showError(e.message());
     } catch (const std::exception& e) {
-        m_wrapper->showError(QString::fromUtf8(e.what()));
+        m_wrapper->showError(errorMessage(e));
     }
 }
 
@@ -76,35 +57,6 @@ void MyApp::start(const startup::Outcome& outcome)
     box.exec();
 }
 
-void MyApp::applyTheme(QApplication& app)
-{
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QColor seed = style::teal();
-    QPalette pal;
-    pal.setColor(QPalette::Window, QColor(0xF5, 0xF7, 0xF6));
-    pal.setColor(QPalette::WindowText, QColor(0x19, 0x1C, 0x1B));
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
-    pal.setColor(QPalette::Text, QColor(0x19, 0x1C, 0x1B));
-    pal.setColor(QPalette::Button, QColor(0xEC, 0xF4, 0xF2));
-    pal.setColor(QPalette::ButtonText, QColor(0x00, 0x6B, 0x5E));
-    pal.setColor(QPalette::Highlight, seed);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    pal.setColor(QPalette::Link, QColor(0x00, 0x6B, 0x5E));
-    pal.setColor(QPalette::ToolTipBase, QColor(0x32, 0x32, 0x32));
-    pal.setColor(QPalette::ToolTipText, Qt::white);
-    pal.setColor(QPalette::PlaceholderText, QColor(0x6F, 0x79, 0x76));
-    app.setPalette(pal);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(14);
-    app.setFont(f);
-    app.setStyleSheet(QStringLiteral("QToolTip { color: white; background: #323232; border: none; padding: "
-                                     "4px 8px; }"
-                                     "QScrollBar:vertical { width: 10px; background: transparent; }"
-                                     "QScrollBar::handle:vertical { background: #B0BEC5; border-radius: 5px; "
-                                     "min-height: 30px; }"
-                                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: "
-                                     "0; }"));
-}
+void MyApp::applyTheme(QApplication& app) { style::apply(app); }
 
 } // namespace velmora::ui

@@ -8,10 +8,7 @@ class QApplication;
 
 namespace velmora {
 class AuthProvider;
-namespace sales {
-class VenteProvider;
 }
-} // namespace velmora
 
 namespace velmora::startup {
 struct Outcome;
@@ -30,9 +27,6 @@ public:
     ~MyApp() override;
 
     AuthProvider& auth() { return *m_auth; }
-    // The shared sales state, created on the first request, which starts its first load (a
-    // failure of that load is logged).
-    sales::VenteProvider& venteProvider();
     AuthWrapper* wrapper() const { return m_wrapper; }
 
     // Runs the session state's own initialisation (restoring a stored session); a
@@ -44,13 +38,11 @@ public:
     // old file was kept.
     void start(const startup::Outcome& outcome);
 
-    // The light theme generated from teal 0xFF00BFA5 (palette and style sheet),
-    // French locale.
+    // The light theme: style::apply (palette, font and the shared style sheet).
     static void applyTheme(QApplication& app);
 
 private:
     std::unique_ptr<AuthProvider> m_auth;
-    std::unique_ptr<sales::VenteProvider> m_ventes;
     AuthWrapper* m_wrapper = nullptr;
 };
 

@@ -1,25 +1,25 @@
 #include "ui/shell/screens.h"
 
+#include "ui/accounts/profile_page.h"
+#include "ui/accounts/users_page.h"
+#include "ui/backups/backup_management_page.h"
+#include "ui/backups/quick_backup_button.h"
+#include "ui/catalogue/categorie_management.h"
+#include "ui/catalogue/fournisseur_management.h"
+#include "ui/catalogue/produit_management.h"
+#include "ui/catalogue/stock_management.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
-#include "ui/pages/backup_management_page.h"
-#include "ui/pages/categorie_management.h"
-#include "ui/pages/client_management.h"
-#include "ui/pages/dashboard_page.h"
-#include "ui/pages/demande_management.h"
-#include "ui/pages/depense_management.h"
-#include "ui/pages/fournisseur_management.h"
-#include "ui/pages/paiement_management.h"
-#include "ui/pages/produit_management.h"
-#include "ui/pages/profile_page.h"
-#include "ui/pages/quick_backup_button.h"
-#include "ui/pages/rentabilite_page.h"
-#include "ui/pages/settings_page.h"
-#include "ui/pages/statistiques_page.h"
-#include "ui/pages/stock_management.h"
-#include "ui/pages/users_page.h"
-#include "ui/pages/vente_comptoire_page.h"
-#include "ui/pages/vente_management.h"
+#include "ui/expenses/depense_management.h"
+#include "ui/reporting/dashboard_page.h"
+#include "ui/reporting/rentabilite_page.h"
+#include "ui/reporting/statistiques_page.h"
+#include "ui/requests/demande_management.h"
+#include "ui/sales/client_management.h"
+#include "ui/sales/paiement_management.h"
+#include "ui/sales/vente_comptoire_page.h"
+#include "ui/sales/vente_management.h"
+#include "ui/settings/settings_page.h"
 
 #include <QHash>
 #include <QLabel>
@@ -44,7 +44,7 @@ QWidget* notAvailablePage(const QString& title, QWidget* parent)
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setFont(style::font(18, QFont::DemiBold));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::textMedium())));
+    style::setTextColor(text, style::muted());
     column->addWidget(text);
     column->addStretch();
     return page;

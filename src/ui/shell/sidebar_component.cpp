@@ -1,10 +1,10 @@
 #include "ui/shell/sidebar_component.h"
 
+#include "accounts/user_rules.h"
 #include "ui/components/elided_label.h"
 #include "ui/components/icons.h"
 #include "ui/components/round_icon.h"
 #include "ui/components/style.h"
-#include "users/user_rules.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace velmora::ui {
-
-namespace {
-const QColor kBar(0x00, 0x74, 0x64);
-} // namespace
 
 // ---------------------------------------------------------------- item
 
@@ -106,8 +102,7 @@ void SidebarItem::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(8, 3, -8, -3);
     if (m_selected || m_hover) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255,
-            m_selected ? 61 : 25)); // 24 % white when selected
+        p.setBrush(style::withAlpha(style::onColor(), m_selected ? 61 : 25)); // 24 % white when selected
         p.drawRoundedRect(box, 10, 10);
     }
     if (hasFocus() && m_keyboardFocus) { // the keyboard's entry: a ring in the focus colour
@@ -115,7 +110,7 @@ void SidebarItem::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
     }
-    p.setPen(Qt::white);
+    p.setPen(style::onColor());
     p.setFont(icons::font(26));
     if (m_collapsed) {
         p.drawText(box, Qt::AlignCenter, icons::glyph(m_onglet.icon));
@@ -154,13 +149,10 @@ SidebarComponent::SidebarComponent(
     bar->setObjectName(QStringLiteral("sidebarBar"));
     bar->setFixedHeight(60);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#sidebarBar { background: %1; }").arg(style::css(kBar)));
+    style::setFill(bar, style::chrome());
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 0, 8, 0);
-    m_brand = new QLabel(QStringLiteral("Velmora"));
-    m_brand->setObjectName(QStringLiteral("sidebarBrand"));
-    m_brand->setFont(style::font(28, QFont::Bold));
-    m_brand->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_brand = style::label(QStringLiteral("Velmora"), 28, QFont::Bold, style::onColor(), QStringLiteral("sidebarBrand"));
     barRow->addWidget(m_brand, 1);
     m_toggle = new QToolButton;
     m_toggle->setObjectName(QStringLiteral("sidebarToggle"));
@@ -168,16 +160,14 @@ SidebarComponent::SidebarComponent(
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setIconSize(QSize(26, 26));
     m_toggle->setFocusPolicy(Qt::TabFocus); // a click does not leave a focus ring on it
-    m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                           "QToolButton:hover { background: rgba(255, 255, 255, 40); "
-                                           "border-radius: 6px; }"
-                                           "QToolButton:focus { border: 2px solid white; border-radius: 6px; }"));
+    m_toggle->setStyleSheet(style::barButtonCss(6));
     barRow->addWidget(m_toggle, 0, Qt::AlignRight);
     column->addWidget(bar);
 
     auto* divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 60); border: none;"));
+    divider->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(style::css(style::withAlpha(style::onColor(), 60))));
     column->addWidget(divider);
 
     auto* scroll = new QScrollArea;
@@ -187,9 +177,9 @@ SidebarComponent::SidebarComponent(
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
                                          "QScrollBar:vertical { width: 6px; background: transparent; }"
-                                         "QScrollBar::handle:vertical { background: rgba(255,255,255,90); "
-                                         "border-radius: 3px; }"
-                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                              .arg(style::css(style::withAlpha(style::onColor(), 90))));
     scroll->viewport()->setAutoFillBackground(false);
     m_itemsHost = new QWidget;
     m_itemsHost->setAutoFillBackground(false);
@@ -203,7 +193,7 @@ SidebarComponent::SidebarComponent(
     m_userBlock = new QWidget;
     m_userBlock->setObjectName(QStringLiteral("sidebarUser"));
     m_userBlock->setAttribute(Qt::WA_StyledBackground);
-    m_userBlock->setStyleSheet(QStringLiteral("#sidebarUser { background: rgba(0, 0, 0, 40); }"));
+    style::setFill(m_userBlock, style::withAlpha(style::shadow(), 40));
     auto* userRow = new QHBoxLayout(m_userBlock);
     userRow->setContentsMargins(14, 12, 14, 12);
     userRow->setSpacing(10);
@@ -218,11 +208,11 @@ SidebarComponent::SidebarComponent(
     m_userName = new ElidedLabel;
     m_userName->setObjectName(QStringLiteral("sidebarUserName"));
     m_userName->setFont(style::font(14, QFont::DemiBold));
-    m_userName->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    style::setTextColor(m_userName, style::onColor());
     m_userRole = new QLabel;
     m_userRole->setObjectName(QStringLiteral("sidebarUserRole"));
     m_userRole->setFont(style::font(12));
-    m_userRole->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 204); background: transparent;"));
+    style::setTextColor(m_userRole, style::withAlpha(style::onColor(), 204));
     userColumn->addWidget(m_userName);
     userColumn->addWidget(m_userRole);
     userRow->addWidget(m_userText, 1);
@@ -279,7 +269,7 @@ void SidebarComponent::setUser(const std::optional<User>& user)
     m_userBlock->setVisible(user.has_value());
     if (!user)
         return;
-    m_avatar->setPixmap(roundIcon(roleIconName(user->role), Qt::white, roleColor(user->role), 42));
+    m_avatar->setPixmap(roundIcon(roleIconName(user->role), style::onColor(), roleColor(user->role), 42));
     m_userName->setFullText(users::displayName(*user));
     m_userRole->setText(roleLabel(user->role));
     applyCollapsed();
@@ -298,7 +288,8 @@ void SidebarComponent::toggle()
 void SidebarComponent::applyCollapsed()
 {
     m_brand->setVisible(!m_collapsed);
-    m_toggle->setIcon(icons::icon(m_collapsed ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), Qt::white, 26));
+    m_toggle->setIcon(
+        icons::icon(m_collapsed ? QStringLiteral("chevron_right") : QStringLiteral("chevron_left"), style::onColor(), 26));
     m_toggle->setToolTip(m_collapsed ? QStringLiteral("Déplier le menu") : QStringLiteral("Replier le menu"));
     auto* barRow = qobject_cast<QHBoxLayout*>(m_toggle->parentWidget()->layout());
     barRow->setContentsMargins(m_collapsed ? 0 : 16, 0, m_collapsed ? 0 : 8, 0);
@@ -314,8 +305,8 @@ void SidebarComponent::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, width(), height());
-    g.setColorAt(0, kBar);
-    g.setColorAt(1, QColor(0x00, 0x74, 0x64, 150));
+    g.setColorAt(0, style::chrome());
+    g.setColorAt(1, style::withAlpha(style::chrome(), 150));
     p.fillRect(rect(), g);
 }
 

@@ -1,0 +1,26 @@
+#include "catalogue/catalogue_service.h"
+
+#include "catalogue/categorie_db.h"
+#include "catalogue/fournisseur_db.h"
+#include "catalogue/produit_db.h"
+#include "catalogue/stock_db.h"
+#include "database/save_record.h"
+
+namespace velmora::catalogue {
+
+QList<Produit> loadProduits() { return ProduitDB().getAllProduits(); }
+QList<Categorie> loadCategories() { return CategorieDB().getAllCategories(); }
+QList<Fournisseur> loadFournisseurs() { return FournisseurDB().getAllFournisseurs(); }
+QList<Stock> loadStocks() { return StockDB().getAllStocks(); }
+
+void saveProduit(const Produit& produit) { saveRecord<ProduitDB>(produit); }
+void saveCategorie(const Categorie& categorie) { saveRecord<CategorieDB>(categorie); }
+void saveFournisseur(const Fournisseur& fournisseur) { saveRecord<FournisseurDB>(fournisseur); }
+void saveStock(const Stock& stock) { saveRecord<StockDB>(stock); }
+
+void removeProduit(qint64 id) { ProduitDB().remove(id); }
+void removeCategorie(qint64 id) { CategorieDB().remove(id); }
+void removeFournisseur(qint64 id) { FournisseurDB().remove(id); }
+void removeStock(qint64 id) { StockDB().remove(id); }
+
+} // namespace velmora::catalogue

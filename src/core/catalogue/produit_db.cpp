@@ -1,0 +1,45 @@
+#include "catalogue/produit_db.h"
+
+#include "database/query_row.h"
+#include "database/schema.h"
+#include "database/sql.h"
+
+namespace velmora {
+
+void ProduitDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::produits()); }
+
+QList<Produit> ProduitDB::getAllProduits() const
+{
+    return sql::selectRecords<Produit>(QStringLiteral("SELECT * FROM produits"), {}, BadRows::Skip, QStringLiteral("ProduitDB"));
+}
+
+QSet<qint64> ProduitDB::existingIds(const QList<qint64>& ids) const
+{
+    constexpr int kChunk = 500; // well under SQLite's limit on bound values
+    QSet<qint64> out;
+    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
+        const QList<qint64> chunk = ids.mid(start, kChunk);
+        QVariantList binds;
+        binds.reserve(chunk.size());
+        for (qint64 id : chunk)
+            binds << id;
+        QStringList marks(chunk.size(), QStringLiteral("?"));
+        QSqlQuery q
+            = sql::exec(QStringLiteral("SELECT id FROM produits WHERE id IN (%1)").arg(marks.join(QLatin1Char(','))), binds);
+        while (q.next())
+            out.insert(q.value(0).toLongLong());
+        sql::throwIfFailed(q);
+    }
+    return out;
+}
+
+qint64 ProduitDB::create(const Produit& produit) const { return sql::insert(tableName, produit.toMap()); }
+
+int ProduitDB::update(const Produit& produit) const
+{
+    return sql::updateById(tableName, produit.toMap(), produit.id ? QVariant(*produit.id) : QVariant());
+}
+
+int ProduitDB::remove(qint64 id) const { return sql::deleteById(tableName, id); }
+
+} // namespace velmora

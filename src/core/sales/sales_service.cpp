@@ -1,0 +1,26 @@
+#include "sales/sales_service.h"
+
+#include "database/save_record.h"
+#include "sales/client_db.h"
+#include "sales/payment_db.h"
+#include "sales/vente_db.h"
+
+namespace velmora::sales {
+
+QList<Vente> loadVentes() { return VenteDB().getAllVentes(); }
+QList<Vente> loadVentesOfClient(qint64 clientId) { return VenteDB().getVentesByClientId(clientId); }
+QList<VenteDetail> loadVenteDetails(qint64 venteId) { return VenteDB().getDetailsForVente(venteId); }
+PaidAmounts loadPaidAmounts() { return PaymentDB().getPaidAmountsByVente(); }
+void deleteVente(qint64 id) { VenteDB().deleteVente(id); }
+
+QList<Payment> loadPayments() { return PaymentDB().getAllPayments(); }
+void savePayment(const Payment& payment) { saveRecord<PaymentDB>(payment); }
+void removePayment(qint64 id) { PaymentDB().remove(id); }
+
+QList<Client> loadClients() { return ClientDB().getAllClients(); }
+std::optional<Client> loadClient(qint64 id) { return ClientDB().getClientById(id); }
+void saveClient(const Client& client) { saveRecord<ClientDB>(client); }
+qint64 createClient(const Client& client) { return ClientDB().create(client); }
+void removeClient(qint64 id) { ClientDB().remove(id); }
+
+} // namespace velmora::sales

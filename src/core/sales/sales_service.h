@@ -1,0 +1,39 @@
+#pragma once
+
+#include "records/contact.h"
+#include "sales/balance.h"
+#include "sales/payment.h"
+#include "sales/vente.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace velmora::sales {
+
+// What the sales screens read and write besides a new sale (recordVente) and a sale's edit
+// (saveVenteEdit): sales, their lines, payments and clients. Lists leave out a row they cannot
+// read (with a warning); every failure throws DatabaseError.
+
+QList<Vente> loadVentes();
+QList<Vente> loadVentesOfClient(qint64 clientId);
+QList<VenteDetail> loadVenteDetails(qint64 venteId);
+// The paid amount of every sale that has payments, from one query (see balance.h).
+PaidAmounts loadPaidAmounts();
+// Deletes the sale and its lines and gives their stock back, in one transaction; its payments stay.
+void deleteVente(qint64 id);
+
+QList<Payment> loadPayments();
+// Creates the payment when it has no id, otherwise updates it.
+void savePayment(const Payment& payment);
+void removePayment(qint64 id);
+
+QList<Client> loadClients();
+std::optional<Client> loadClient(qint64 id);
+// Creates the client when it has no id, otherwise updates it.
+void saveClient(const Client& client);
+// Creates the client and returns its new id.
+qint64 createClient(const Client& client);
+void removeClient(qint64 id);
+
+} // namespace velmora::sales

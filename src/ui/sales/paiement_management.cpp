@@ -1,0 +1,188 @@
+#include "ui/sales/paiement_management.h"
+
+#include "sales/sales_service.h"
+#include "ui/components/style.h"
+#include "ui/sales/paiement_details_dialog.h"
+#include "ui/sales/paiement_form_dialog.h"
+#include "util/format.h"
+
+#include <QComboBox>
+
+namespace velmora::ui {
+
+namespace {
+enum Column { ColId, ColClient, ColVente, ColMontant, ColReste, ColDate };
+
+const QString kVenteFilter = QStringLiteral("venteFilter");
+} // namespace
+
+PaiementManagement::PaiementManagement(QWidget* parent)
+    : ManagementScreen(QStringLiteral("paiementManagement"), QStringLiteral("PaiementManagement"), Layout::Scrolling, parent)
+{
+    addFigures(QStringLiteral("STATISTIQUES DES PAIEMENTS"),
+        { { QStringLiteral("Total"), QStringLiteral("Total Paiements"), QStringLiteral("payments"), style::green() },
+            { QStringLiteral("Nombre"), QStringLiteral("Nombre"), QStringLiteral("receipt"), style::blue() },
+            { QStringLiteral("Moyenne"), QStringLiteral("Moyenne"), QStringLiteral("trending_up"), style::primaryDeep() },
+            { QStringLiteral("EnAttente"), QStringLiteral("En attente"), QStringLiteral("pending"), style::orange() } });
+
+    FilterPanel::Setup setup;
+    setup.addText = QStringLiteral("Ajouter un Nouveau Paiement");
+    setup.addName = QStringLiteral("addPaiementButton");
+    setup.searchHint = QStringLiteral("Rechercher un paiement, client, montant...");
+    FilterPanel* filters = addFilterPanel(setup);
+    filters->addChoice(QStringLiteral("clientFilter"), QStringLiteral("Client"),
+        { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } }, FilterPanel::Place::Advanced);
+    filters->addChoice(kVenteFilter, QStringLiteral("Ventes"),
+        { { QStringLiteral("Toutes les ventes"), QStringLiteral("toutes") },
+            { QStringLiteral("Ventes non soldées"), QString::fromLatin1(kNonSoldees) } },
+        FilterPanel::Place::Advanced);
+    filters->addSort(
+        { { QStringLiteral("Date"), QStringLiteral("createdAt") }, { QStringLiteral("Montant"), QStringLiteral("amount") },
+            { QStringLiteral("ID"), QStringLiteral("id") }, { QStringLiteral("Vente"), QStringLiteral("venteId") },
+            { QStringLiteral("Client"), QStringLiteral("client") } },
+        QStringLiteral("createdAt"), false, FilterPanel::Place::Advanced);
+    filters->newAdvancedLine();
+    filters->addNumberBox(QStringLiteral("minAmountField"), QStringLiteral("Montant min (FCFA)"), FilterPanel::Place::Advanced);
+    filters->addNumberBox(QStringLiteral("maxAmountField"), QStringLiteral("Montant max (FCFA)"), FilterPanel::Place::Advanced);
+    connect(filters, &FilterPanel::sortChanged, this, &PaiementManagement::showData);
+
+    RowActions actions;
+    actions.buttons = { RowActions::detailsAction(QStringLiteral("Voir les détails")) };
+    actions.menuOnly = { RowActions::editAction(), RowActions::deleteAction() };
+    actions.main = QStringLiteral("details");
+    actions.remove = QStringLiteral("delete");
+    addTable(QStringLiteral("paiementTable"),
+        { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Client"), QStringLiteral("person"), 3 },
+            TableColumn(QStringLiteral("Vente"), QStringLiteral("receipt"), 2).fitting(QStringLiteral("Vente #999999")),
+            TableColumn(QStringLiteral("Montant"), QStringLiteral("attach_money"), 2).fitting(QStringLiteral("99999999 F")),
+            TableColumn(QStringLiteral("Reste"), QStringLiteral("pending"), 2).fitting(QStringLiteral("-99999999 F")),
+            TableColumn(QStringLiteral("Date"), QStringLiteral("event"), 2).fitting(QStringLiteral("00/00/0000")) },
+        actions);
+    setEmptyStates({ QStringLiteral("payments"), QStringLiteral("Aucun paiement enregistré"),
+                       QStringLiteral("Ajoutez votre premier paiement") },
+        { QStringLiteral("search"), QStringLiteral("Aucun paiement trouvé"), {} });
+}
+
+void PaiementManagement::readData()
+{
+    QList<Payment> payments = sales::loadPayments();
+    QList<Vente> ventes = sales::loadVentes();
+    const QList<Client> clients = sales::loadClients();
+    m_register.setData(std::move(payments), std::move(ventes), clients);
+    QList<Choice> choices { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } };
+    for (const Client& c : clients)
+        choices.append({ c.nom, c.nom });
+    filterPanel()->setChoices(QStringLiteral("clientFilter"), choices);
+}
+
+sales::PaymentFilter PaiementManagement::currentFilter() const
+{
+    sales::PaymentFilter f;
+    f.search = filterPanel()->searchText();
+    const QVariant client = filterPanel()->value(QStringLiteral("clientFilter"));
+    f.client = client.isValid() ? client.toString() : QStringLiteral("Tous");
+    f.minimum = filterPanel()->text(QStringLiteral("minAmountField"));
+    f.maximum = filterPanel()->text(QStringLiteral("maxAmountField"));
+    f.nonSoldees = filterPanel()->value(kVenteFilter).toString() == QLatin1String(kNonSoldees);
+    return f;
+}
+
+sales::PaymentSort PaiementManagement::sort() const
+{
+    using S = sales::PaymentSort;
+    return filterPanel()->sortChoice<S>({ { QLatin1String("amount"), S::Amount }, { QLatin1String("id"), S::Id },
+                                            { QLatin1String("venteId"), S::VenteId }, { QLatin1String("client"), S::Client } },
+        S::CreatedAt);
+}
+
+void PaiementManagement::showData()
+{
+    const sales::PaymentFilter filter = currentFilter();
+    m_shown = m_register.filter(filter, sort(), filterPanel()->isAscending());
+    const sales::PaymentFigures figures = m_register.figures(m_shown);
+    figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
+    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
+    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));
+    figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(m_register.pendingCount(m_shown)));
+    filterPanel()->setCount(sales::paymentCountText(int(m_shown.size())));
+    filterPanel()->setActive(filter.isActive());
+    QList<ChipInfo> chips;
+    if (filter.nonSoldees) {
+        // What the sales still owe, payments or not: the figure the reports show.
+        const sales::Creances owed = m_register.creances();
+        chips.append({ QStringLiteral("Ventes non soldées : %1 dus sur %2 vente(s) par %3 client(s)")
+                           .arg(format::amountF(owed.montant))
+                           .arg(owed.ventes)
+                           .arg(owed.clients),
+            [this] { setVenteFilter(QStringLiteral("toutes")); } });
+    }
+    filterPanel()->setChips(chips);
+    showRows(int(m_shown.size()), filter.isActive(), [this](int row, int column) {
+        const Payment& p = m_register.payments().at(m_shown.at(row));
+        switch (column) {
+        case ColId:
+            return TableCell::plain(QStringLiteral("#%1").arg(p.id.value_or(0)), true);
+        case ColClient:
+            return TableCell::plain(m_register.clientName(p.venteId), true);
+        case ColVente:
+            return TableCell::plain(QStringLiteral("Vente #%1").arg(p.venteId));
+        case ColMontant:
+            return TableCell::plain(format::amountF(p.amount), true, style::primaryDeep());
+        case ColReste: {
+            const double reste = m_register.saleRemaining(p.venteId);
+            return TableCell::plain(format::amountF(reste), true, reste > 0 ? style::orange() : style::green());
+        }
+        case ColDate:
+            return TableCell::plain(p.createdAt ? format::dateFromMs(*p.createdAt) : QStringLiteral("-"));
+        default:
+            return TableCell();
+        }
+    });
+}
+
+void PaiementManagement::showView(const QString& view)
+{
+    if (view == QLatin1String(kNonSoldees))
+        setVenteFilter(view);
+}
+
+void PaiementManagement::setVenteFilter(const QString& value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(filterPanel()->control(kVenteFilter)))
+        combo->setCurrentIndex(std::max(0, combo->findData(value)));
+}
+
+void PaiementManagement::rowAction(int row, const QString& action)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    const Payment p = m_register.payments().at(m_shown.at(row));
+    runAction(action,
+        { { QLatin1String("details"), [&] { showDetails(row); } }, { QLatin1String("edit"), [&] { showPaymentDialog(p); } },
+            { QLatin1String("delete"), [&] { deletePayment(p); } } });
+}
+
+void PaiementManagement::showDetails(int row)
+{
+    const Payment p = m_register.payments().at(m_shown.at(row));
+    openDetails(new PaiementDetailsDialog(
+        this, p, m_register, [this, p] { showPaymentDialog(p); }, [this, p] { deletePayment(p); }));
+}
+
+void PaiementManagement::deletePayment(const Payment& payment)
+{
+    if (!payment.id)
+        return;
+    deleteConfirmed({ QStringLiteral("Suppression"), QStringLiteral("Voulez-vous vraiment supprimer ce paiement ?"),
+        QStringLiteral("Paiement supprimé avec succès"), [id = *payment.id] { sales::removePayment(id); } });
+}
+
+void PaiementManagement::showPaymentDialog(const std::optional<Payment>& payment)
+{
+    auto* dialog = new PaiementFormDialog(this, m_register, payment, [this](const Payment& p) {
+        return write([&] { sales::savePayment(p); }, QStringLiteral("Erreur lors de l'opération: %1"));
+    });
+    openForm(dialog, payment ? QStringLiteral("Paiement modifié avec succès") : QStringLiteral("Paiement ajouté avec succès"));
+}
+
+} // namespace velmora::ui

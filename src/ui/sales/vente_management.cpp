@@ -1,0 +1,297 @@
+#include "ui/sales/vente_management.h"
+
+#include "catalogue/catalogue_service.h"
+#include "sales/sales_service.h"
+#include "ui/components/date_button.h"
+#include "ui/components/drop_down.h"
+#include "ui/components/icons.h"
+#include "ui/components/pager.h"
+#include "ui/components/section_title.h"
+#include "ui/components/style.h"
+#include "ui/components/toast.h"
+#include "ui/sales/vente_details_dialog.h"
+#include "ui/sales/vente_editor_dialog.h"
+#include "util/clock.h"
+#include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
+
+#include <QToolButton>
+
+namespace velmora::ui {
+
+namespace {
+enum Column { ColId, ColDate, ColClient, ColTotal, ColReste, ColStatut };
+} // namespace
+
+VenteManagement::VenteManagement(QWidget* parent)
+    : ManagementScreen(QStringLiteral("venteManagement"), QStringLiteral("VenteManagement"), Layout::Scrolling, parent)
+{
+    addFigures(QString(),
+        { { QStringLiteral("Jour"), QStringLiteral("VENTES DU JOUR"), QStringLiteral("payments"), style::primary() },
+            { QStringLiteral("Semaine"), QStringLiteral("VENTES DE LA SEMAINE"), QStringLiteral("payments"), style::blue() },
+            { QStringLiteral("Mois"), QStringLiteral("VENTES DU MOIS"), QStringLiteral("payments"), style::orange() } });
+
+    FilterPanel::Setup setup;
+    setup.searchHint = QStringLiteral("Rechercher une vente...");
+    FilterPanel* filters = addFilterPanel(setup);
+    DropDown* clients = filters->addChoice(QStringLiteral("clientFilter"), QString(),
+        { { QStringLiteral("Tous les clients"), QVariant() } }, FilterPanel::Place::Row);
+    clients->setSearchable(true);
+    clients->setToolTip(QStringLiteral("Tous les clients"));
+    filters->addChoice(QStringLiteral("statusFilter"), QString(),
+        { { QStringLiteral("Tous les statuts"), QStringLiteral("all") },
+            { QStringLiteral("Payées"), QStringLiteral("completed") },
+            { QStringLiteral("En attente"), QStringLiteral("pending") } },
+        FilterPanel::Place::Row);
+    const QDate today = Clock::now().date();
+    filters->addDate(
+        QStringLiteral("startDate"), QStringLiteral("Date début"), FilterPanel::Place::Row, QDate(2020, 1, 1), today);
+    filters->addDate(QStringLiteral("endDate"), QStringLiteral("Date fin"), FilterPanel::Place::Row, QDate(2020, 1, 1), today);
+    auto* reset = new QToolButton;
+    reset->setObjectName(QStringLiteral("resetFiltersButton"));
+    reset->setIcon(icons::icon(QStringLiteral("clear"), style::danger(), 22));
+    reset->setToolTip(QStringLiteral("Réinitialiser les filtres"));
+    reset->setAccessibleName(QStringLiteral("Réinitialiser les filtres"));
+    reset->setAutoRaise(true);
+    reset->setCursor(Qt::PointingHandCursor);
+    connect(reset, &QToolButton::clicked, filters, &FilterPanel::reset);
+    filters->addControl(reset, QString(), FilterPanel::Place::Row);
+    // Every change of the search or of a filter goes back to page 1, then draws once.
+    disconnect(filters, &FilterPanel::filtersChanged, this, nullptr);
+    connect(filters, &FilterPanel::filtersChanged, this, &VenteManagement::filtersChanged);
+
+    auto* title = new SectionTitle(QStringLiteral("REGISTRE DES VENTES"), QStringLiteral("receipt_long"));
+    QPushButton* add = SectionTitle::actionButton(QStringLiteral("Enregistrer une Nouvelle Vente"), QStringLiteral("add"));
+    add->setObjectName(QStringLiteral("addVenteButton"));
+    connect(add, &QPushButton::clicked, this, &VenteManagement::addRequested);
+    title->addTrailing(add);
+    setAddButton(add);
+    addWidget(title);
+
+    RowActions actions;
+    actions.buttons
+        = { RowActions::detailsAction(QStringLiteral("Voir détails")), RowActions::editAction(), RowActions::deleteAction() };
+    actions.main = QStringLiteral("details");
+    actions.remove = QStringLiteral("delete");
+    actions.stretch = 2;
+    DataTable* table = addTable(QStringLiteral("venteTable"),
+        { TableColumn(QStringLiteral("ID"), QStringLiteral("tag"), 1).sortedBy(QStringLiteral("id")),
+            TableColumn(QStringLiteral("Date"), QStringLiteral("event"), 2).sortedBy(QStringLiteral("date")),
+            TableColumn(QStringLiteral("Client"), QStringLiteral("person"), 3).sortedBy(QStringLiteral("client")),
+            TableColumn(QStringLiteral("Total Facturé"), QStringLiteral("receipt"), 2)
+                .sortedBy(QStringLiteral("total"))
+                .fitting(QStringLiteral("99 999 999 FCFA")),
+            TableColumn(QStringLiteral("Reste à Payer"), QStringLiteral("account_balance_wallet"), 2)
+                .fitting(QStringLiteral("-99 999 999 FCFA")),
+            TableColumn(QStringLiteral("Statut"), QStringLiteral("pending"), 2).fitting(QStringLiteral("Terminée"), true) },
+        actions);
+    table->setSortIndicator(m_sortKey, m_ascending);
+    connect(table, &DataTable::sortRequested, this, [this](const QString& key, bool ascending) {
+        m_sortKey = key;
+        m_ascending = ascending;
+        this->table()->setSortIndicator(key, ascending);
+        m_pager->blockSignals(true);
+        m_pager->setPage(1);
+        m_pager->blockSignals(false);
+        showData();
+    });
+
+    m_pager = new Pager(QStringLiteral("ventes"));
+    connect(m_pager, &Pager::pageChanged, this, &VenteManagement::showData);
+    addWidget(m_pager);
+
+    setEmptyStates({ QStringLiteral("receipt_long"), QStringLiteral("Aucune vente enregistrée"), {} },
+        { QStringLiteral("search"), QStringLiteral("Aucune vente trouvée"), {} });
+}
+
+void VenteManagement::readData()
+{
+    QList<Vente> ventes = sales::loadVentes();
+    sales::PaidAmounts paid = sales::loadPaidAmounts();
+    const QList<Client> clients = sales::loadClients();
+    m_produits = catalogue::loadProduits();
+    m_register.setData(std::move(ventes), std::move(paid), clients);
+
+    QList<Choice> choices { { QStringLiteral("Tous les clients"), QVariant() } };
+    choices.reserve(clients.size() + 1);
+    for (const Client& c : clients)
+        if (c.id)
+            choices.append({ c.nom, QVariant::fromValue(*c.id) });
+    filterPanel()->setChoices(QStringLiteral("clientFilter"), choices);
+}
+
+sales::RegisterFilter VenteManagement::currentFilter() const
+{
+    sales::RegisterFilter f;
+    f.search = filterPanel()->searchText();
+    f.start = filterPanel()->date(QStringLiteral("startDate"));
+    f.end = filterPanel()->date(QStringLiteral("endDate"));
+    const QVariant client = filterPanel()->value(QStringLiteral("clientFilter"));
+    if (client.isValid())
+        f.clientId = client.toLongLong();
+    const QString status = filterPanel()->value(QStringLiteral("statusFilter")).toString();
+    if (status == QLatin1String("completed"))
+        f.status = sales::VenteStatusFilter::Completed;
+    else if (status == QLatin1String("pending"))
+        f.status = sales::VenteStatusFilter::Pending;
+    return f;
+}
+
+sales::VenteSort VenteManagement::sort() const
+{
+    if (m_sortKey == QLatin1String("id"))
+        return sales::VenteSort::Id;
+    if (m_sortKey == QLatin1String("client"))
+        return sales::VenteSort::Client;
+    if (m_sortKey == QLatin1String("total"))
+        return sales::VenteSort::Total;
+    return sales::VenteSort::Date;
+}
+
+void VenteManagement::filtersChanged()
+{
+    m_pager->blockSignals(true);
+    m_pager->setPage(1);
+    m_pager->blockSignals(false);
+    showData();
+}
+
+QList<int> VenteManagement::pageRows() const
+{
+    const paging::Window w = m_pager->window();
+    return m_shown.mid(w.first, w.shown);
+}
+
+void VenteManagement::showData()
+{
+    const sales::RegisterFigures figures = m_register.figures(Clock::now());
+    figureRow()->setValue(QStringLiteral("Jour"), QStringLiteral("%1 FCFA").arg(figures.jour));
+    figureRow()->setValue(QStringLiteral("Semaine"), QStringLiteral("%1 FCFA").arg(figures.semaine));
+    figureRow()->setValue(QStringLiteral("Mois"), QStringLiteral("%1 FCFA").arg(figures.mois));
+
+    const sales::RegisterFilter filter = currentFilter();
+    m_shown = m_register.filter(filter, sort(), m_ascending);
+
+    QList<ChipInfo> chips;
+    for (const sales::RegisterChipText& chip : sales::registerChips(filter, m_register.clients())) {
+        QString control;
+        switch (chip.chip) {
+        case sales::RegisterChip::Start:
+            control = QStringLiteral("startDate");
+            break;
+        case sales::RegisterChip::End:
+            control = QStringLiteral("endDate");
+            break;
+        case sales::RegisterChip::Client:
+            control = QStringLiteral("clientFilter");
+            break;
+        case sales::RegisterChip::Status:
+            control = QStringLiteral("statusFilter");
+            break;
+        }
+        chips.append({ chip.text, [this, control] {
+                          QWidget* w = filterPanel()->control(control);
+                          if (auto* date = qobject_cast<DateButton*>(w))
+                              date->setDate(std::nullopt);
+                          else if (auto* combo = qobject_cast<DropDown*>(w))
+                              combo->setCurrentIndex(0);
+                      } });
+    }
+    filterPanel()->setChips(chips);
+
+    m_pager->setCount(static_cast<int>(m_shown.size()));
+    const paging::Window w = m_pager->window();
+    const bool filtered = !filter.search.isEmpty() || filter.hasChips() || !m_shown.isEmpty();
+    showRows(w.shown, filtered, [this, first = w.first](int row, int column) {
+        const int i = m_shown.at(first + row);
+        const Vente& v = m_register.vente(i);
+        switch (column) {
+        case ColId:
+            return TableCell::plain(v.id ? QString::number(*v.id) : QStringLiteral("-"), true);
+        case ColDate:
+            return TableCell::plain(format::date(v.date));
+        case ColClient:
+            return TableCell::plain(m_register.clientName(i), true);
+        case ColTotal:
+            return TableCell::plain(format::groupedFcfa(v.total));
+        case ColReste: {
+            const double reste = m_register.remaining(i);
+            return TableCell::plain(format::groupedFcfa(reste), true, reste > 0 ? style::red() : style::green());
+        }
+        case ColStatut: {
+            TableCell cell;
+            cell.text = sales::venteStatusText(v.total, m_register.paid(i));
+            cell.badge = m_register.isPaid(i) ? style::green() : style::red();
+            return cell;
+        }
+        default:
+            return TableCell();
+        }
+    });
+}
+
+void VenteManagement::rowAction(int row, const QString& action)
+{
+    const QList<int> rows = pageRows();
+    if (row < 0 || row >= rows.size())
+        return;
+    const int index = rows.at(row);
+    const Vente v = m_register.vente(index);
+    if (action == QLatin1String("details"))
+        showDetails(index);
+    else if (action == QLatin1String("edit"))
+        showVenteDialog(index);
+    else if (action == QLatin1String("delete") && v.id) {
+        const sales::PaidAmounts& paid = m_register.paidAmounts();
+        const auto it = paid.constFind(*v.id);
+        deleteConfirmed({ QStringLiteral("Suppression"),
+            sales::venteDeletionMessage(it == paid.constEnd() ? std::nullopt : std::optional<double>(*it)), QString(),
+            [id = *v.id] { sales::deleteVente(id); } });
+    }
+}
+
+void VenteManagement::addRequested() { showVenteDialog(std::nullopt); }
+
+void VenteManagement::showDetails(int index)
+{
+    const Vente v = m_register.vente(index);
+    QList<VenteDetail> details;
+    try {
+        if (v.id)
+            details = sales::loadVenteDetails(*v.id);
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
+    const Client* client = m_register.client(index);
+    openDetails(new VenteDetailsDialog(
+        this, v, client ? std::optional<Client>(*client) : std::nullopt, m_register.paid(index), details, m_produits));
+}
+
+void VenteManagement::showVenteDialog(std::optional<int> index)
+{
+    std::optional<Vente> vente;
+    QList<VenteDetail> details;
+    VenteEditorDialog::Context data;
+    data.clients = m_register.clients();
+    data.produits = m_produits;
+    data.reloadClients = [] { return sales::loadClients(); };
+    if (index) {
+        vente = m_register.vente(*index);
+        data.paid = m_register.paid(*index);
+        try {
+            if (vente->id)
+                details = sales::loadVenteDetails(*vente->id);
+        } catch (const DatabaseError& e) {
+            Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+            return;
+        }
+    }
+    openForm(new VenteEditorDialog(this, vente, details, std::move(data)),
+        vente ? QStringLiteral("Vente modifiée avec succès") : QStringLiteral("Vente créée avec succès"));
+}
+
+} // namespace velmora::ui

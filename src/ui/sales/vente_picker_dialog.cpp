@@ -1,0 +1,120 @@
+#include "ui/sales/vente_picker_dialog.h"
+
+#include "ui/components/data_table.h"
+#include "ui/components/dialog_parts.h"
+#include "ui/components/searchable_field.h"
+#include "ui/components/style.h"
+#include "util/format.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora::ui {
+
+VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegister& data, std::optional<qint64> chosen)
+    : OverlayDialog(context)
+    , m_data(data)
+    , m_chosen(chosen)
+{
+    setObjectName(QStringLiteral("ventePickerDialog"));
+    setWindowTitle(QStringLiteral("Sélectionner une vente"));
+    setDismissible(true);
+    setBoxConstraints({ 320, 500, 0, 400, 0.95, 0.9 });
+    setBoxPreferredSize(QSize(500, 400));
+
+    auto* outer = new QVBoxLayout(box());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QToolButton* close = nullptr;
+    outer->addWidget(
+        dialog_parts::header(QStringLiteral("receipt_long"), QStringLiteral("Sélectionner une vente"), QString(), &close));
+    connect(close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 12);
+    body->setSpacing(8);
+    m_search = new SearchableField(QStringLiteral("Rechercher par ID de vente ou nom de client..."));
+    connect(m_search, &QLineEdit::textChanged, this, &VentePickerDialog::showRows);
+    body->addWidget(m_search);
+    m_count = new QLabel;
+    m_count->setObjectName(QStringLiteral("venteCountLabel"));
+    style::setTextColor(m_count, style::muted());
+    body->addWidget(m_count);
+
+    RowActions actions;
+    actions.menuOnly = { { QStringLiteral("choose"), QStringLiteral("check"), QStringLiteral("Choisir"), style::primary(), {} } };
+    actions.main = QStringLiteral("choose");
+    m_table
+        = new DataTable({ { QStringLiteral("Vente"), QString(), 3 },
+                            TableColumn(QStringLiteral("Reste"), QString(), 2).fitting(QStringLiteral("Reste: 999999 F"), true) },
+            actions);
+    m_table->setObjectName(QStringLiteral("venteChoiceTable"));
+    m_table->setRowHeight(54);
+    connect(m_table, &DataTable::rowClicked, this, &VentePickerDialog::choose);
+    connect(m_table, &DataTable::actionTriggered, this, [this](int row, const QString&) { choose(row); });
+    body->addWidget(m_table, 1);
+
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    QPushButton* cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("annulerButton"), style::muted());
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    footer->addWidget(cancel);
+    body->addLayout(footer);
+    outer->addLayout(body, 1);
+    showRows();
+}
+
+void VentePickerDialog::showRows()
+{
+    const QString query = m_search->text();
+    m_shown = m_data.searchEligible(query);
+    m_count->setText(QStringLiteral("%1 vente(s) trouvée(s)").arg(m_shown.size()));
+    if (!query.isEmpty())
+        m_table->setEmptyState(QStringLiteral("search"), QStringLiteral("Aucune vente trouvée"),
+            QStringLiteral("Essayez avec d'autres termes de recherche"));
+    else
+        m_table->setEmptyState(QStringLiteral("receipt_long"), QStringLiteral("Aucune vente disponible"));
+    m_table->setRows(int(m_shown.size()), [this](int row, int column) {
+        const Vente& v = m_data.ventes().at(m_shown.at(row));
+        const qint64 id = v.id.value_or(0);
+        switch (column) {
+        case 0: {
+            // The sale and its total over its client's name.
+            TableCell cell = TableCell::plain(
+                QStringLiteral("Vente #%1 · Total: %2\n%3").arg(id).arg(format::amountF(v.total), m_data.clientName(id)), true);
+            cell.maxLines = 2;
+            if (m_chosen == v.id) {
+                cell.icon = QStringLiteral("check_circle");
+                cell.color = style::primaryDeep();
+            }
+            return cell;
+        }
+        case 1: {
+            TableCell cell;
+            cell.text = QStringLiteral("Reste: %1").arg(format::amountF(m_data.saleRemaining(id)));
+            cell.badge = style::orange();
+            return cell;
+        }
+        default:
+            return TableCell();
+        }
+    });
+}
+
+void VentePickerDialog::choose(int row)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    m_chosen = m_data.ventes().at(m_shown.at(row)).id;
+    done(QDialog::Accepted);
+}
+
+void VentePickerDialog::showEvent(QShowEvent* event)
+{
+    OverlayDialog::showEvent(event);
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace velmora::ui

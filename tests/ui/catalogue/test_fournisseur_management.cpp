@@ -1,7 +1,7 @@
 #include "catalogue/fournisseur_db.h"
-#include "ui/catalogue/catalogue_gui.h"
 #include "database/sql.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/catalogue/fournisseur_details_dialog.h"
 #include "ui/catalogue/fournisseur_form_dialog.h"
 #include "ui/catalogue/fournisseur_management.h"

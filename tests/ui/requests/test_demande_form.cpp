@@ -1,14 +1,14 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "requests/demande_db.h"
-#include "ui/sales/sales_gui.h"
 #include "support/db_probe.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/date_button.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/drop_down.h"
 #include "ui/requests/demande_form_dialog.h"
 #include "ui/requests/demande_line_block.h"
 #include "ui/requests/demande_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/ui_setup.h"
 
 #include <QCalendarWidget>

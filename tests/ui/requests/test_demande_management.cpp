@@ -1,15 +1,15 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "documents/print_module.h"
 #include "requests/demande_db.h"
-#include "ui/sales/sales_gui.h"
 #include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/searchable_field.h"
 #include "ui/requests/demande_details_dialog.h"
 #include "ui/requests/demande_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/ui_setup.h"
 
 #include <QMenu>

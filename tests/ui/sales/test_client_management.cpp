@@ -1,9 +1,8 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "documents/print_module.h"
-#include "ui/sales/sales_gui.h"
 #include "support/modal_driver.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/searchable_field.h"
 #include "ui/sales/client_form_dialog.h"
@@ -11,6 +10,7 @@
 #include "ui/sales/client_management.h"
 #include "ui/sales/client_profile_dialog.h"
 #include "ui/sales/client_profile_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/ui_setup.h"
 
 #include <QLineEdit>

@@ -1,12 +1,12 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "documents/print_module.h"
-#include "ui/sales/sales_gui.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/style.h"
 #include "ui/sales/client_profile_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/ui_setup.h"
 
 #include <QPushButton>

@@ -1,8 +1,7 @@
-#include "ui/catalogue/catalogue_gui.h"
-#include "ui/sales/sales_gui.h"
 #include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/chip.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/searchable_field.h"
@@ -10,6 +9,7 @@
 #include "ui/sales/paiement_details_dialog.h"
 #include "ui/sales/paiement_form_dialog.h"
 #include "ui/sales/paiement_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/sales/vente_picker_dialog.h"
 #include "ui/ui_setup.h"
 

@@ -1,4 +1,3 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "database/database_service.h"
 #include "database/sql.h"
 #include "documents/print_module.h"
@@ -8,6 +7,7 @@
 #include "support/modal_driver.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/picture_preview.h"

@@ -12,7 +12,7 @@
 
 namespace velmora::ui::dialog_parts {
 
-QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close)
+QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close, const QString& titleName)
 {
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("dialogHeader"));
@@ -32,7 +32,10 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
     row->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(style::label(title, 19, QFont::Bold, style::onColor(), QStringLiteral("dialogTitle")));
+    QLabel* titleLabel = style::label(title, 19, QFont::Bold, style::onColor(), titleName);
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         QLabel* s = style::label(
             subtitle, 13, QFont::Normal, style::withAlpha(style::onColor(), 210), QStringLiteral("dialogSubtitle"));
@@ -40,6 +43,8 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
         texts->addWidget(s);
     }
     row->addLayout(texts, 1);
+    if (!close)
+        return header;
     auto* closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setToolTip(QStringLiteral("Fermer"));
@@ -53,6 +58,22 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
     row->addWidget(closeButton, 0, Qt::AlignTop);
     *close = closeButton;
     return header;
+}
+
+QFrame* footer(QHBoxLayout** buttons)
+{
+    auto* footer = new QFrame;
+    footer->setObjectName(QStringLiteral("dialogFooter"));
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(QStringLiteral("#dialogFooter { background: %1; border-top: 1px solid %2;"
+                                         " border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }")
+                              .arg(style::css(style::panel()), style::css(style::border())));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
+    row->addStretch();
+    *buttons = row;
+    return footer;
 }
 
 QFrame* infoCard(const QString& title, const QString& icon, QVBoxLayout** rows)

@@ -99,13 +99,23 @@ int OverlayDialog::fittedHeight(int width) const
     QWidget* content = m_fitBody->widget();
     if (!layout || !content)
         return m_box->sizeHint().height();
-    // The layout's own height, with the body's (bounded) hint replaced by its content's height.
+    // The items of the box's column at that width, the body's content shown whole.
     const QMargins margins = layout->contentsMargins();
     const int frame = 2 * m_fitBody->frameWidth();
-    const int contentWidth = width - margins.left() - margins.right() - frame;
-    const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(contentWidth) : content->sizeHint().height();
-    const int others = (layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height())
-        - m_fitBody->sizeHint().height();
+    const int inner = width - margins.left() - margins.right();
+    const int contentHeight
+        = content->hasHeightForWidth() ? content->heightForWidth(inner - frame) : content->sizeHint().height();
+    int others = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++shown;
+        if (item->widget() != m_fitBody)
+            others += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+    }
+    others += std::max(0, shown - 1) * std::max(0, layout->spacing());
     return others + contentHeight + frame;
 }
 

@@ -487,6 +487,7 @@ void VenteComptoirePage::resetForm()
     selectFirstProduit();
     selectFirstClient();
     showCart();
+    showMontantHint(); // the field may already read "0": no change to report it
     focusProduitField(); // the next customer starts there
 }
 

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::ui {
 
 namespace {
@@ -123,8 +125,9 @@ void VentePickerDialog::showEvent(QShowEvent* event)
 {
     // Tall enough for eight rows under the table's heading; the box stays within the window.
     QTableView* view = m_table->view();
-    const int heading = view->horizontalHeader()->isVisible() ? view->horizontalHeader()->sizeHint().height() : 0;
-    const int table = heading + kRowsShown * kRowHeight + 2 * view->frameWidth();
+    // The heading's hint comes before its style sheet applies: the styled one is up to 48 px.
+    const int heading = std::max(view->horizontalHeader()->sizeHint().height(), 48);
+    const int table = heading + kRowsShown * kRowHeight + 2 * view->frameWidth() + 8;
     const int others = box()->layout()->sizeHint().height() - m_table->sizeHint().height();
     setBoxPreferredSize(QSize(560, others + table));
     OverlayDialog::showEvent(event);

@@ -187,7 +187,9 @@ private Q_SLOTS:
 
         QScrollArea* body = bodyOf(dialog);
         QVERIFY(body);
-        const int content = body->widget()->sizeHint().height();
+        QWidget* inner = body->widget();
+        const int content
+            = inner->hasHeightForWidth() ? inner->heightForWidth(body->viewport()->width()) : inner->sizeHint().height();
         const int viewport = body->viewport()->height();
         // No large empty body: a body that holds its whole content is about as tall as it.
         if (content <= viewport)

@@ -28,8 +28,10 @@ ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* co
     QToolButton* close = nullptr;
     layout->addWidget(dialog_parts::header(
         QStringLiteral("help_outline"), title, QString(), dismissible ? &close : nullptr, QStringLiteral("confirmTitle")));
-    if (close)
+    if (close) {
+        close->setFocusPolicy(Qt::ClickFocus); // Escape does the same; the focus starts on the answers
         connect(close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+    }
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(24, 20, 24, 20);

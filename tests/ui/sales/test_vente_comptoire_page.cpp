@@ -1,12 +1,12 @@
-#include "ui/catalogue/catalogue_gui.h"
-#include "ui/sales/sales_gui.h"
 #include "support/db_probe.h"
 #include "support/exact.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/autocomplete_field.h"
 #include "ui/components/date_button.h"
 #include "ui/components/dialogs.h"
 #include "ui/components/drop_down.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/sales/vente_comptoire_page.h"
 #include "ui/ui_setup.h"
 
@@ -574,7 +574,8 @@ private Q_SLOTS:
                                          << "5 000"
                                          << "Monnaie à rendre : 1800 FCFA" << ok << 3200.0;
         QTest::newRow("no-break space") << "6000" << QStringLiteral("5\u00A0000") << "Reste dû : 1000 FCFA" << ok << 5000.0;
-        QTest::newRow("narrow no-break space") << "6000" << QStringLiteral("5\u202F000") << "Reste dû : 1000 FCFA" << ok << 5000.0;
+        QTest::newRow("narrow no-break space")
+            << "6000" << QStringLiteral("5\u202F000") << "Reste dû : 1000 FCFA" << ok << 5000.0;
         QTest::newRow("exact") << "3200"
                                << "3200"
                                << "" << ok << 3200.0;

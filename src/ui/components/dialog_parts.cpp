@@ -10,9 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::ui::dialog_parts {
 
-QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close, const QString& titleName)
+QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close, const QString& titleName,
+    TitleAlign align)
 {
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("dialogHeader"));
@@ -57,6 +60,14 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
                                    .arg(style::css(style::onColor())));
     row->addWidget(closeButton, 0, Qt::AlignTop);
     *close = closeButton;
+    if (align == TitleAlign::Centre) {
+        // what stands left of the title (margin, badge, gap) against what stands right of it
+        const QMargins m = row->contentsMargins();
+        const int left = m.left() + badge->width() + row->spacing();
+        const int right = row->spacing() + closeButton->sizeHint().width() + m.right();
+        titleLabel->setAlignment(Qt::AlignCenter);
+        titleLabel->setContentsMargins(std::max(0, right - left), 0, std::max(0, left - right), 0);
+    }
     return header;
 }
 

@@ -16,9 +16,11 @@ namespace velmora::ui::dialog_parts {
 
 // The header of every dialog ("dialogHeader"): a teal band with a round icon badge, the title
 // (named titleName, "dialogTitle" by default), an optional subtitle ("dialogSubtitle") and, when
-// close is given, a close button ("closeButton", tooltip "Fermer").
+// close is given, a close button ("closeButton", tooltip "Fermer"). A centred title is centred in
+// the whole band, whatever the badge and the close button take on either side.
+enum class TitleAlign { Left, Centre };
 QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close,
-    const QString& titleName = QStringLiteral("dialogTitle"));
+    const QString& titleName = QStringLiteral("dialogTitle"), TitleAlign align = TitleAlign::Left);
 
 // The footer of every dialog ("dialogFooter"): a grey band under a rule holding the buttons,
 // right-aligned and spaced apart; add the secondary ones first and the main action last (on the

@@ -70,8 +70,8 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     QToolButton* closeTool = nullptr;
-    QWidget* header = dialog_parts::header(
-        QStringLiteral("person"), QStringLiteral("Profil Client"), QString(), &closeTool, QStringLiteral("profileTitle"));
+    QWidget* header = dialog_parts::header(QStringLiteral("person"), QStringLiteral("Profil Client"), QString(), &closeTool,
+        QStringLiteral("profileTitle"), dialog_parts::TitleAlign::Centre);
     m_title = header->findChild<QLabel*>(QStringLiteral("profileTitle"));
     connect(closeTool, &QToolButton::clicked, this, &ClientProfileManagement::closeRequested);
     frame->addWidget(header);

@@ -1,12 +1,12 @@
-#include "ui/catalogue/catalogue_gui.h"
 #include "documents/print_module.h"
-#include "ui/sales/sales_gui.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/style.h"
 #include "ui/sales/client_profile_management.h"
+#include "ui/sales/sales_gui.h"
 #include "ui/ui_setup.h"
 
 #include <QPushButton>
@@ -61,6 +61,16 @@ private Q_SLOTS:
         ClientProfileManagement profile(awa);
         QVERIFY(showLoaded(profile));
         QCOMPARE(labelText(&profile, QStringLiteral("profileTitle")), QStringLiteral("Profil Client Awa Traoré"));
+        {
+            // the title is centred in the header band
+            const auto* title = profile.findChild<QLabel*>(QStringLiteral("profileTitle"));
+            const auto* band = profile.findChild<QWidget*>(QStringLiteral("dialogHeader"));
+            QVERIFY(title && band);
+            QVERIFY(title->alignment() & Qt::AlignHCenter);
+            const int centre = title->mapTo(band, title->contentsRect().center()).x();
+            QVERIFY2(
+                std::abs(centre - band->width() / 2) <= 2, qPrintable(QStringLiteral("%1 of %2").arg(centre).arg(band->width())));
+        }
         QCOMPARE(profile.tabs()->count(), 3);
         QCOMPARE(profile.tabs()->tabText(1), QStringLiteral("Ventes Client"));
         QCOMPARE(kpiValue(&profile, QStringLiteral("kpiFacture")), QStringLiteral("17 500 F"));

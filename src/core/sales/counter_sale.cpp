@@ -98,6 +98,8 @@ MontantHint montantHint(const QString& montant, double total)
         return { QStringLiteral("Montant invalide"), true };
     if (total > 0 && *handed > total)
         return { QStringLiteral("Monnaie à rendre : %1 FCFA").arg(formatValue(*handed - total)), false };
+    if (total > 0 && *handed >= 0 && *handed < total)
+        return { QStringLiteral("Reste dû : %1 FCFA").arg(formatValue(total - *handed)), false, true };
     return {};
 }
 

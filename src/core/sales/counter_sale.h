@@ -49,11 +49,13 @@ EntryCheck checkEntry(
 std::optional<QString> montantAfterCartChange(const Cart& cart, bool typedByCashier);
 
 // The line under "Montant versé" as it is typed, for a cart of that total: "Monnaie à rendre :
-// {montant} FCFA" when the amount handed over is above a total above 0, "Montant invalide"
-// (an error) when the text does not read; otherwise nothing.
+// {montant} FCFA" when the amount handed over is above a total above 0, "Reste dû : {montant}
+// FCFA" (owed) when it is below it (0 included), "Montant invalide" (an error) when the text
+// does not read; otherwise (blank, exact, negative, empty cart) nothing.
 struct MontantHint {
     QString text;
     bool error = false;
+    bool owed = false;
 };
 MontantHint montantHint(const QString& montant, double total);
 

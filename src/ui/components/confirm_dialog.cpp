@@ -1,10 +1,13 @@
 #include "ui/components/confirm_dialog.h"
 
+#include "ui/components/dialog_parts.h"
 #include "ui/components/style.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
@@ -19,36 +22,30 @@ ConfirmDialog::ConfirmDialog(QWidget* context, const QString& title, QWidget* co
     setBoxConstraints({ 320, 560, 0, INT_MAX, 0.9, 0.9 });
 
     auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 16);
-    layout->setSpacing(16);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The frame of every dialog; one that cannot be dismissed has no close button.
+    QToolButton* close = nullptr;
+    layout->addWidget(dialog_parts::header(
+        QStringLiteral("help_outline"), title, QString(), dismissible ? &close : nullptr, QStringLiteral("confirmTitle")));
+    if (close) {
+        close->setFocusPolicy(Qt::ClickFocus); // Escape does the same; the focus starts on the answers
+        connect(close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+    }
 
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setObjectName(QStringLiteral("confirmTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(style::font(22));
-    titleLabel->setWordWrap(true);
-    style::setTextColor(titleLabel, style::titleInk());
-    layout->addWidget(titleLabel);
-
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 20, 24, 20);
     content->setParent(box());
-    layout->addWidget(content, 1);
+    body->addWidget(content, 1);
+    layout->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Annuler"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setAutoDefault(false);
-    m_cancel->setStyleSheet(style::dismissButtonCss());
-    m_confirm = new QPushButton(confirmLabel);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setAutoDefault(false);
-    m_confirm->setStyleSheet(style::answerButtonCss(confirmColor));
+    QHBoxLayout* buttons = nullptr;
+    layout->addWidget(dialog_parts::footer(&buttons));
+    m_cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::muted());
+    m_confirm = dialog_parts::filledButton(confirmLabel, QStringLiteral("confirmButton"), confirmColor);
+    m_confirm->setStyleSheet(style::answerButtonCss(confirmColor) + style::focusCss(QStringLiteral("QPushButton")));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
-    layout->addLayout(buttons);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });

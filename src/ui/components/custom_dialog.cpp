@@ -1,11 +1,11 @@
 #include "ui/components/custom_dialog.h"
 
-#include "ui/components/icons.h"
+#include "ui/components/dialog_parts.h"
 #include "ui/components/style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,7 +13,7 @@
 namespace velmora::ui {
 
 CustomDialog::CustomDialog(
-    QWidget* context, const QString& title, QWidget* content, int width, int height, const QColor& ruleColor)
+    QWidget* context, const QString& title, QWidget* content, int width, int height, const QColor& ruleColor, const QString& icon)
     : OverlayDialog(context)
     , m_content(content)
 {
@@ -26,24 +26,9 @@ CustomDialog::CustomDialog(
     setBoxPreferredSize(QSize(width, height));
 
     auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(20, 16, 20, 20);
-    layout->setSpacing(10);
-
-    auto* header = new QHBoxLayout;
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    titleLabel->setFont(style::font(20, QFont::Bold));
-    style::setTextColor(titleLabel, style::ink());
-    header->addWidget(titleLabel, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    m_close = new QToolButton;
-    m_close->setObjectName(QStringLiteral("closeDialogButton"));
-    m_close->setToolTip(QStringLiteral("Fermer"));
-    m_close->setIcon(icons::icon(QStringLiteral("close"), style::text(), 22));
-    m_close->setIconSize(QSize(22, 22));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    header->addWidget(m_close);
-    layout->addLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(dialog_parts::header(icon, title, QString(), &m_close));
 
     auto* rule = new QFrame;
     rule->setObjectName(QStringLiteral("dialogRule"));
@@ -52,12 +37,24 @@ CustomDialog::CustomDialog(
     layout->addWidget(rule);
 
     m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("dialogScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(content);
     layout->addWidget(m_scroll, 1);
 
+    m_footer = dialog_parts::footer(&m_buttons);
+    m_footer->hide();
+    layout->addWidget(m_footer);
+
     connect(m_close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+void CustomDialog::addFooterButton(QPushButton* button)
+{
+    m_buttons->addWidget(button);
+    m_footer->show();
 }
 
 } // namespace velmora::ui

@@ -3,6 +3,7 @@
 #include "ui/components/dialog_parts.h"
 #include "ui/components/style.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,10 +44,8 @@ DetailsDialog::DetailsDialog(QWidget* context, const Frame& frame)
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    m_footer = new QHBoxLayout;
-    m_footer->setContentsMargins(20, 12, 20, 16);
-    m_footer->addStretch();
-    outer->addLayout(m_footer);
+    outer->addWidget(dialog_parts::footer(&m_footer));
+    fitHeightTo(scroll);
 }
 
 QVBoxLayout* DetailsDialog::addCard(const QString& title, const QString& icon)
@@ -64,7 +63,8 @@ QLabel* DetailsDialog::addRow(QVBoxLayout* card, const QString& label, const QSt
 QPushButton* DetailsDialog::addCloseButton()
 {
     QPushButton* b = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::muted());
-    m_footer->addWidget(b);
+    m_footer->insertWidget(1, b); // the leftmost, after the stretch
+    m_hasClose = true;
     connect(b, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     m_first = b; // Enter on opening closes, rather than acting
     return b;
@@ -74,7 +74,7 @@ QPushButton* DetailsDialog::addActionButton(
     const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> then)
 {
     QPushButton* b = dialog_parts::filledButton(text, name, color, icon);
-    m_footer->addWidget(b);
+    addFooterAction(b);
     connect(b, &QPushButton::clicked, this, [this, then = std::move(then)] {
         done(QDialog::Accepted);
         if (then)
@@ -89,7 +89,7 @@ QPushButton* DetailsDialog::addStayingButton(
     const QString& text, const QString& name, const QColor& color, const QString& icon, std::function<void()> action)
 {
     QPushButton* b = dialog_parts::filledButton(text, name, color, icon);
-    m_footer->addWidget(b);
+    addFooterAction(b);
     connect(b, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -97,6 +97,12 @@ QPushButton* DetailsDialog::addStayingButton(
     if (!m_first)
         m_first = b;
     return b;
+}
+
+void DetailsDialog::addFooterAction(QPushButton* button)
+{
+    // The first action is the main one, on the right; later ones go to its left, "Fermer" leftmost.
+    m_footer->insertWidget(m_hasClose ? 2 : 1, button);
 }
 
 void DetailsDialog::showEvent(QShowEvent* event)

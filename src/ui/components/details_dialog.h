@@ -14,8 +14,9 @@ class QVBoxLayout;
 namespace velmora::ui {
 
 // The read-only card of one record: a header with icon, title, subtitle and close button, a
-// scrolling column of titled cards of label/value rows, and a footer of buttons. A click
-// beside it or Escape closes it; "Fermer" (else the first footer button) takes the focus.
+// scrolling column of titled cards of label/value rows, and a footer of buttons ("Fermer" on the
+// left, the first action added, the main one, on the right). Its height follows its cards. A
+// click beside it or Escape closes it; "Fermer" (else the first footer button) takes the focus.
 class DetailsDialog : public OverlayDialog {
     Q_OBJECT
 public:
@@ -50,10 +51,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void addFooterAction(QPushButton* button);
+
     QVBoxLayout* m_column = nullptr;
     QHBoxLayout* m_footer = nullptr;
     int m_labelWidth = 120;
     QPushButton* m_first = nullptr;
+    bool m_hasClose = false;
 };
 
 } // namespace velmora::ui

@@ -10,9 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::ui::dialog_parts {
 
-QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close)
+QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close, const QString& titleName,
+    TitleAlign align)
 {
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("dialogHeader"));
@@ -32,7 +35,10 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
     row->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(style::label(title, 19, QFont::Bold, style::onColor(), QStringLiteral("dialogTitle")));
+    QLabel* titleLabel = style::label(title, 19, QFont::Bold, style::onColor(), titleName);
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         QLabel* s = style::label(
             subtitle, 13, QFont::Normal, style::withAlpha(style::onColor(), 210), QStringLiteral("dialogSubtitle"));
@@ -40,6 +46,8 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
         texts->addWidget(s);
     }
     row->addLayout(texts, 1);
+    if (!close)
+        return header;
     auto* closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setToolTip(QStringLiteral("Fermer"));
@@ -52,7 +60,31 @@ QWidget* header(const QString& icon, const QString& title, const QString& subtit
                                    .arg(style::css(style::onColor())));
     row->addWidget(closeButton, 0, Qt::AlignTop);
     *close = closeButton;
+    if (align == TitleAlign::Centre) {
+        // what stands left of the title (margin, badge, gap) against what stands right of it
+        const QMargins m = row->contentsMargins();
+        const int left = m.left() + badge->width() + row->spacing();
+        const int right = row->spacing() + closeButton->sizeHint().width() + m.right();
+        titleLabel->setAlignment(Qt::AlignCenter);
+        titleLabel->setContentsMargins(std::max(0, right - left), 0, std::max(0, left - right), 0);
+    }
     return header;
+}
+
+QFrame* footer(QHBoxLayout** buttons)
+{
+    auto* footer = new QFrame;
+    footer->setObjectName(QStringLiteral("dialogFooter"));
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(QStringLiteral("#dialogFooter { background: %1; border-top: 1px solid %2;"
+                                         " border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }")
+                              .arg(style::css(style::panel()), style::css(style::border())));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
+    row->addStretch();
+    *buttons = row;
+    return footer;
 }
 
 QFrame* infoCard(const QString& title, const QString& icon, QVBoxLayout** rows)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -13,9 +14,18 @@ class QWidget;
 // The pieces the dialogs of the screens are made of.
 namespace velmora::ui::dialog_parts {
 
-// A header line of a dialog: a round icon badge, the title ("dialogTitle"), an optional
-// subtitle ("dialogSubtitle") and a close button ("closeButton", tooltip "Fermer").
-QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close);
+// The header of every dialog ("dialogHeader"): a teal band with a round icon badge, the title
+// (named titleName, "dialogTitle" by default), an optional subtitle ("dialogSubtitle") and, when
+// close is given, a close button ("closeButton", tooltip "Fermer"). A centred title is centred in
+// the whole band, whatever the badge and the close button take on either side.
+enum class TitleAlign { Left, Centre };
+QWidget* header(const QString& icon, const QString& title, const QString& subtitle, QToolButton** close,
+    const QString& titleName = QStringLiteral("dialogTitle"), TitleAlign align = TitleAlign::Left);
+
+// The footer of every dialog ("dialogFooter"): a grey band under a rule holding the buttons,
+// right-aligned and spaced apart; add the secondary ones first and the main action last (on the
+// right).
+QFrame* footer(QHBoxLayout** buttons);
 
 // A white card with a title over label/value rows; rows are added to *rows.
 QFrame* infoCard(const QString& title, const QString& icon, QVBoxLayout** rows);

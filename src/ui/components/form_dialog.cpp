@@ -51,21 +51,15 @@ FormDialog::FormDialog(QWidget* context, const Frame& frame)
     scroll->setWidget(m_form);
     outer->addWidget(scroll, 1);
 
-    auto* footer = new QFrame;
-    footer->setObjectName(QStringLiteral("dialogFooter"));
-    footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("#dialogFooter { background: %1; border-top: 1px solid %2;"
-                                         " border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }")
-                              .arg(style::css(style::panel()), style::css(style::border())));
-    auto* buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(20, 12, 20, 12);
-    buttons->addStretch();
+    QHBoxLayout* buttons = nullptr;
+    QFrame* footer = dialog_parts::footer(&buttons);
     m_cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::muted());
     m_save
         = dialog_parts::filledButton(frame.saveLabel, QStringLiteral("saveButton"), style::primaryDeep(), QStringLiteral("save"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     outer->addWidget(footer);
+    fitHeightTo(scroll);
 
     connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_close, &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });

@@ -21,7 +21,8 @@ class FormBody;
 
 // The frame of every form: a header with icon, title, subtitle and close button, a scrolling
 // body of titled sections holding the fields (a FormBody), and a footer with "Annuler" and the
-// save button.
+// save button on the right. The box is as tall as its fields (within the frame's fraction of
+// the window); beyond, the body scrolls between the header and the footer, which stay.
 // It closes on "Annuler", on its close button, on Escape, or when the subclass accepts after
 // a save; a click beside it does nothing.
 //

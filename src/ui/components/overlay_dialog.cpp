@@ -10,8 +10,12 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -81,6 +85,40 @@ void OverlayDialog::setBoxConstraints(const BoxConstraints& constraints)
     placeBox();
 }
 
+void OverlayDialog::fitHeightTo(QScrollArea* body)
+{
+    m_fitBody = body;
+    if (body && body->widget())
+        body->widget()->installEventFilter(this);
+    placeBox();
+}
+
+int OverlayDialog::fittedHeight(int width) const
+{
+    QLayout* layout = m_box->layout();
+    QWidget* content = m_fitBody->widget();
+    if (!layout || !content)
+        return m_box->sizeHint().height();
+    // The items of the box's column at that width, the body's content shown whole.
+    const QMargins margins = layout->contentsMargins();
+    const int frame = 2 * m_fitBody->frameWidth();
+    const int inner = width - margins.left() - margins.right();
+    const int contentHeight
+        = content->hasHeightForWidth() ? content->heightForWidth(inner - frame) : content->sizeHint().height();
+    int others = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++shown;
+        if (item->widget() != m_fitBody)
+            others += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+    }
+    others += std::max(0, shown - 1) * std::max(0, layout->spacing());
+    return others + contentHeight + frame;
+}
+
 QSize OverlayDialog::boxSizeFor(const QSize& window) const
 {
     const QSize pref = m_preferred.isValid() ? m_preferred : m_box->sizeHint();
@@ -88,8 +126,20 @@ QSize OverlayDialog::boxSizeFor(const QSize& window) const
         const int limit = std::min(hi, int(windowExtent * fraction));
         return std::max(0, std::min(std::max(wanted, lo), limit));
     };
-    return { fit(pref.width(), m_constraints.minWidth, m_constraints.maxWidth, window.width(), m_constraints.maxWidthFraction),
-        fit(pref.height(), m_constraints.minHeight, m_constraints.maxHeight, window.height(), m_constraints.maxHeightFraction) };
+    const int width
+        = fit(pref.width(), m_constraints.minWidth, m_constraints.maxWidth, window.width(), m_constraints.maxWidthFraction);
+    const int wantedHeight = m_fitBody ? fittedHeight(width) : pref.height();
+    return { width,
+        fit(wantedHeight, m_constraints.minHeight, m_constraints.maxHeight, window.height(), m_constraints.maxHeightFraction) };
+}
+
+bool OverlayDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The body's content changed its layout (a line added, a message shown): fit again once it
+    // is laid out.
+    if (m_fitBody && watched == m_fitBody->widget() && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, [this] { placeBox(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void OverlayDialog::coverWindow()

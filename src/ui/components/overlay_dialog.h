@@ -8,6 +8,8 @@
 
 #include <climits>
 
+class QScrollArea;
+
 namespace velmora::ui {
 
 // A modal dialog drawn as a box over the whole window it belongs to, which stays visible
@@ -40,6 +42,10 @@ public:
 
     // Box size: the preferred size (the box's size hint when invalid) kept inside the constraints.
     void setBoxPreferredSize(const QSize& size);
+    // The box's height follows its content: what the box's layout needs with body's content
+    // shown whole (at the box's width), kept inside the constraints; the body scrolls beyond
+    // them while the rest (header, footer) stays. Follows the content as it grows or shrinks.
+    void fitHeightTo(QScrollArea* body);
     void setBoxConstraints(const BoxConstraints& constraints);
     QSize boxSizeFor(const QSize& window) const;
 
@@ -52,11 +58,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void coverWindow();
     void placeBox();
     void takeSnapshot();
+    int fittedHeight(int width) const;
 
     QWidget* m_context = nullptr;
     QWidget* m_box = nullptr;
@@ -65,6 +73,7 @@ private:
     bool m_dismissible = false;
     bool m_dismissedOutside = false;
     QSize m_preferred;
+    QScrollArea* m_fitBody = nullptr;
     BoxConstraints m_constraints;
     QPixmap m_snapshot;
 };

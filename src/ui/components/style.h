@@ -40,7 +40,7 @@ inline QColor scrollHandle() { return QColor(0xB0, 0xBE, 0xC5); }
 inline QColor backdrop() { return QColor(0xF8, 0xF9, 0xFA); } // the login's background, with backdropShade
 inline QColor backdropShade() { return QColor(0xE9, 0xEC, 0xEF); }
 inline QColor shadow() { return QColor(0x00, 0x00, 0x00); } // shadows and the dimming behind dialogs, with an alpha
-inline QColor focusRing() { return QColor(0xF5, 0x7C, 0x00); } // orange 700: the keyboard's focus, on white and on teal
+inline QColor focusRing() { return QColor(0x1E, 0x88, 0xE5); } // blue 600: the keyboard's focus, apart from every state colour
 
 // ---- Text
 inline QColor ink() { return QColor(0x21, 0x21, 0x21); } // values and typed text

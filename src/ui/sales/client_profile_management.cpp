@@ -17,6 +17,7 @@
 #include "util/log.h"
 #include "util/service_error.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora::ui {
@@ -63,23 +65,25 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
     , m_clientId(clientId)
 {
     setObjectName(QStringLiteral("clientProfileManagement"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 16);
+    // The frame of every dialog: the header band, the content, the footer with "Fermer".
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    QToolButton* closeTool = nullptr;
+    QWidget* header = dialog_parts::header(QStringLiteral("person"), QStringLiteral("Profil Client"), QString(), &closeTool,
+        QStringLiteral("profileTitle"), dialog_parts::TitleAlign::Centre);
+    m_title = header->findChild<QLabel*>(QStringLiteral("profileTitle"));
+    connect(closeTool, &QToolButton::clicked, this, &ClientProfileManagement::closeRequested);
+    frame->addWidget(header);
+    auto* outer = new QVBoxLayout;
+    outer->setContentsMargins(16, 12, 16, 12);
     outer->setSpacing(10);
-
-    auto* bar = new QHBoxLayout;
+    frame->addLayout(outer, 1);
+    QHBoxLayout* buttons = nullptr;
+    QFrame* footer = dialog_parts::footer(&buttons);
     QPushButton* close = dialog_parts::textButton(QStringLiteral("Fermer"), QStringLiteral("fermerButton"), style::muted());
-    close->setIcon(icons::icon(QStringLiteral("close"), style::muted(), 18));
-    close->setMinimumWidth(close->sizeHint().width() + 8);
-    bar->addSpacing(close->minimumWidth()); // so that the title stays centred
-    bar->addStretch();
-    m_title
-        = style::label(QStringLiteral("Profil Client"), 20, QFont::Bold, style::primaryDeep(), QStringLiteral("profileTitle"));
-    bar->addWidget(m_title);
-    bar->addStretch();
     connect(close, &QPushButton::clicked, this, &ClientProfileManagement::closeRequested);
-    bar->addWidget(close);
-    outer->addLayout(bar);
+    buttons->addWidget(close);
 
     m_stack = new QStackedWidget;
     auto* loading = new QWidget;
@@ -115,6 +119,7 @@ ClientProfileManagement::ClientProfileManagement(qint64 clientId, QWidget* paren
         QStringLiteral("Paiements Client"));
     m_stack->addWidget(m_tabs);
     outer->addWidget(m_stack, 1);
+    frame->addWidget(footer);
 }
 
 QWidget* ClientProfileManagement::buildProfileTab()

@@ -397,7 +397,7 @@ void VenteComptoirePage::showMontantHint()
 {
     const sales::MontantHint hint = sales::montantHint(m_montantField->text(), m_cart.total());
     m_montantHint->setText(hint.text);
-    style::setTextColor(m_montantHint, hint.error ? style::danger() : style::primaryDeep());
+    style::setTextColor(m_montantHint, hint.error ? style::danger() : hint.owed ? style::warningInk() : style::primaryDeep());
 }
 
 QDateTime VenteComptoirePage::saleDate() const { return sales::counterSaleDate(m_pickedDay, Clock::now()); }
@@ -487,6 +487,7 @@ void VenteComptoirePage::resetForm()
     selectFirstProduit();
     selectFirstClient();
     showCart();
+    showMontantHint(); // the field may already read "0": no change to report it
     focusProduitField(); // the next customer starts there
 }
 

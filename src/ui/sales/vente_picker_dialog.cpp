@@ -6,12 +6,22 @@
 #include "ui/components/style.h"
 #include "util/format.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::ui {
+
+namespace {
+constexpr int kRowHeight = 50;
+constexpr int kRowsShown = 8; // at least, when the window allows
+} // namespace
 
 VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegister& data, std::optional<qint64> chosen)
     : OverlayDialog(context)
@@ -21,8 +31,8 @@ VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegis
     setObjectName(QStringLiteral("ventePickerDialog"));
     setWindowTitle(QStringLiteral("Sélectionner une vente"));
     setDismissible(true);
-    setBoxConstraints({ 320, 500, 0, 400, 0.95, 0.9 });
-    setBoxPreferredSize(QSize(500, 400));
+    setBoxConstraints({ 320, 560, 0, INT_MAX, 0.95, 0.95 });
+    setBoxPreferredSize(QSize(560, 10000)); // the height is the content's (showEvent)
 
     auto* outer = new QVBoxLayout(box());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -51,18 +61,18 @@ VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegis
                             TableColumn(QStringLiteral("Reste"), QString(), 2).fitting(QStringLiteral("Reste: 999999 F"), true) },
             actions);
     m_table->setObjectName(QStringLiteral("venteChoiceTable"));
-    m_table->setRowHeight(54);
+    m_table->setRowHeight(kRowHeight);
     connect(m_table, &DataTable::rowClicked, this, &VentePickerDialog::choose);
     connect(m_table, &DataTable::actionTriggered, this, [this](int row, const QString&) { choose(row); });
     body->addWidget(m_table, 1);
 
-    auto* footer = new QHBoxLayout;
-    footer->addStretch();
+    outer->addLayout(body, 1);
+
+    QHBoxLayout* buttons = nullptr;
+    outer->addWidget(dialog_parts::footer(&buttons));
     QPushButton* cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("annulerButton"), style::muted());
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    footer->addWidget(cancel);
-    body->addLayout(footer);
-    outer->addLayout(body, 1);
+    buttons->addWidget(cancel);
     showRows();
 }
 
@@ -113,6 +123,13 @@ void VentePickerDialog::choose(int row)
 
 void VentePickerDialog::showEvent(QShowEvent* event)
 {
+    // Tall enough for eight rows under the table's heading; the box stays within the window.
+    QTableView* view = m_table->view();
+    // The heading's hint comes before its style sheet applies: the styled one is up to 48 px.
+    const int heading = std::max(view->horizontalHeader()->sizeHint().height(), 48);
+    const int table = heading + kRowsShown * kRowHeight + 2 * view->frameWidth() + 8;
+    const int others = box()->layout()->sizeHint().height() - m_table->sizeHint().height();
+    setBoxPreferredSize(QSize(560, others + table));
     OverlayDialog::showEvent(event);
     m_search->setFocus(Qt::OtherFocusReason);
 }

@@ -61,12 +61,11 @@ BoutiqueEditForm::BoutiqueEditForm(std::optional<Boutique> boutique, QWidget* me
     m_colorSection = new ColorPickerSection(m_color);
     colour->addWidget(m_colorSection);
 
-    auto* footer = new QHBoxLayout;
-    footer->addStretch();
+    // The dialog holding the form puts the button in its footer, which stays in view.
     m_save = dialog_parts::filledButton(
         QStringLiteral("Enregistrer"), QStringLiteral("saveBoutiqueButton"), style::primaryDeep(), QStringLiteral("save"));
-    footer->addWidget(m_save);
-    body()->addLayout(footer);
+    m_save->setParent(this);
+    m_save->hide();
     body()->addStretch();
 
     for (Kind kind : { Kind::Logo, Kind::Header }) {

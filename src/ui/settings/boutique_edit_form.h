@@ -18,7 +18,8 @@ class BoutiqueImageSection;
 class ColorPickerSection;
 
 // The shop profile form: the identity fields with their checks, the logo, the header image,
-// the colour of documents, and "Enregistrer" (Enter saves from any one-line field, Ctrl+Enter
+// the colour of documents, and "Enregistrer" (saveButton(), hidden until the dialog holding the
+// form places it in its footer; Enter saves from any one-line field, Ctrl+Enter
 // from anywhere). Picture files follow BoutiqueImages: the stored ones are deleted only after a
 // successful save, and the copies of a form left unsaved are deleted when it goes.
 class BoutiqueEditForm : public FormBody {

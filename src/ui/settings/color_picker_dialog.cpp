@@ -97,6 +97,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& current)
     column->addWidget(m_preview);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
     buttons->addStretch();
     QPushButton* cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelButton"), style::muted());
     QPushButton* use = dialog_parts::filledButton(QStringLiteral("Utiliser cette couleur"), QStringLiteral("useColorButton"),

@@ -3,6 +3,7 @@
 #include "settings/boutique_form_rules.h"
 #include "settings/boutique_images.h"
 #include "ui/components/custom_dialog.h"
+#include "ui/components/dialog_parts.h"
 #include "ui/components/icons.h"
 #include "ui/components/loading_page.h"
 #include "ui/components/picture_preview.h"
@@ -315,8 +316,15 @@ void SettingsPage::openEditBoutiqueModal()
             return;
     }
     auto* form = new BoutiqueEditForm(m_boutique, this);
-    auto* dialog = new CustomDialog(this, QStringLiteral("Modifier la Boutique"), form, 680, 640);
+    auto* dialog = new CustomDialog(
+        this, QStringLiteral("Modifier la Boutique"), form, 680, 640, style::primary(), QStringLiteral("store"));
     dialog->setObjectName(QStringLiteral("boutiqueDialog"));
+    QPushButton* cancel
+        = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("cancelBoutiqueButton"), style::muted());
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    dialog->addFooterButton(cancel);
+    dialog->addFooterButton(form->saveButton());
+    form->saveButton()->show();
     dialog->setAttribute(Qt::WA_DeleteOnClose); // the form goes with it, dropping unsaved picture copies
     form->setOnSaved([this, dialog] {
         loadBoutique();

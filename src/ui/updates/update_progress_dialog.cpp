@@ -1,8 +1,10 @@
 #include "ui/updates/update_progress_dialog.h"
 
+#include "ui/components/dialog_parts.h"
 #include "ui/components/style.h"
 #include "updates/update_progress.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,16 +25,19 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget* context, const QString& titl
     setDismissible(false);
     setBoxConstraints({ 380, 520, 0, INT_MAX, 0.9, 0.9 });
 
-    auto* layout = new QVBoxLayout(box());
-    layout->setContentsMargins(24, 24, 24, 24);
+    // The frame of every dialog; the footer shows once the download can be cancelled.
+    auto* frame = new QVBoxLayout(box());
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(
+        dialog_parts::header(QStringLiteral("system_update"), title, QString(), nullptr, QStringLiteral("updateDialogTitle")));
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(24, 20, 24, 24);
     layout->setSpacing(16);
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setObjectName(QStringLiteral("updateDialogTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    titleLabel->setFont(style::font(22));
-    style::setTextColor(titleLabel, style::titleInk());
-    layout->addWidget(titleLabel);
+    frame->addLayout(layout);
+    m_footer = dialog_parts::footer(&m_buttons);
+    m_footer->hide();
+    frame->addWidget(m_footer);
 
     m_bar = new QProgressBar;
     m_bar->setObjectName(QStringLiteral("updateProgressBar"));
@@ -71,24 +76,14 @@ void UpdateProgressDialog::setCancellable()
 {
     if (m_cancel)
         return;
-    m_cancel = new QPushButton(QStringLiteral("Annuler"));
-    m_cancel->setObjectName(QStringLiteral("updateCancelButton"));
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setAutoDefault(false);
-    m_cancel->setFont(style::font(14, QFont::DemiBold));
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                           " border-radius: 8px; padding: 8px 18px; }"
-                                           "QPushButton:focus { background: %2; }")
-                                .arg(style::css(style::primaryDeep()), style::css(style::withAlpha(style::primary(), 30))));
+    m_cancel = dialog_parts::textButton(QStringLiteral("Annuler"), QStringLiteral("updateCancelButton"), style::primaryDeep());
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_cancel->setEnabled(false);
         setStatus(QStringLiteral("Annulation..."));
         Q_EMIT cancelRequested();
     });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_cancel);
-    static_cast<QVBoxLayout*>(box()->layout())->addLayout(row);
+    m_buttons->addWidget(m_cancel);
+    m_footer->show();
     m_cancel->setFocus(Qt::OtherFocusReason);
 }
 

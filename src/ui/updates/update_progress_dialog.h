@@ -2,6 +2,8 @@
 
 #include "ui/components/overlay_dialog.h"
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -36,6 +38,8 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_cancel = nullptr;
+    QFrame* m_footer = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
 };
 
 } // namespace velmora::ui

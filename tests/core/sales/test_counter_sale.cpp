@@ -286,23 +286,29 @@ private Q_SLOTS:
         QCOMPARE(text(montantAfterCartChange(cartOf(lines), typed)), montant);
     }
 
-    // The line under "Montant versé": the change to give back above the total, "Montant invalide"
-    // for what does not read, nothing otherwise.
+    // The line under "Montant versé": the change to give back above the total, what is still owed
+    // below it, "Montant invalide" for what does not read, nothing otherwise.
     void montantHint_data()
     {
         QTest::addColumn<QString>("montant");
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("error");
-        QTest::newRow("change") << "5000" << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false;
-        QTest::newRow("change, grouped") << QStringLiteral("5\u202F000") << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false;
-        QTest::newRow("change with decimals") << "20,5" << 12.25 << "Monnaie à rendre : 8.25 FCFA" << false;
-        QTest::newRow("exact") << "3200" << 3200.0 << "" << false;
-        QTest::newRow("partial") << "2000" << 3200.0 << "" << false;
-        QTest::newRow("empty cart") << "500" << 0.0 << "" << false;
-        QTest::newRow("blank") << " " << 3200.0 << "" << false;
-        QTest::newRow("unreadable") << "5 000 F" << 3200.0 << "Montant invalide" << true;
-        QTest::newRow("bad grouping") << "50 00" << 3200.0 << "Montant invalide" << true;
+        QTest::addColumn<bool>("owed");
+        QTest::newRow("change") << "5000" << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false << false;
+        QTest::newRow("change, grouped") << QStringLiteral("5\u202F000") << 3200.0 << "Monnaie à rendre : 1800 FCFA" << false
+                                         << false;
+        QTest::newRow("change with decimals") << "20,5" << 12.25 << "Monnaie à rendre : 8.25 FCFA" << false << false;
+        QTest::newRow("exact") << "3200" << 3200.0 << "" << false << false;
+        QTest::newRow("partial") << "2000" << 3200.0 << "Reste dû : 1200 FCFA" << false << true;
+        QTest::newRow("partial, grouped") << "1 000" << 3200.0 << "Reste dû : 2200 FCFA" << false << true;
+        QTest::newRow("partial with decimals") << "10,5" << 12.25 << "Reste dû : 1.75 FCFA" << false << true;
+        QTest::newRow("nothing handed") << "0" << 3200.0 << "Reste dû : 3200 FCFA" << false << true;
+        QTest::newRow("negative") << "-100" << 3200.0 << "" << false << false;
+        QTest::newRow("empty cart") << "500" << 0.0 << "" << false << false;
+        QTest::newRow("blank") << " " << 3200.0 << "" << false << false;
+        QTest::newRow("unreadable") << "5 000 F" << 3200.0 << "Montant invalide" << true << false;
+        QTest::newRow("bad grouping") << "50 00" << 3200.0 << "Montant invalide" << true << false;
     }
     void montantHint()
     {
@@ -310,9 +316,11 @@ private Q_SLOTS:
         QFETCH(double, total);
         QFETCH(QString, hint);
         QFETCH(bool, error);
+        QFETCH(bool, owed);
         const MontantHint shown = sales::montantHint(montant, total);
         QCOMPARE(shown.text, hint);
         QCOMPARE(shown.error, error);
+        QCOMPARE(shown.owed, owed);
     }
 
     void mistypedMontant_data()

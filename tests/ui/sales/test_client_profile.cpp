@@ -61,6 +61,16 @@ private Q_SLOTS:
         ClientProfileManagement profile(awa);
         QVERIFY(showLoaded(profile));
         QCOMPARE(labelText(&profile, QStringLiteral("profileTitle")), QStringLiteral("Profil Client Awa Traoré"));
+        {
+            // the title is centred in the header band
+            const auto* title = profile.findChild<QLabel*>(QStringLiteral("profileTitle"));
+            const auto* band = profile.findChild<QWidget*>(QStringLiteral("dialogHeader"));
+            QVERIFY(title && band);
+            QVERIFY(title->alignment() & Qt::AlignHCenter);
+            const int centre = title->mapTo(band, title->contentsRect().center()).x();
+            QVERIFY2(
+                std::abs(centre - band->width() / 2) <= 2, qPrintable(QStringLiteral("%1 of %2").arg(centre).arg(band->width())));
+        }
         QCOMPARE(profile.tabs()->count(), 3);
         QCOMPARE(profile.tabs()->tabText(1), QStringLiteral("Ventes Client"));
         QCOMPARE(kpiValue(&profile, QStringLiteral("kpiFacture")), QStringLiteral("17 500 F"));

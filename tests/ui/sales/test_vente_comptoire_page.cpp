@@ -573,20 +573,21 @@ private Q_SLOTS:
         QTest::newRow("change, grouped") << "3200"
                                          << "5 000"
                                          << "Monnaie à rendre : 1800 FCFA" << ok << 3200.0;
-        QTest::newRow("no-break space") << "6000" << QStringLiteral("5\u00A0000") << "" << ok << 5000.0;
-        QTest::newRow("narrow no-break space") << "6000" << QStringLiteral("5\u202F000") << "" << ok << 5000.0;
+        QTest::newRow("no-break space") << "6000" << QStringLiteral("5\u00A0000") << "Reste dû : 1000 FCFA" << ok << 5000.0;
+        QTest::newRow("narrow no-break space")
+            << "6000" << QStringLiteral("5\u202F000") << "Reste dû : 1000 FCFA" << ok << 5000.0;
         QTest::newRow("exact") << "3200"
                                << "3200"
                                << "" << ok << 3200.0;
         QTest::newRow("partial") << "3200"
                                  << "2000"
-                                 << "" << ok << 2000.0;
+                                 << "Reste dû : 1200 FCFA" << ok << 2000.0;
         QTest::newRow("decimal comma") << "3200"
                                        << "2000,5"
-                                       << "" << ok << 2000.5;
+                                       << "Reste dû : 1199.5 FCFA" << ok << 2000.5;
         QTest::newRow("nothing") << "3200"
                                  << "0"
-                                 << "" << ok << 0.0;
+                                 << "Reste dû : 3200 FCFA" << ok << 0.0;
         QTest::newRow("blank") << "3200"
                                << ""
                                << "" << ok << 0.0;

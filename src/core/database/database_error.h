@@ -9,7 +9,7 @@ class QSqlError;
 namespace velmora {
 
 // Every failure of the data layer: SQLite's own message, or a row that breaks a record's rules
-// (RecordError, models/record_support.h).
+// (RecordError, records/record_support.h).
 class DatabaseError : public Error {
 public:
     // code: SQLite's primary result code when the engine reported the failure, 0 otherwise.

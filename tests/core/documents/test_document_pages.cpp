@@ -2,6 +2,7 @@
 #include "documents/document_parts.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
+#include "reporting/statistiques.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -79,6 +80,46 @@ double spaceAboveFooter(const PrintModule::Document& doc, const Boutique& b)
                 return limit - (y + 1) / scale;
     }
     return limit;
+}
+
+// The words of the first page's header band (above the body), in order.
+QList<Word> headerWords(const PrintModule::Document& doc)
+{
+    QList<Word> out;
+    for (const Word& w : PdfProbe(doc.toPdf()).words().value(0))
+        if (w.box.top() < 170)
+            out << w;
+    return out;
+}
+
+// Whether every word of text is in words, all on one line.
+QString oneLineFault(const QList<Word>& words, const QString& text)
+{
+    std::optional<double> top;
+    for (const QString& part : text.split(QLatin1Char(' '))) {
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == part; });
+        if (it == words.end())
+            return QStringLiteral("\"%1\" not found").arg(part);
+        if (top && std::abs(*top - it->box.top()) > 1)
+            return QStringLiteral("\"%1\" on another line").arg(part);
+        top = it->box.top();
+    }
+    return {};
+}
+
+StatistiquesPeriode period(reporting::PeriodKind kind, double ventes)
+{
+    StatistiquesPeriode p = reporting::titresPeriode(kind);
+    p.libelle = QStringLiteral("01/12/2026 - 31/12/2026");
+    p.libellePrecedent = QStringLiteral("01/11/2026 - 30/11/2026");
+    p.actuel.ventes = ventes;
+    p.actuel.depenses = ventes / 10;
+    p.actuel.benefices = ventes / 3;
+    p.actuel.margeBrute = ventes * 0.4;
+    p.actuel.margeReelle = ventes * 0.37;
+    p.actuel.tauxMarge = 40;
+    p.actuel.couverture = 84;
+    return p;
 }
 
 } // namespace
@@ -275,6 +316,98 @@ private Q_SLOTS:
         const QList<QImage> images = doc.renderPages(2.0);
         QCOMPARE(images.size(), 1);
         QCOMPARE(images.first().size(), QSize(1191, 1684));
+    }
+
+    void amountsLineUpOnTheRight_data()
+    {
+        QTest::addColumn<bool>("statement");
+        QTest::newRow("invoice") << false;
+        QTest::newRow("statement") << true;
+    }
+    void amountsLineUpOnTheRight()
+    {
+        // amounts of different lengths in one column end at the same place
+        QFETCH(bool, statement);
+        const QList<Produit> catalogue { produit(1, QStringLiteral("Article 01")), produit(2, QStringLiteral("Article 02")) };
+        const PrintModule::Document doc = statement
+            ? PrintModule::buildState(shop(), client(), { vente(1, 5), vente(2, 150000) }, {}, {})
+            : PrintModule::buildInvoice(
+                shop(), vente(42, 150005), client(), { line(1, 1, 5), line(2, 1, 150000) }, {}, catalogue);
+        const QList<Word> page = PdfProbe(doc.toPdf()).words().value(0);
+        QList<QList<Word>> rows; // the "FCFA" words of the table's two rows, left to right
+        for (const QString& number : { QStringLiteral("5"), QStringLiteral("150000") }) {
+            const auto amount = std::find_if(page.begin(), page.end(), [&](const Word& w) { return w.text == number; });
+            QVERIFY2(amount != page.end(), qPrintable(number));
+            QList<Word> units;
+            for (const Word& w : page)
+                if (w.text == QLatin1String("FCFA") && std::abs(w.box.top() - amount->box.top()) < 1)
+                    units << w;
+            QVERIFY(!units.isEmpty());
+            rows << units;
+        }
+        QCOMPARE(rows.at(0).size(), rows.at(1).size());
+        for (qsizetype c = 0; c < rows.at(0).size(); ++c)
+            QVERIFY2(std::abs(rows.at(0).at(c).box.right() - rows.at(1).at(c).box.right()) < 0.5,
+                qPrintable(QStringLiteral("column %1: %2 and %3")
+                               .arg(c)
+                               .arg(rows.at(0).at(c).box.right())
+                               .arg(rows.at(1).at(c).box.right())));
+    }
+
+    void shopNameStaysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("logo");
+        QTest::newRow("23 characters") << QStringLiteral("Quincaillerie Wendkuuni") << false;
+        QTest::newRow("23 characters, logo") << QStringLiteral("Quincaillerie Wendkuuni") << true;
+        QTest::newRow("30 characters, logo") << QStringLiteral("Quincaillerie Générale du Faso") << true;
+    }
+    void shopNameStaysOnOneLine()
+    {
+        // set smaller rather than broken, beside the statement's title on one line and the
+        // statistics report's title
+        QFETCH(QString, name);
+        QFETCH(bool, logo);
+        QTemporaryDir dir;
+        Boutique b = logo ? sampleShop(dir.path()) : shop();
+        b.nom = name;
+        const QList<Word> state = headerWords(PrintModule::buildState(b, client(), { vente(1, 5000) }, {}, {}));
+        QString fault = oneLineFault(state, name);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        fault = oneLineFault(state, QStringLiteral("ÉTAT DE COMPTE"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        fault = oneLineFault(headerWords(PrintModule::buildStatistiques(b, {})), name);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void statisticsReportFillsItsFirstPage()
+    {
+        // the third period's panel parts between its rows of cards rather than leave the end of
+        // the first page blank; every page is numbered
+        QTemporaryDir dir;
+        const Boutique b = sampleShop(dir.path());
+        StatistiquesData s;
+        s.periodes = { period(reporting::PeriodKind::Jour, 412750), period(reporting::PeriodKind::Mois, 3874500),
+            period(reporting::PeriodKind::Annee, 41250000) };
+        const PrintModule::Document doc = PrintModule::buildStatistiques(b, s);
+        const QStringList pages = PdfProbe(doc.toPdf()).pages();
+        QVERIFY(pages.size() >= 2);
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            VERIFY_MATCH(pages.at(p), QStringLiteral("Page %1/%2").arg(p + 1).arg(pages.size()));
+        VERIFY_MATCH(pages.at(0), "CHIFFRES DE L'ANNÉE");
+
+        constexpr double scale = 2;
+        const double limit = documents::page::contentTop + documents::page::contentHeight - documents::buildFooter(b).height;
+        const QImage first = doc.renderPages(scale).first();
+        int lowest = 0;
+        for (int y = static_cast<int>(limit * scale) - 1; y >= 0 && lowest == 0; --y)
+            for (int x = static_cast<int>(documents::page::contentLeft * scale); x < first.width() / 2; ++x)
+                if (first.pixel(x, y) != qRgb(255, 255, 255)) {
+                    lowest = y;
+                    break;
+                }
+        const double blank = limit - lowest / scale;
+        QVERIFY2(blank < 72, qPrintable(QStringLiteral("%1 points blank above the footer").arg(blank)));
     }
 
     void samplesAreWrittenAsPdfAndImages()

@@ -91,8 +91,8 @@ Table linesTable(const LineDocument& doc, const QList<Produit>& produits, const 
         table.rows.append({
             Cell { names.value(line.produitId, QStringLiteral("Produit X")), { 10 }, Qt::AlignLeft },
             Cell { QString::number(line.quantite) },
-            amountCell(format::amountFcfa(line.prixUnitaire)),
-            amountCell(format::amountFcfa(line.total)),
+            Cell { format::amountFcfa(line.prixUnitaire) },
+            Cell { format::amountFcfa(line.total) },
         });
     }
     return table;

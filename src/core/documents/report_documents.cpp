@@ -135,9 +135,9 @@ PrintModule::Document PrintModule::buildState(const Boutique& boutique, const Cl
         sales.rows.append({
             Cell { QStringLiteral("#") + (v.id ? QString::number(*v.id) : QString()) },
             Cell { format::date(v.date) },
-            amountCell(format::amountFcfa(v.total)),
-            amountCell(format::amountFcfa(paidOnSale)),
-            amountCell(format::amountFcfa(v.total - paidOnSale)),
+            Cell { format::amountFcfa(v.total) },
+            Cell { format::amountFcfa(paidOnSale) },
+            Cell { format::amountFcfa(v.total - paidOnSale) },
             Cell { done ? QStringLiteral("Terminée") : QStringLiteral("En cours"),
                 { 10, false, rgb(done ? color::green : color::red) } },
         });
@@ -156,7 +156,7 @@ PrintModule::Document PrintModule::buildState(const Boutique& boutique, const Cl
             history.rows.append({
                 Cell { QStringLiteral("#") + (p.id ? QString::number(*p.id) : QString()) },
                 Cell { QStringLiteral("Vente N°") + QString::number(p.venteId) },
-                amountCell(format::amountFcfa(p.amount)),
+                Cell { format::amountFcfa(p.amount) },
                 Cell { format::dateTime(QDateTime::fromMSecsSinceEpoch(p.createdAt.value_or(0))) },
             });
         }

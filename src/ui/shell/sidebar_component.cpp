@@ -128,9 +128,8 @@ void SidebarItem::paintEvent(QPaintEvent*)
     const QRectF textBox(iconBox.right() + 12, box.top(), box.right() - iconBox.right() - 16, box.height());
     // A bold label a little wider than the box (the selected "Vente comptoir") is set smaller rather than cut.
     const QFont::Weight weight = m_selected ? QFont::Bold : QFont::Normal;
-    const int largest = compact ? 17 : 20;
-    QFont f = style::font(largest, weight);
-    for (int size = largest - 1; size >= 15 && QFontMetrics(f).horizontalAdvance(m_onglet.title) > textBox.width(); --size)
+    QFont f = style::font(20, weight);
+    for (int size = 19; size >= 16 && QFontMetrics(f).horizontalAdvance(m_onglet.title) > textBox.width(); --size)
         f = style::font(size, weight);
     p.setFont(f);
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,

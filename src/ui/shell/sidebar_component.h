@@ -32,7 +32,7 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     void setCollapsed(bool collapsed);
-    // The entry's height: 52, or down to kCompactHeight (smaller icon and text) so that every
+    // The entry's height: 52, or down to kCompactHeight (smaller icon, same label) so that every
     // entry shows on a short screen.
     void setRowHeight(int height);
     QSize sizeHint() const override;

@@ -202,19 +202,19 @@ private Q_SLOTS:
         };
         const Row rows[] = {
             // clang-format off
-            // an invoice with a balance: 7 normal rows fit with the totals (6 under a header image)
+            // an invoice with a balance: 8 normal rows fit with the totals beside a one-line shop name (6 under a header image)
             { "facture", 6, 1, false, 1, false },
-            { "facture", 8, 1, true, 1, true },
+            { "facture", 8, 1, false, 1, true },
             { "facture", 12, 1, true, 1, true },
-            { "facture", 17, 2, false, 2, false },
+            { "facture", 17, 1, true, 2, false },
             { "facture", 30, 2, false, 2, true },
             { "facture", 60, 2, true, 3, true },
             { "devis+observations", 6, 1, false, 1, false },
-            { "devis+observations", 8, 1, true, 1, true },
+            { "devis+observations", 8, 1, false, 1, true },
             { "devis+observations", 12, 1, true, 1, true },
             { "devis+observations", 17, 2, false, 2, false },
             { "devis+observations", 30, 2, false, 2, true },
-            { "devis+observations", 60, 3, true, 3, true },
+            { "devis+observations", 60, 2, true, 3, true },
             { "devis", 6, 1, false, 1, false },
             { "devis", 8, 1, false, 1, false },
             { "devis", 12, 1, true, 1, true },
@@ -320,38 +320,54 @@ private Q_SLOTS:
 
     void amountsLineUpOnTheRight_data()
     {
-        QTest::addColumn<bool>("statement");
-        QTest::newRow("invoice") << false;
-        QTest::newRow("statement") << true;
+        // the line documents and the statement keep their amounts centred; the other tables
+        // set them to the right
+        QTest::addColumn<bool>("expenses");
+        QTest::newRow("expense list") << true;
+        QTest::newRow("profitability top products") << false;
     }
     void amountsLineUpOnTheRight()
     {
         // amounts of different lengths in one column end at the same place
-        QFETCH(bool, statement);
-        const QList<Produit> catalogue { produit(1, QStringLiteral("Article 01")), produit(2, QStringLiteral("Article 02")) };
-        const PrintModule::Document doc = statement
-            ? PrintModule::buildState(shop(), client(), { vente(1, 5), vente(2, 150000) }, {}, {})
-            : PrintModule::buildInvoice(
-                shop(), vente(42, 150005), client(), { line(1, 1, 5), line(2, 1, 150000) }, {}, catalogue);
-        const QList<Word> page = PdfProbe(doc.toPdf()).words().value(0);
-        QList<QList<Word>> rows; // the "FCFA" words of the table's two rows, left to right
-        for (const QString& number : { QStringLiteral("5"), QStringLiteral("150000") }) {
-            const auto amount = std::find_if(page.begin(), page.end(), [&](const Word& w) { return w.text == number; });
-            QVERIFY2(amount != page.end(), qPrintable(number));
-            QList<Word> units;
-            for (const Word& w : page)
-                if (w.text == QLatin1String("FCFA") && std::abs(w.box.top() - amount->box.top()) < 1)
-                    units << w;
-            QVERIFY(!units.isEmpty());
-            rows << units;
+        QFETCH(bool, expenses);
+        PrintModule::Document doc;
+        if (expenses) {
+            ListeDepenses l;
+            l.filtres = QStringLiteral("Toutes les dépenses");
+            l.lignes = { { "#2", "14/12/2026", "Loyer", "150000 F", "14/12/2026" },
+                { "#1", "01/12/2026", "Transport", "5 F", "01/12/2026" } };
+            doc = PrintModule::buildDepenses(shop(), l);
+        } else {
+            reporting::RentabiliteRapport r;
+            r.periode = QStringLiteral("Ce mois");
+            r.topProduits = { { QStringLiteral("Loyer"), 150000 }, { QStringLiteral("Transport"), 5 } };
+            doc = PrintModule::buildRentabilite(shop(), r);
         }
-        QCOMPARE(rows.at(0).size(), rows.at(1).size());
-        for (qsizetype c = 0; c < rows.at(0).size(); ++c)
-            QVERIFY2(std::abs(rows.at(0).at(c).box.right() - rows.at(1).at(c).box.right()) < 0.5,
-                qPrintable(QStringLiteral("column %1: %2 and %3")
-                               .arg(c)
-                               .arg(rows.at(0).at(c).box.right())
-                               .arg(rows.at(1).at(c).box.right())));
+        const QList<QList<Word>> pages = PdfProbe(doc.toPdf()).words();
+        QList<double> ends; // the right edge of each row's amount
+        for (const QString& label : { QStringLiteral("Loyer"), QStringLiteral("Transport") }) {
+            const QList<Word>* page = nullptr;
+            const Word* row = nullptr;
+            for (const QList<Word>& words : pages)
+                for (const Word& w : words)
+                    if (w.text == label && !row) {
+                        page = &words;
+                        row = &w;
+                    }
+            QVERIFY2(row, qPrintable(label));
+            QList<Word> line;
+            for (const Word& w : *page)
+                if (std::abs(w.box.top() - row->box.top()) < 1 && w.box.left() > row->box.right())
+                    line << w;
+            std::sort(line.begin(), line.end(), [](const Word& x, const Word& y) { return x.box.left() < y.box.left(); });
+            // the expense list's amount ends with its unit; the top products' is the row's last word
+            const auto unit = std::find_if(line.begin(), line.end(), [](const Word& w) { return w.text == QLatin1String("F"); });
+            QVERIFY(!line.isEmpty());
+            QVERIFY(!expenses || unit != line.end());
+            ends << (expenses ? unit->box.right() : line.last().box.right());
+        }
+        QVERIFY2(
+            std::abs(ends.at(0) - ends.at(1)) < 0.5, qPrintable(QStringLiteral("%1 and %2").arg(ends.at(0)).arg(ends.at(1))));
     }
 
     void shopNameStaysOnOneLine_data()
@@ -380,12 +396,55 @@ private Q_SLOTS:
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
+    void splittableBlockPartsOnlyWhenItsHeadFits_data()
+    {
+        QTest::addColumn<double>("room"); // left on the first page for the block
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second"); // empty: one page
+        QTest::newRow("whole fits") << 320.0 << QStringList { "ENTIER" } << QStringList {};
+        QTest::newRow("head fits") << 150.0 << QStringList { "TETE" } << QStringList { "SUITE" };
+        QTest::newRow("head does not fit") << 80.0 << QStringList {} << QStringList { "ENTIER" };
+    }
+    void splittableBlockPartsOnlyWhenItsHeadFits()
+    {
+        QFETCH(double, room);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        const auto labelled = [](double height, const QString& text) {
+            documents::TextStack stack(documents::page::contentWidth);
+            stack.addParagraph(text, { 12 });
+            documents::Block block = documents::textBlock(stack);
+            block.height = height;
+            return block;
+        };
+        const documents::Footer footer { 40, [](QPainter&, const QRectF&, int, int) {} };
+        documents::PageComposer composer(labelled(20, QStringLiteral("HAUT")), labelled(20, QStringLiteral("HAUT")), footer);
+        const double body = documents::page::contentHeight - footer.height - 20;
+        composer.block(labelled(body - room, QStringLiteral("AVANT")));
+        composer.splittableBlock(labelled(300, QStringLiteral("ENTIER")), labelled(100, QStringLiteral("TETE")),
+            labelled(200, QStringLiteral("SUITE")));
+        const QStringList pages = PdfProbe(composer.finish(QStringLiteral("Essai"), QStringLiteral("essai")).toPdf()).pages();
+        QCOMPARE(pages.size(), second.isEmpty() ? 1 : 2);
+        const QStringList all { "ENTIER", "TETE", "SUITE" };
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            for (const QString& word : all)
+                QVERIFY2(pages.at(p).contains(word) == (p == 0 ? first : second).contains(word),
+                    qPrintable(QStringLiteral("%1 on page %2").arg(word).arg(p + 1)));
+    }
+
+    void statisticsReportFillsItsFirstPage_data()
+    {
+        QTest::addColumn<bool>("headerImage");
+        QTest::newRow("logo") << false;
+        QTest::newRow("header image") << true;
+    }
     void statisticsReportFillsItsFirstPage()
     {
-        // the third period's panel parts between its rows of cards rather than leave the end of
-        // the first page blank; every page is numbered
+        // three periods: the first page is filled before the second starts (a panel moves
+        // whole, or parts between its rows of cards); every page is numbered
+        QFETCH(bool, headerImage);
         QTemporaryDir dir;
-        const Boutique b = sampleShop(dir.path());
+        const Boutique b = sampleShop(dir.path(), headerImage);
         StatistiquesData s;
         s.periodes = { period(reporting::PeriodKind::Jour, 412750), period(reporting::PeriodKind::Mois, 3874500),
             period(reporting::PeriodKind::Annee, 41250000) };
@@ -394,7 +453,6 @@ private Q_SLOTS:
         QVERIFY(pages.size() >= 2);
         for (qsizetype p = 0; p < pages.size(); ++p)
             VERIFY_MATCH(pages.at(p), QStringLiteral("Page %1/%2").arg(p + 1).arg(pages.size()));
-        VERIFY_MATCH(pages.at(0), "CHIFFRES DE L'ANNÉE");
 
         constexpr double scale = 2;
         const double limit = documents::page::contentTop + documents::page::contentHeight - documents::buildFooter(b).height;
@@ -407,7 +465,8 @@ private Q_SLOTS:
                     break;
                 }
         const double blank = limit - lowest / scale;
-        QVERIFY2(blank < 72, qPrintable(QStringLiteral("%1 points blank above the footer").arg(blank)));
+        QVERIFY2(blank < documents::page::contentHeight / 4,
+            qPrintable(QStringLiteral("%1 points blank above the footer").arg(blank)));
     }
 
     void samplesAreWrittenAsPdfAndImages()

@@ -272,7 +272,8 @@ private Q_SLOTS:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         const QString address
-            = QStringLiteral("Secteur 15, avenue de la Nation prolongée, Bobo-Dioulasso, près du grand marché central");
+            = QStringLiteral("Secteur 15, avenue de la Nation prolongée, Bobo-Dioulasso, près du grand marché central, "
+                             "à côté de la pharmacie du Progrès, en face de la station");
         table.setRows(3, [&](int row, int column) {
             switch (column) {
             case 0:
@@ -299,17 +300,22 @@ private Q_SLOTS:
         QCOMPARE(
             table.model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
 
-        const auto tip = [&](int row, int column) {
+        const auto hover = [&](int row, int column) {
             const QRect r = view->visualRect(table.model()->index(row, column));
             QHelpEvent event(QEvent::ToolTip, r.center(), view->viewport()->mapToGlobal(r.center()));
             QApplication::sendEvent(view->viewport(), &event);
             QApplication::processEvents();
-            return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
-        QCOMPARE(tip(0, 1), address); // cut on its second line: whole in the tooltip
-        QCOMPARE(tip(0, 0), QString()); // shown whole: no tooltip
-        QCOMPARE(tip(1, 1), QString()); // empty, shown as a dash
-        QCOMPARE(tip(0, 3), QString());
+        hover(0, 1); // cut on its second line: whole in the tooltip
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), address);
+        // shown whole, empty (a dash) or an amount: no tooltip (it hides after its delay)
+        for (const auto& [row, column] : { std::pair { 0, 0 }, std::pair { 1, 1 }, std::pair { 0, 3 } }) {
+            hover(0, 1);
+            QVERIFY(QToolTip::isVisible());
+            hover(row, column);
+            QTRY_VERIFY2(!QToolTip::isVisible(), qPrintable(QStringLiteral("%1, %2").arg(row).arg(column)));
+        }
     }
 
     void searchFieldClearButtonFollowsTheText()

@@ -8,6 +8,7 @@
 #include "util/log.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QSqlError>
 #include <QTimeZone>
@@ -19,7 +20,7 @@ namespace velmora {
 namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
-constexpr int kModelVersion = 1;
+constexpr int kModelVersion = 2;
 // Sales read, computed and written per statement.
 constexpr int kChunk = 400;
 // A search of fewer characters cannot use the trigram index.
@@ -89,6 +90,7 @@ const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_ventes_total ON registre_ventes (total)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_client ON registre_ventes (cleClient)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_clientId ON registre_ventes (clientId)",
+    "CREATE INDEX IF NOT EXISTS registre_ventes_solde ON registre_ventes (solde, dateTri)",
 };
 
 const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId"), QStringLiteral("date"),
@@ -326,7 +328,11 @@ void createModel(const QSqlDatabase& db)
 
 void rebuild(const QSqlDatabase& db)
 {
-    Log::info(kLog, QStringLiteral("Construction du registre des ventes"));
+    QSqlQuery sales = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM ventes"));
+    const qint64 count = sales.next() ? sales.value(0).toLongLong() : 0;
+    sales.finish();
+    if (count > 0)
+        Log::info(kLog, QStringLiteral("Construction du registre des ventes (%1 ventes)").arg(count));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
@@ -358,6 +364,37 @@ void rebuild(const QSqlDatabase& db)
         sql::exec(db, QString::fromLatin1(t.statement));
     sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_ventes_etat (cle, valeur) VALUES ('empreinte', ?)"),
         { fingerprint() });
+}
+
+// Counts already read, per database file, while the model has not changed: paging, sorting and
+// going back to an earlier filter then cost no scan. Every change of the model goes through
+// catchUp or a rebuild, which start a new generation.
+struct CountCache {
+    QMutex lock;
+    quint64 generation = 0;
+    QHash<QString, quint64> generations; // database file -> generation its counts belong to
+    QHash<QString, QHash<QString, int>> counts; // database file -> filter key -> count
+};
+CountCache& countCache()
+{
+    static CountCache cache;
+    return cache;
+}
+
+void modelChanged(const QSqlDatabase& db)
+{
+    CountCache& c = countCache();
+    QMutexLocker locker(&c.lock);
+    c.generations[db.databaseName()] = ++c.generation;
+    c.counts.remove(db.databaseName());
+}
+
+QString filterKey(const sales::RegisterFilter& f)
+{
+    return QStringList { f.search, f.start ? f.start->toString(Qt::ISODate) : QString(),
+        f.end ? f.end->toString(Qt::ISODate) : QString(), f.clientId ? QString::number(*f.clientId) : QString(),
+        QString::number(int(f.status)) }
+        .join(QChar(0x1e));
 }
 
 // The filter, as a WHERE clause and its values; false when nothing can pass.
@@ -426,6 +463,10 @@ QString orderClause(sales::VenteSort sort, bool ascending)
 
 void RegistreVentesDB::ensure(const QSqlDatabase& db)
 {
+    // A file without the tables the model follows (an old or damaged one) gets none.
+    for (const QString& table : { QStringLiteral("ventes"), QStringLiteral("payments"), QStringLiteral("clients") })
+        if (!sql::tableExists(db, table))
+            return;
     createModel(db);
     bool complete = true;
     for (const TriggerDef& t : kSourceTriggers)
@@ -434,6 +475,7 @@ void RegistreVentesDB::ensure(const QSqlDatabase& db)
         complete = complete && triggerExists(db, t.name);
     QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_ventes_etat WHERE cle = 'empreinte'"));
     const bool current = state.next() && state.value(0).toString() == fingerprint();
+    state.finish(); // no statement may be running while the model is dropped
     if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts")))
         rebuild(db);
 }
@@ -480,18 +522,38 @@ void RegistreVentesDB::catchUp(const QSqlDatabase& db)
         sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
     }
     scope.commit();
+    modelChanged(db);
 }
+
+namespace {
+int countOf(const QSqlDatabase& db, const sales::RegisterFilter& filter)
+{
+    const QString key = filterKey(filter);
+    CountCache& c = countCache();
+    {
+        QMutexLocker locker(&c.lock);
+        const auto known = c.counts.value(db.databaseName()).constFind(key);
+        if (known != c.counts.value(db.databaseName()).constEnd())
+            return *known;
+    }
+    QString where;
+    QVariantList binds;
+    bool indexed = false;
+    int count = 0;
+    if (whereClause(filter, &where, &binds, &indexed)) {
+        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_ventes") + where, binds);
+        count = q.next() ? q.value(0).toInt() : 0;
+    }
+    QMutexLocker locker(&c.lock);
+    c.counts[db.databaseName()].insert(key, count);
+    return count;
+}
+} // namespace
 
 int RegistreVentesDB::count(const QSqlDatabase& db, const Selection& s)
 {
     catchUp(db);
-    QString where;
-    QVariantList binds;
-    bool indexed = false;
-    if (!whereClause(s.filter, &where, &binds, &indexed))
-        return 0;
-    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_ventes") + where, binds);
-    return q.next() ? q.value(0).toInt() : 0;
+    return countOf(db, s.filter);
 }
 
 QList<sales::RegisterRow> RegistreVentesDB::page(const QSqlDatabase& db, const Selection& s, int offset, int limit)
@@ -502,6 +564,19 @@ QList<sales::RegisterRow> RegistreVentesDB::page(const QSqlDatabase& db, const S
     bool indexed = false;
     if (!whereClause(s.filter, &where, &binds, &indexed) || limit <= 0)
         return {};
+    if (indexed && countOf(db, s.filter) > countOf(db, {}) / 8) {
+        // Many sales match: walking the sort order and testing each text finds the page sooner
+        // than ordering every match the index gives.
+        sales::RegisterFilter scan = s.filter;
+        const QString needle = scan.search.toLower();
+        scan.search.clear();
+        where.clear();
+        binds.clear();
+        whereClause(scan, &where, &binds, &indexed);
+        where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        where += QStringLiteral("instr(recherche, ?) > 0");
+        binds << needle;
+    }
     binds << limit << std::max(0, offset);
     QSqlQuery q = sql::exec(db,
         QStringLiteral("SELECT venteId, paye, solde, clientNom, avecPaiement FROM registre_ventes") + where
@@ -531,28 +606,86 @@ QList<sales::RegisterRow> RegistreVentesDB::page(const QSqlDatabase& db, const S
     return out;
 }
 
+namespace {
+// The last figures read, per database file: while the model is unchanged and the day the same,
+// the next ones only take out the sales that left the week and the thirty days since.
+struct FiguresCache {
+    QMutex lock;
+    struct Entry {
+        quint64 generation = 0;
+        qint64 dayStart = 0;
+        qint64 weekStart = 0;
+        qint64 monthStart = 0;
+        sales::RegisterFigures figures;
+    };
+    QHash<QString, Entry> entries;
+};
+FiguresCache& figuresCache()
+{
+    static FiguresCache cache;
+    return cache;
+}
+
+quint64 generationOf(const QSqlDatabase& db)
+{
+    CountCache& c = countCache();
+    QMutexLocker locker(&c.lock);
+    return c.generations.value(db.databaseName(), 0);
+}
+
+qint64 sumBetween(const QSqlDatabase& db, qint64 after, qint64 upTo)
+{
+    if (upTo <= after)
+        return 0;
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT COALESCE(SUM(totalEntier), 0) FROM registre_ventes WHERE date IS NOT NULL AND dateTri > ? AND "
+                       "dateTri <= ?"),
+        { after, upTo });
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+} // namespace
+
 sales::RegisterFigures RegistreVentesDB::figures(const QSqlDatabase& db, const QDateTime& now)
 {
     catchUp(db);
     const QDate today = now.toLocalTime().date();
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    const qint64 weekStart = nowMs - 7LL * 24 * 3600 * 1000;
-    const qint64 monthStart = nowMs - 30LL * 24 * 3600 * 1000;
-    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
+    FiguresCache::Entry e;
+    e.generation = generationOf(db);
+    e.weekStart = nowMs - 7LL * 24 * 3600 * 1000;
+    e.monthStart = nowMs - 30LL * 24 * 3600 * 1000;
+    e.dayStart = today.startOfDay().toMSecsSinceEpoch();
     const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
-    QSqlQuery q = sql::exec(db,
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN dateTri >= ? AND dateTri < ? THEN totalEntier END), 0), "
-                       "COALESCE(SUM(CASE WHEN dateTri > ? THEN totalEntier END), 0), "
-                       "COALESCE(SUM(CASE WHEN dateTri > ? THEN totalEntier END), 0) "
-                       "FROM registre_ventes WHERE date IS NOT NULL AND dateTri >= ?"),
-        { dayStart, dayEnd, weekStart, monthStart, std::min(dayStart, monthStart + 1) });
-    sales::RegisterFigures f;
-    if (q.next()) {
-        f.jour = q.value(0).toLongLong();
-        f.semaine = q.value(1).toLongLong();
-        f.mois = q.value(2).toLongLong();
+
+    FiguresCache& cache = figuresCache();
+    std::optional<FiguresCache::Entry> last;
+    {
+        QMutexLocker locker(&cache.lock);
+        const auto it = cache.entries.constFind(db.databaseName());
+        if (it != cache.entries.constEnd())
+            last = *it;
     }
-    return f;
+    if (last && last->generation == e.generation && last->dayStart == e.dayStart && last->weekStart <= e.weekStart
+        && last->monthStart <= e.monthStart) {
+        e.figures = last->figures;
+        e.figures.semaine -= sumBetween(db, last->weekStart, e.weekStart);
+        e.figures.mois -= sumBetween(db, last->monthStart, e.monthStart);
+    } else {
+        QSqlQuery q = sql::exec(db,
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN dateTri >= ? AND dateTri < ? THEN totalEntier END), 0), "
+                           "COALESCE(SUM(CASE WHEN dateTri > ? THEN totalEntier END), 0), "
+                           "COALESCE(SUM(CASE WHEN dateTri > ? THEN totalEntier END), 0) "
+                           "FROM registre_ventes WHERE date IS NOT NULL AND dateTri >= ?"),
+            { e.dayStart, dayEnd, e.weekStart, e.monthStart, std::min(e.dayStart, e.monthStart + 1) });
+        if (q.next()) {
+            e.figures.jour = q.value(0).toLongLong();
+            e.figures.semaine = q.value(1).toLongLong();
+            e.figures.mois = q.value(2).toLongLong();
+        }
+    }
+    QMutexLocker locker(&cache.lock);
+    cache.entries.insert(db.databaseName(), e);
+    return e.figures;
 }
 
 } // namespace velmora

@@ -72,7 +72,7 @@ private:
     void readMemory() { m_memory.setData(loadVentes(), loadPaidAmounts(), loadClients()); }
 
     // A generated shop, then the rows the rules care about: fractional totals and payments whose
-    // plain sum misses the total, an overpaid sale, a sale without a date, a client that is gone,
+    // plain sum misses the total, an overpaid sale, a sale whose row cannot be read (no date), a client that is gone,
     // names that sort by code units (capitals, accents, an empty name, beyond the BMP), a payment
     // of no sale.
     void fillShop()
@@ -94,8 +94,8 @@ private:
         const auto exec = [](const QString& statement, const QVariantList& binds = {}) { sql::exec(statement, binds); };
         const QStringList names { "awa", "Zoé", "Élise", "", "😀 Emoji", "\xEF\xBC\xA1 pleine chasse", "Bakary \"B\"" };
         for (int i = 0; i < names.size(); ++i)
-            exec(QStringLiteral(
-                     "INSERT INTO clients (id, nom, email, telephone, adresse) VALUES (?, ?, 'c@x.bf', '70000000', 'Ouaga')"),
+            exec(QStringLiteral("INSERT INTO clients (id, nom, email, telephone, adresse, createdAt) VALUES (?, ?, 'c@x.bf', "
+                                "'70000000', 'Ouaga', 0)"),
                 { 9001 + i, names.at(i) });
         const qint64 dec10 = at(2026, 12, 10).toMSecsSinceEpoch();
         exec(QStringLiteral("INSERT INTO ventes (id, clientId, date, total) VALUES (50001, 9001, ?, 1500)"), { dec10 });
@@ -174,6 +174,27 @@ private Q_SLOTS:
                 }
     }
 
+    // The figures read again as the clock moves on (sales leave the week and the thirty days, a
+    // new day starts) stay the rules' figures.
+    void figuresFollowTheClock()
+    {
+        readMemory();
+        for (const QDateTime& now : { at(2026, 12, 15, 10, 15), at(2026, 12, 15, 10, 16), at(2026, 12, 15, 23, 59),
+                 at(2026, 12, 16, 0, 1), at(2026, 12, 20, 8, 0), at(2027, 1, 10, 12, 0), at(2026, 12, 1, 12, 0) }) {
+            const RegisterFigures a = registerFigures(now);
+            const RegisterFigures b = m_memory.figures(now);
+            QVERIFY2(a.jour == b.jour && a.semaine == b.semaine && a.mois == b.mois,
+                qPrintable(QStringLiteral("%1: %2 %3 %4 / %5 %6 %7")
+                               .arg(now.toString(Qt::ISODate))
+                               .arg(a.jour)
+                               .arg(a.semaine)
+                               .arg(a.mois)
+                               .arg(b.jour)
+                               .arg(b.semaine)
+                               .arg(b.mois)));
+        }
+    }
+
     void aPageIsItsSliceOfTheWhole()
     {
         RegisterFilter f;
@@ -199,8 +220,8 @@ private Q_SLOTS:
         QTest::newRow("total changed") << "UPDATE ventes SET total = 15000 WHERE id = 50001";
         QTest::newRow("client renamed") << "UPDATE clients SET nom = 'Aminata' WHERE id = 9001";
         QTest::newRow("client deleted") << "DELETE FROM clients WHERE id = 9002";
-        QTest::newRow("client comes back") << "INSERT INTO clients (id, nom, email, telephone, adresse) VALUES (9002, 'Zoé "
-                                              "revenue', 'z@x.bf', '70000001', 'Bobo')";
+        QTest::newRow("client comes back") << "INSERT INTO clients (id, nom, email, telephone, adresse, createdAt) "
+                                              "VALUES (9002, 'Zoé revenue', 'z@x.bf', '70000001', 'Bobo', 0)";
         QTest::newRow("sale deleted") << "DELETE FROM ventes WHERE id = 60001";
         QTest::newRow("sale id changed") << "UPDATE ventes SET id = 60002 WHERE id = 50003";
     }

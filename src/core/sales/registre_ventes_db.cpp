@@ -550,15 +550,17 @@ int countOf(const QSqlDatabase& db, const sales::RegisterFilter& filter)
 }
 } // namespace
 
-int RegistreVentesDB::count(const QSqlDatabase& db, const Selection& s)
+int RegistreVentesDB::count(const QSqlDatabase& db, const Selection& s, bool upToDate)
 {
-    catchUp(db);
+    if (upToDate)
+        catchUp(db);
     return countOf(db, s.filter);
 }
 
-QList<sales::RegisterRow> RegistreVentesDB::page(const QSqlDatabase& db, const Selection& s, int offset, int limit)
+QList<sales::RegisterRow> RegistreVentesDB::page(const QSqlDatabase& db, const Selection& s, int offset, int limit, bool upToDate)
 {
-    catchUp(db);
+    if (upToDate)
+        catchUp(db);
     QString where;
     QVariantList binds;
     bool indexed = false;

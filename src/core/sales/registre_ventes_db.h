@@ -34,10 +34,12 @@ public:
         sales::VenteSort sort = sales::VenteSort::Date;
         bool ascending = false;
     };
-    // Number of sales passing the filter.
-    static int count(const QSqlDatabase& db, const Selection& selection);
+    // Number of sales passing the filter. upToDate: bring the queued sales up to date first (a
+    // read-only connection reads the model as it is).
+    static int count(const QSqlDatabase& db, const Selection& selection, bool upToDate = true);
     // The sales passing the filter, in the sort order (equal keys by id), from offset on.
-    static QList<sales::RegisterRow> page(const QSqlDatabase& db, const Selection& selection, int offset, int limit);
+    static QList<sales::RegisterRow> page(
+        const QSqlDatabase& db, const Selection& selection, int offset, int limit, bool upToDate = true);
     // The three cards over every sale.
     static sales::RegisterFigures figures(const QSqlDatabase& db, const QDateTime& now);
 };

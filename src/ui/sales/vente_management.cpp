@@ -158,16 +158,29 @@ void VenteManagement::showData()
 {
     const sales::RegisterFilter filter = currentFilter();
     sales::RegisterFigures figures;
+    bool background = false;
     int count = 0;
     try {
         figures = sales::registerFigures(Clock::now());
-        count = sales::countRegister(filter);
-        m_pager->setCount(count);
-        const paging::Window w = m_pager->window();
-        m_page = sales::registerPage(filter, sort(), m_ascending, w.first, w.shown);
+        background = sales::countRegister({}) >= sales::RegisterReader::threshold();
+        if (background) {
+            if (!m_reader) {
+                m_reader = std::make_unique<sales::RegisterReader>();
+                connect(m_reader.get(), &sales::RegisterReader::finished, this, &VenteManagement::readFinished);
+            }
+            m_requested = filter;
+            m_reader->request({ filter, sort(), m_ascending, m_pager->page(), m_pager->pageSize() });
+            m_pager->setBusy(true);
+        } else {
+            count = sales::countRegister(filter);
+            m_pager->setCount(count);
+            const paging::Window w = m_pager->window();
+            m_page = sales::registerPage(filter, sort(), m_ascending, w.first, w.shown);
+        }
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de lecture des ventes: %1").arg(e.message()));
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        background = false;
         m_page.clear();
     }
     figureRow()->setValue(QStringLiteral("Jour"), QStringLiteral("%1 FCFA").arg(figures.jour));
@@ -201,6 +214,29 @@ void VenteManagement::showData()
     }
     filterPanel()->setChips(chips);
 
+    if (!background)
+        showPage(filter, count); // else the rows shown stay until the read comes back
+}
+
+void VenteManagement::readFinished(const sales::RegisterReader::Result& result)
+{
+    if (!m_reader || result.id != m_reader->latest())
+        return;
+    m_pager->setBusy(false);
+    if (!result.error.isEmpty()) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des ventes: %1").arg(result.error));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), result.error);
+        return;
+    }
+    m_pager->blockSignals(true);
+    m_pager->setCount(result.count);
+    m_pager->blockSignals(false);
+    m_page = result.rows;
+    showPage(m_requested, result.count);
+}
+
+void VenteManagement::showPage(const sales::RegisterFilter& filter, int count)
+{
     const bool filtered = !filter.search.isEmpty() || filter.hasChips() || count > 0;
     showRows(int(m_page.size()), filtered, [this](int row, int column) {
         const sales::RegisterRow& r = m_page.at(row);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "catalogue/produit.h"
+#include "sales/register_reader.h"
 #include "sales/vente_register.h"
 #include "ui/components/management_screen.h"
 
+#include <memory>
 #include <optional>
 
 namespace velmora::ui {
@@ -33,12 +35,17 @@ private:
     sales::RegisterFilter currentFilter() const;
     sales::VenteSort sort() const;
     void filtersChanged();
+    // Shows a count and its page: the table, the pager, the empty states.
+    void showPage(const sales::RegisterFilter& filter, int count);
+    void readFinished(const sales::RegisterReader::Result& result);
     void showDetails(const sales::RegisterRow& row);
     void showVenteDialog(const sales::RegisterRow* row);
 
     QList<Client> m_clients;
     QList<Produit> m_produits;
     QList<sales::RegisterRow> m_page; // the sales on the page shown, read from the database
+    std::unique_ptr<sales::RegisterReader> m_reader; // from RegisterReader::threshold() sales on
+    sales::RegisterFilter m_requested; // the filter of the read running in the background
     QString m_sortKey = QStringLiteral("date");
     bool m_ascending = false;
     Pager* m_pager = nullptr;

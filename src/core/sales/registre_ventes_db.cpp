@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QTimeZone>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace velmora {
@@ -20,7 +22,7 @@ namespace velmora {
 namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
-constexpr int kModelVersion = 2;
+constexpr int kModelVersion = 3;
 // Sales read, computed and written per statement.
 constexpr int kChunk = 400;
 // A search of fewer characters cannot use the trigram index.
@@ -92,6 +94,33 @@ const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_ventes_clientId ON registre_ventes (clientId)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_solde ON registre_ventes (solde, dateTri)",
 };
+
+const TriggerDef kPaymentIndexTriggers[] = {
+    { "registre_paiements_fts_ai",
+        "CREATE TRIGGER registre_paiements_fts_ai AFTER INSERT ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (rowid, recherche) VALUES (NEW.paiementId, NEW.recherche); END" },
+    { "registre_paiements_fts_ad",
+        "CREATE TRIGGER registre_paiements_fts_ad AFTER DELETE ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (registre_paiements_fts, rowid, recherche) "
+        "VALUES ('delete', OLD.paiementId, OLD.recherche); END" },
+    { "registre_paiements_fts_au",
+        "CREATE TRIGGER registre_paiements_fts_au AFTER UPDATE ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (registre_paiements_fts, rowid, recherche) "
+        "VALUES ('delete', OLD.paiementId, OLD.recherche); "
+        "INSERT INTO registre_paiements_fts (rowid, recherche) VALUES (NEW.paiementId, NEW.recherche); END" },
+};
+
+const char* const kPaymentIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS registre_paiements_date ON registre_paiements (createdAtTri)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_montant ON registre_paiements (amount)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_vente ON registre_paiements (venteId)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_client ON registre_paiements (cleClient)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_attente ON registre_paiements (enAttente, createdAtTri)",
+};
+
+const QStringList kPaymentColumns { QStringLiteral("paiementId"), QStringLiteral("venteId"), QStringLiteral("amount"),
+    QStringLiteral("createdAtTri"), QStringLiteral("cleClient"), QStringLiteral("clientNom"), QStringLiteral("resteVente"),
+    QStringLiteral("enAttente"), QStringLiteral("recherche") };
 
 const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId"), QStringLiteral("date"),
     QStringLiteral("dateTri"), QStringLiteral("total"), QStringLiteral("totalEntier"), QStringLiteral("paye"),
@@ -315,6 +344,87 @@ void writeRows(
     writer.flush();
 }
 
+// Writes the model rows of the readable payments the statement selects (ordered by sale, then
+// id), each with what its sale still owes after its readable payments.
+void writePayments(const QSqlDatabase& db, const QString& where, const QVariantList& binds)
+{
+    QSqlQuery query = sql::exec(db,
+        QStringLiteral("SELECT p.*, r.total AS venteTotal, r.clientNom AS venteClient FROM payments p "
+                       "LEFT JOIN registre_ventes r ON r.venteId = p.venteId ")
+            + where + QStringLiteral(" ORDER BY p.venteId, p.id"),
+        binds);
+    const sql::QueryRow row(query);
+    constexpr qsizetype kBatch = 50;
+    std::optional<sql::RowInsert> full;
+    QList<QVariantList> pending;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        if (!full && pending.size() == kBatch)
+            full.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, kBatch);
+        std::optional<sql::RowInsert> partial;
+        sql::RowInsert& insert = pending.size() == kBatch
+            ? *full
+            : partial.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, pending.size());
+        int k = 0;
+        for (const QVariantList& values : std::as_const(pending))
+            for (const QVariant& v : values)
+                insert.bind(k++, v);
+        QString error;
+        if (!insert.exec(&error))
+            throw DatabaseError(error);
+        pending.clear();
+    };
+    struct Group {
+        qint64 venteId = 0;
+        double total = 0;
+        QString nom;
+        QList<Payment> payments;
+    };
+    Group group;
+    const auto writeGroup = [&] {
+        double paid = 0.0;
+        for (const Payment& p : std::as_const(group.payments))
+            paid += p.amount;
+        const double reste = sales::remaining(group.total, paid);
+        const QString lowered = group.nom.toLower();
+        const QByteArray key = sales::clientSortKey(group.nom);
+        for (const Payment& p : std::as_const(group.payments)) {
+            pending << QVariantList { *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste,
+                reste > 0 ? 1 : 0, sales::paymentHaystack(p, lowered) };
+            if (pending.size() == kBatch)
+                flush();
+        }
+        group.payments.clear();
+    };
+    bool started = false;
+    while (query.next()) {
+        Payment p;
+        try {
+            p = Payment::fromRow(row);
+        } catch (const RecordError&) {
+            continue; // left out of the register, as when the whole table is read
+        }
+        if (!p.id)
+            continue;
+        if (!started || p.venteId != group.venteId) {
+            if (started)
+                writeGroup();
+            started = true;
+            group.venteId = p.venteId;
+            const QVariant total = query.value(QStringLiteral("venteTotal"));
+            const QVariant client = query.value(QStringLiteral("venteClient"));
+            group.total = total.isNull() ? 0.0 : total.toDouble(); // a sale that is gone counts 0
+            group.nom = client.isNull() ? QStringLiteral("Client inconnu") : client.toString();
+        }
+        group.payments << p;
+    }
+    sql::throwIfFailed(query);
+    if (started)
+        writeGroup();
+    flush();
+}
+
 void createModel(const QSqlDatabase& db)
 {
     sql::exec(db,
@@ -322,6 +432,10 @@ void createModel(const QSqlDatabase& db)
                        "dateTri INTEGER NOT NULL, total REAL, totalEntier INTEGER NOT NULL, paye REAL NOT NULL, "
                        "solde INTEGER NOT NULL, avecPaiement INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT, "
                        "recherche TEXT NOT NULL)"));
+    sql::exec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements (paiementId INTEGER PRIMARY KEY, venteId INTEGER NOT NULL, "
+                       "amount REAL NOT NULL, createdAtTri INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT NOT NULL, "
+                       "resteVente REAL NOT NULL, enAttente INTEGER NOT NULL, recherche TEXT NOT NULL)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_a_jour (venteId INTEGER PRIMARY KEY)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
 }
@@ -334,7 +448,9 @@ void rebuild(const QSqlDatabase& db)
     if (count > 0)
         Log::info(kLog, QStringLiteral("Construction du registre des ventes (%1 ventes)").arg(count));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     createModel(db);
     for (const TriggerDef& t : kSourceTriggers)
@@ -361,6 +477,15 @@ void rebuild(const QSqlDatabase& db)
                        "content_rowid='venteId', tokenize='trigram case_sensitive 1')"));
     sql::exec(db, QStringLiteral("INSERT INTO registre_ventes_fts (registre_ventes_fts) VALUES ('rebuild')"));
     for (const TriggerDef& t : kIndexTriggers)
+        sql::exec(db, QString::fromLatin1(t.statement));
+    writePayments(db, QString(), {});
+    for (const char* index : kPaymentIndexes)
+        sql::exec(db, QString::fromLatin1(index));
+    sql::exec(db,
+        QStringLiteral("CREATE VIRTUAL TABLE registre_paiements_fts USING fts5(recherche, content='registre_paiements', "
+                       "content_rowid='paiementId', tokenize='trigram case_sensitive 1')"));
+    sql::exec(db, QStringLiteral("INSERT INTO registre_paiements_fts (registre_paiements_fts) VALUES ('rebuild')"));
+    for (const TriggerDef& t : kPaymentIndexTriggers)
         sql::exec(db, QString::fromLatin1(t.statement));
     sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_ventes_etat (cle, valeur) VALUES ('empreinte', ?)"),
         { fingerprint() });
@@ -473,10 +598,13 @@ void RegistreVentesDB::ensure(const QSqlDatabase& db)
         complete = complete && triggerExists(db, t.name);
     for (const TriggerDef& t : kIndexTriggers)
         complete = complete && triggerExists(db, t.name);
+    for (const TriggerDef& t : kPaymentIndexTriggers)
+        complete = complete && triggerExists(db, t.name);
     QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_ventes_etat WHERE cle = 'empreinte'"));
     const bool current = state.next() && state.value(0).toString() == fingerprint();
     state.finish(); // no statement may be running while the model is dropped
-    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts")))
+    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts"))
+        || !sql::tableExists(db, QStringLiteral("registre_paiements_fts")))
         rebuild(db);
 }
 
@@ -485,7 +613,9 @@ void RegistreVentesDB::drop(const QSqlDatabase& db)
     for (const TriggerDef& t : kSourceTriggers)
         sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t.name)));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_etat"));
 }
@@ -519,6 +649,13 @@ void RegistreVentesDB::catchUp(const QSqlDatabase& db)
         const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
         sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
         writeRows(db, ventes, clients, paid);
+        // The payments of these sales, wherever the model had them (a payment moved to another sale).
+        sql::exec(db,
+            QStringLiteral("DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
+                           "venteId IN %1)")
+                .arg(in),
+            binds + binds);
+        writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
         sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
     }
     scope.commit();
@@ -688,6 +825,224 @@ sales::RegisterFigures RegistreVentesDB::figures(const QSqlDatabase& db, const Q
     QMutexLocker locker(&cache.lock);
     cache.entries.insert(db.databaseName(), e);
     return e.figures;
+}
+
+namespace {
+
+// The payments filter, as a WHERE clause and its values; false when nothing can pass.
+bool paymentWhere(const sales::PaymentFilter& f, QString* where, QVariantList* binds)
+{
+    QStringList terms;
+    if (f.client != QLatin1String("Tous")) {
+        terms << QStringLiteral("clientNom = ?");
+        *binds << f.client;
+    }
+    // The bounds as the rules compare them: a bound no amount can meet keeps nothing, an
+    // infinite one that every amount meets sets no term.
+    if (!f.minimum.isEmpty()) {
+        const double minimum = sales::amountBound(f.minimum, 0);
+        if (std::isnan(minimum) || minimum == std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(minimum)) {
+            terms << QStringLiteral("amount >= ?");
+            *binds << minimum;
+        }
+    }
+    if (!f.maximum.isEmpty()) {
+        const double maximum = sales::amountBound(f.maximum, std::numeric_limits<double>::infinity());
+        if (std::isnan(maximum) || maximum == -std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(maximum)) {
+            terms << QStringLiteral("amount <= ?");
+            *binds << maximum;
+        }
+    }
+    if (f.nonSoldees)
+        terms << QStringLiteral("enAttente = 1");
+    const QString needle = f.search.toLower();
+    if (!needle.isEmpty()) {
+        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
+            return false;
+        if (needle.toUcs4().size() >= kTrigram) {
+            QString phrase = needle;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            terms << QStringLiteral(
+                "paiementId IN (SELECT rowid FROM registre_paiements_fts WHERE registre_paiements_fts MATCH ?)");
+            *binds << QStringLiteral("\"%1\"").arg(phrase);
+        } else {
+            terms << QStringLiteral("instr(recherche, ?) > 0");
+            *binds << needle;
+        }
+    }
+    if (!terms.isEmpty())
+        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return true;
+}
+
+QString paymentOrder(sales::PaymentSort sort, bool ascending)
+{
+    QString key;
+    switch (sort) {
+    case sales::PaymentSort::Id:
+        return ascending ? QStringLiteral(" ORDER BY paiementId") : QStringLiteral(" ORDER BY paiementId DESC");
+    case sales::PaymentSort::CreatedAt:
+        key = QStringLiteral("createdAtTri");
+        break;
+    case sales::PaymentSort::Amount:
+        key = QStringLiteral("amount");
+        break;
+    case sales::PaymentSort::VenteId:
+        key = QStringLiteral("venteId");
+        break;
+    case sales::PaymentSort::Client:
+        key = QStringLiteral("cleClient");
+        break;
+    }
+    return QStringLiteral(" ORDER BY %1 %2, paiementId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+QString paymentKey(const sales::PaymentFilter& f)
+{
+    return QStringList { QStringLiteral("p"), f.search, f.client, f.minimum, f.maximum,
+        f.nonSoldees ? QStringLiteral("1") : QString() }
+        .join(QChar(0x1e));
+}
+
+// A sum of doubles as the lists add them, one after the other in their order: when every value
+// is whole and the sum stays below 2^53 any order gives the same; otherwise the values are read
+// in order and added here.
+double orderedSum(
+    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order)
+{
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0) ").arg(values)
+            + from,
+        binds);
+    if (!q.next())
+        return 0;
+    if (q.value(1).toLongLong() == 0 && q.value(2).toDouble() < 9007199254740992.0)
+        return q.value(0).toDouble();
+    q.finish();
+    QSqlQuery each = sql::exec(db, QStringLiteral("SELECT %1 ").arg(values) + from + order, binds);
+    double sum = 0.0;
+    while (each.next())
+        sum += each.value(0).toDouble();
+    sql::throwIfFailed(each);
+    return sum;
+}
+
+} // namespace
+
+int RegistrePaiementsDB::count(const QSqlDatabase& db, const Selection& s, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    const QString key = paymentKey(s.filter);
+    CountCache& c = countCache();
+    {
+        QMutexLocker locker(&c.lock);
+        const auto known = c.counts.value(db.databaseName()).constFind(key);
+        if (known != c.counts.value(db.databaseName()).constEnd())
+            return *known;
+    }
+    QString where;
+    QVariantList binds;
+    int count = 0;
+    if (paymentWhere(s.filter, &where, &binds)) {
+        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_paiements") + where, binds);
+        count = q.next() ? q.value(0).toInt() : 0;
+    }
+    QMutexLocker locker(&c.lock);
+    c.counts[db.databaseName()].insert(key, count);
+    return count;
+}
+
+QList<sales::PaymentRow> RegistrePaiementsDB::page(
+    const QSqlDatabase& db, const Selection& s, int offset, int limit, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    QString where;
+    QVariantList binds;
+    if (!paymentWhere(s.filter, &where, &binds) || limit <= 0)
+        return {};
+    binds << limit << std::max(0, offset);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT paiementId, clientNom, resteVente, enAttente FROM registre_paiements") + where
+            + paymentOrder(s.sort, s.ascending) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        binds);
+    QList<qint64> ids;
+    QHash<qint64, sales::PaymentRow> rows;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        ids << id;
+        sales::PaymentRow& row = rows[id];
+        row.clientNom = q.value(1).toString();
+        row.saleRemaining = q.value(2).toDouble();
+        row.pending = q.value(3).toInt() == 1;
+    }
+    sql::throwIfFailed(q);
+    if (ids.isEmpty())
+        return {};
+    QSqlQuery records
+        = sql::exec(db, QStringLiteral("SELECT * FROM payments WHERE id IN (%1)").arg(placeholders(ids.size())), variants(ids));
+    const sql::QueryRow record(records);
+    while (records.next()) {
+        try {
+            Payment p = Payment::fromRow(record);
+            if (p.id)
+                rows[*p.id].payment = std::move(p);
+        } catch (const RecordError&) {
+        }
+    }
+    sql::throwIfFailed(records);
+    QList<sales::PaymentRow> out;
+    out.reserve(ids.size());
+    for (qint64 id : std::as_const(ids))
+        out << rows.value(id);
+    return out;
+}
+
+sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const Selection& s, int* pending)
+{
+    RegistreVentesDB::catchUp(db);
+    sales::PaymentFigures f;
+    if (pending)
+        *pending = 0;
+    QString where;
+    QVariantList binds;
+    if (!paymentWhere(s.filter, &where, &binds))
+        return f;
+    QSqlQuery q
+        = sql::exec(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0) FROM registre_paiements") + where, binds);
+    if (q.next()) {
+        f.count = q.value(0).toInt();
+        if (pending)
+            *pending = q.value(1).toInt();
+    }
+    q.finish();
+    if (f.count == 0)
+        return f;
+    f.total = orderedSum(db, QStringLiteral("amount"), QStringLiteral("FROM registre_paiements") + where, binds,
+        paymentOrder(s.sort, s.ascending));
+    f.average = f.total / f.count;
+    return f;
+}
+
+sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db)
+{
+    RegistreVentesDB::catchUp(db);
+    sales::Creances c;
+    const QString from = QStringLiteral("FROM registre_ventes WHERE total - paye > 0");
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId) ") + from);
+    if (q.next()) {
+        c.ventes = q.value(0).toLongLong();
+        c.clients = q.value(1).toLongLong();
+    }
+    q.finish();
+    if (c.ventes > 0)
+        c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
+    return c;
 }
 
 } // namespace velmora

@@ -48,6 +48,16 @@ double amountBound(const QString& text, double fallback);
 // client is gone) and its sale's id.
 QString paymentHaystack(const Payment& payment, const QString& loweredClientName);
 
+// A sale as the payment forms and details see it: total (0 when the sale is gone), its readable
+// payments added in id order, what remains, its client's name ("Client inconnu" when gone).
+struct SaleBalance {
+    qint64 venteId = 0;
+    double total = 0;
+    double paid = 0;
+    double remaining = 0;
+    QString clientNom;
+};
+
 // One row of the payments register as read page by page from the database.
 struct PaymentRow {
     Payment payment;

@@ -93,6 +93,7 @@ const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_ventes_client ON registre_ventes (cleClient)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_clientId ON registre_ventes (clientId)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_solde ON registre_ventes (solde, dateTri)",
+    "CREATE INDEX IF NOT EXISTS registre_ventes_ouvertes ON registre_ventes (venteId) WHERE resteLisible > 0",
 };
 
 const TriggerDef kPaymentIndexTriggers[] = {
@@ -125,7 +126,7 @@ const QStringList kPaymentColumns { QStringLiteral("paiementId"), QStringLiteral
 const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId"), QStringLiteral("date"),
     QStringLiteral("dateTri"), QStringLiteral("total"), QStringLiteral("totalEntier"), QStringLiteral("paye"),
     QStringLiteral("solde"), QStringLiteral("avecPaiement"), QStringLiteral("cleClient"), QStringLiteral("clientNom"),
-    QStringLiteral("recherche") };
+    QStringLiteral("recherche"), QStringLiteral("resteLisible"), QStringLiteral("nomMinuscule") };
 
 // A transaction on db: the shared connection's scope (a savepoint when one is open), else the
 // connection's own.
@@ -204,6 +205,7 @@ struct ModelRow {
     QByteArray cleClient;
     QVariant clientNom; // null when the client is not listed
     QString recherche;
+    QString nomMinuscule; // the name a payment shows, lower-cased ("client inconnu")
 };
 
 ModelRow modelRow(const Vente& v, const std::optional<QString>& clientNom, std::optional<double> paidAmount)
@@ -226,6 +228,7 @@ ModelRow modelRow(const Vente& v, const std::optional<QString>& clientNom, std::
     if (clientNom)
         r.clientNom = *clientNom;
     r.recherche = sales::venteHaystack(v, clientNom ? nom.toLower() : QString()).text();
+    r.nomMinuscule = clientNom ? nom.toLower() : QStringLiteral("client inconnu");
     return r;
 }
 
@@ -266,6 +269,8 @@ public:
             insert.bind(k++, r.cleClient);
             insert.bind(k++, r.clientNom);
             insert.bind(k++, r.recherche);
+            insert.bind(k++, r.total); // until the sale's readable payments are written
+            insert.bind(k++, r.nomMinuscule);
         }
         QString error;
         if (!insert.exec(&error))
@@ -382,11 +387,18 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
         QList<Payment> payments;
     };
     Group group;
+    QSqlQuery open(db); // what a sale that is listed still owes after its readable payments
+    if (!open.prepare(QStringLiteral("UPDATE registre_ventes SET resteLisible = ? WHERE venteId = ?")))
+        throw DatabaseError::fromSql(open.lastError());
     const auto writeGroup = [&] {
         double paid = 0.0;
         for (const Payment& p : std::as_const(group.payments))
             paid += p.amount;
         const double reste = sales::remaining(group.total, paid);
+        open.addBindValue(reste);
+        open.addBindValue(group.venteId);
+        if (!open.exec())
+            throw DatabaseError::fromSql(open.lastError());
         const QString lowered = group.nom.toLower();
         const QByteArray key = sales::clientSortKey(group.nom);
         for (const Payment& p : std::as_const(group.payments)) {
@@ -431,7 +443,7 @@ void createModel(const QSqlDatabase& db)
         QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes (venteId INTEGER PRIMARY KEY, clientId INTEGER, date INTEGER, "
                        "dateTri INTEGER NOT NULL, total REAL, totalEntier INTEGER NOT NULL, paye REAL NOT NULL, "
                        "solde INTEGER NOT NULL, avecPaiement INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT, "
-                       "recherche TEXT NOT NULL)"));
+                       "recherche TEXT NOT NULL, resteLisible REAL NOT NULL, nomMinuscule TEXT NOT NULL)"));
     sql::exec(db,
         QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements (paiementId INTEGER PRIMARY KEY, venteId INTEGER NOT NULL, "
                        "amount REAL NOT NULL, createdAtTri INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT NOT NULL, "
@@ -1043,6 +1055,70 @@ sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db)
     if (c.ventes > 0)
         c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
     return c;
+}
+
+sales::SaleBalance RegistrePaiementsDB::saleBalance(const QSqlDatabase& db, qint64 venteId)
+{
+    RegistreVentesDB::catchUp(db);
+    sales::SaleBalance b;
+    b.venteId = venteId;
+    b.clientNom = QStringLiteral("Client inconnu");
+    QSqlQuery sale = sql::exec(db, QStringLiteral("SELECT total, clientNom FROM registre_ventes WHERE venteId = ?"), { venteId });
+    if (sale.next()) {
+        b.total = sale.value(0).toDouble();
+        if (!sale.value(1).isNull())
+            b.clientNom = sale.value(1).toString();
+    }
+    sale.finish();
+    QSqlQuery paid = sql::exec(
+        db, QStringLiteral("SELECT amount FROM registre_paiements WHERE venteId = ? ORDER BY paiementId"), { venteId });
+    while (paid.next())
+        b.paid += paid.value(0).toDouble();
+    sql::throwIfFailed(paid);
+    b.remaining = sales::remaining(b.total, b.paid);
+    return b;
+}
+
+namespace {
+QString openWhere(const QString& query, QVariantList* binds)
+{
+    const QString needle = query.toLower();
+    if (needle.isEmpty())
+        return QStringLiteral(" WHERE resteLisible > 0");
+    *binds << needle << needle;
+    return QStringLiteral(" WHERE resteLisible > 0 AND (instr(CAST(venteId AS TEXT), ?) > 0 OR instr(nomMinuscule, ?) > 0)");
+}
+} // namespace
+
+int RegistrePaiementsDB::countOpenSales(const QSqlDatabase& db, const QString& query)
+{
+    RegistreVentesDB::catchUp(db);
+    QVariantList binds;
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_ventes") + openWhere(query, &binds), binds);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QList<sales::SaleBalance> RegistrePaiementsDB::openSales(const QSqlDatabase& db, const QString& query, int offset, int limit)
+{
+    RegistreVentesDB::catchUp(db);
+    QVariantList binds;
+    const QString where = openWhere(query, &binds);
+    binds << limit << std::max(0, offset);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT venteId, total, resteLisible, clientNom FROM registre_ventes") + where
+            + QStringLiteral(" ORDER BY venteId LIMIT ? OFFSET ?"),
+        binds);
+    QList<sales::SaleBalance> out;
+    while (q.next()) {
+        sales::SaleBalance b;
+        b.venteId = q.value(0).toLongLong();
+        b.total = q.value(1).toDouble();
+        b.remaining = q.value(2).toDouble();
+        b.clientNom = q.value(3).isNull() ? QStringLiteral("Client inconnu") : q.value(3).toString();
+        out << b;
+    }
+    sql::throwIfFailed(q);
+    return out;
 }
 
 } // namespace velmora

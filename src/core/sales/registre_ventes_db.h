@@ -64,6 +64,12 @@ public:
     static sales::PaymentFigures figures(const QSqlDatabase& db, const Selection& selection, int* pending);
     // What clients owe on all the sales.
     static sales::Creances creances(const QSqlDatabase& db);
+    // One sale's balance for the payment forms and details.
+    static sales::SaleBalance saleBalance(const QSqlDatabase& db, qint64 venteId);
+    // The sales still open to a payment (more than 0 left after their readable payments), by id,
+    // those whose id or lower-cased client name holds the lower-cased query.
+    static int countOpenSales(const QSqlDatabase& db, const QString& query);
+    static QList<sales::SaleBalance> openSales(const QSqlDatabase& db, const QString& query, int offset, int limit);
 };
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "sales/vente_register.h"
 #include "support/test_env.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -124,6 +125,31 @@ private:
             QVERIFY2(r.clientNom == m_payments.clientName(venteId) && r.saleRemaining == m_payments.saleRemaining(venteId)
                     && r.pending == (m_payments.saleRemaining(venteId) > 0),
                 qPrintable(QStringLiteral("%1: payment %2").arg(when).arg(*r.payment.id)));
+        }
+        // Each sale's balance and the sales still open to a payment, with a few searches.
+        QSet<qint64> sales { 70000, 999999 };
+        for (const PaymentRow& r : rows)
+            sales.insert(r.payment.venteId);
+        for (int i = 0; i < m_payments.ventes().size(); i += 37)
+            sales.insert(m_payments.ventes().at(i).id.value_or(0));
+        for (qint64 venteId : std::as_const(sales)) {
+            const SaleBalance b = RegistrePaiementsDB::saleBalance(db, venteId);
+            QVERIFY2(b.total == m_payments.saleTotal(venteId) && b.paid == m_payments.salePaid(venteId)
+                    && b.remaining == m_payments.saleRemaining(venteId) && b.clientNom == m_payments.clientName(venteId),
+                qPrintable(QStringLiteral("%1: balance of sale %2").arg(when).arg(venteId)));
+        }
+        for (const QString& query : { QString(), QStringLiteral("1"), QStringLiteral("AWA"), QStringLiteral("inconnu") }) {
+            QList<qint64> expected;
+            for (int i : m_payments.searchEligible(query))
+                expected << m_payments.ventes().at(i).id.value_or(0);
+            QList<qint64> open;
+            const int count = RegistrePaiementsDB::countOpenSales(db, query);
+            for (int offset = 0; offset < count; offset += 400)
+                for (const SaleBalance& b : RegistrePaiementsDB::openSales(db, query, offset, 400)) {
+                    open << b.venteId;
+                    QVERIFY2(b.remaining == m_payments.saleRemaining(b.venteId), qPrintable(QString::number(b.venteId)));
+                }
+            QVERIFY2(open == expected, qPrintable(QStringLiteral("%1: open sales for '%2'").arg(when, query)));
         }
         const Creances a = RegistrePaiementsDB::creances(db);
         const Creances b = m_payments.creances();

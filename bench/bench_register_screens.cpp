@@ -238,7 +238,7 @@ void BM_OpenPayments(benchmark::State& state)
 {
     for (auto _ : state) {
         Shown<PaiementManagement> shown;
-        state.counters["payments"] = double(shown.screen->paymentRegister().payments().size());
+        state.counters["payments"] = double(shown.screen->shownCount());
     }
 }
 BENCHMARK(BM_OpenPayments)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include "sales/payment_register.h"
 #include "ui/components/management_screen.h"
+#include "util/paged_rows.h"
 
 #include <optional>
 
@@ -9,15 +10,16 @@ namespace velmora::ui {
 
 // "Paiements": every payment with its client, its sale and what that sale still owes; four
 // figures over the listed payments, search and advanced filters, details, new payment on a
-// sale with something left to pay, edit and confirmed deletion.
+// sale with something left to pay, edit and confirmed deletion. The figures and the count are
+// read as aggregates; the rows a block at a time as the table shows them.
 class PaiementManagement : public ManagementScreen {
     Q_OBJECT
 public:
     explicit PaiementManagement(QWidget* parent = nullptr);
 
-    const sales::PaymentRegister& paymentRegister() const { return m_register; }
-    // Positions in paymentRegister().payments() of the listed rows, in order.
-    const QList<int>& shownRows() const { return m_shown; }
+    // The listed payments: how many, and one of them (read when first asked).
+    int shownCount() const { return m_rows.count(); }
+    sales::PaymentRow shownRow(int row) const;
     void showDetails(int row);
     // "nonSoldees": the payments of the sales that still have something to pay.
     void showView(const QString& view) override;
@@ -36,8 +38,7 @@ private:
     void showPaymentDialog(const std::optional<Payment>& payment);
     void deletePayment(const Payment& payment);
 
-    sales::PaymentRegister m_register;
-    QList<int> m_shown;
+    PagedRows<sales::PaymentRow> m_rows;
 };
 
 } // namespace velmora::ui

@@ -1,3 +1,4 @@
+#include "sales/sales_service.h"
 #include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/test_env.h"
@@ -182,7 +183,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!visibleDialog<PaiementFormDialog>());
         QCOMPARE(toastText(&screen), QStringLiteral("Paiement ajouté avec succès"));
         QCOMPARE(paiementTable(screen)->rowCount(), 3);
-        QCOMPARE(screen.paymentRegister().eligibleVentes().size(), 1); // only Moussa's sale is left
+        QCOMPARE(sales::countOpenSales(QString()), 1); // only Moussa's sale is left
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiEnAttente")), QStringLiteral("0"));
     }
 

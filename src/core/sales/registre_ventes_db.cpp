@@ -511,6 +511,7 @@ struct CountCache {
     quint64 generation = 0;
     QHash<QString, quint64> generations; // database file -> generation its counts belong to
     QHash<QString, QHash<QString, int>> counts; // database file -> filter key -> count
+    QHash<QString, QHash<QString, double>> sums; // database file -> filter and order key -> total
 };
 CountCache& countCache()
 {
@@ -524,6 +525,7 @@ void modelChanged(const QSqlDatabase& db)
     QMutexLocker locker(&c.lock);
     c.generations[db.databaseName()] = ++c.generation;
     c.counts.remove(db.databaseName());
+    c.sums.remove(db.databaseName());
 }
 
 QString filterKey(const sales::RegisterFilter& f)
@@ -1021,23 +1023,47 @@ sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const
     sales::PaymentFigures f;
     if (pending)
         *pending = 0;
+    // Kept per filter (and order, which the total may depend on) while the model is unchanged.
+    const QString key = paymentKey(s.filter);
+    const QString waitingKey = key + QStringLiteral("|attente");
+    const QString sumKey = key + QStringLiteral("|%1|%2").arg(int(s.sort)).arg(s.ascending);
+    CountCache& c = countCache();
+    {
+        QMutexLocker locker(&c.lock);
+        const QHash<QString, int> counts = c.counts.value(db.databaseName());
+        const QHash<QString, double> sums = c.sums.value(db.databaseName());
+        if (counts.contains(key) && counts.contains(waitingKey) && sums.contains(sumKey)) {
+            f.count = counts.value(key);
+            if (pending)
+                *pending = counts.value(waitingKey);
+            f.total = sums.value(sumKey);
+            f.average = f.count > 0 ? f.total / f.count : 0;
+            return f;
+        }
+    }
     QString where;
     QVariantList binds;
-    if (!paymentWhere(s.filter, &where, &binds))
-        return f;
-    QSqlQuery q
-        = sql::exec(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0) FROM registre_paiements") + where, binds);
-    if (q.next()) {
-        f.count = q.value(0).toInt();
-        if (pending)
-            *pending = q.value(1).toInt();
+    int waiting = 0;
+    if (paymentWhere(s.filter, &where, &binds)) {
+        QSqlQuery q = sql::exec(
+            db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0) FROM registre_paiements") + where, binds);
+        if (q.next()) {
+            f.count = q.value(0).toInt();
+            waiting = q.value(1).toInt();
+        }
+        q.finish();
+        if (f.count > 0) {
+            f.total = orderedSum(db, QStringLiteral("amount"), QStringLiteral("FROM registre_paiements") + where, binds,
+                paymentOrder(s.sort, s.ascending));
+            f.average = f.total / f.count;
+        }
     }
-    q.finish();
-    if (f.count == 0)
-        return f;
-    f.total = orderedSum(db, QStringLiteral("amount"), QStringLiteral("FROM registre_paiements") + where, binds,
-        paymentOrder(s.sort, s.ascending));
-    f.average = f.total / f.count;
+    if (pending)
+        *pending = waiting;
+    QMutexLocker locker(&c.lock);
+    c.counts[db.databaseName()].insert(key, f.count);
+    c.counts[db.databaseName()].insert(waitingKey, waiting);
+    c.sums[db.databaseName()].insert(sumKey, f.total);
     return f;
 }
 

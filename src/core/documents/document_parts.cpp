@@ -59,10 +59,11 @@ Block bandHeader(const Boutique& boutique, const HeaderInfo& info, const std::op
     constexpr double boxPadding = 20; // the title box's side padding, which shrinks before the title wraps
     constexpr double leastBoxPadding = 8;
     constexpr double leastBoxWidth = 120;
+    constexpr int nameSize = 24; // the shop name's size, set smaller down to leastNameSize before it wraps
+    constexpr int leastNameSize = 12;
     const QColor white = rgb(color::white);
     const TextStyle titleStyle { 16, true, primary };
     const TextStyle numberStyle { 12, true, primary };
-    const TextStyle nameStyle { 24, true, white };
     const TextStyle addressStyle { 11, false, white };
     const TextStyle contactStyle { 10, false, white };
     const QString telephone = QStringLiteral("Tél: ") + boutique.telephone;
@@ -73,17 +74,35 @@ Block bandHeader(const Boutique& boutique, const HeaderInfo& info, const std::op
     const double logoSpace = logo ? logoSize + 12 : 0;
     const double available = page::contentWidth - 2 * bandPadding - logoSpace - columnGap;
 
-    // the title box at its natural width, or down to its longest word with tighter padding
+    // the title box at its natural width, or, when the shop name needs it, down to its longest
+    // word with tighter padding
     const double numberWidth = textWidth(numberStyle, info.number);
     const double titleWidth = std::max(textWidth(titleStyle, info.title), numberWidth);
     const double naturalBox = titleWidth + 2 * boxPadding;
-    const double leastBox = std::min(
+    const double oneLineBox = std::min(naturalBox, std::max(leastBoxWidth, titleWidth + 2 * leastBoxPadding));
+    const double wrappedBox = std::min(
         naturalBox, std::max(leastBoxWidth, std::max(widestWord(titleStyle, info.title), numberWidth) + 2 * leastBoxPadding));
 
-    // the shop identity takes the width it needs first: each line whole, the shop name broken
-    // between its words when it cannot be
-    const double nameWidth = textWidth(nameStyle, boutique.nom);
-    const double needed = std::max({ nameWidth <= available - leastBox ? nameWidth : widestWord(nameStyle, boutique.nom),
+    // The shop name on one line: at its size beside the title on one line, else set smaller, else
+    // beside the title broken between its words, else broken between its own words.
+    TextStyle nameStyle { nameSize, true, white };
+    double leastBox = wrappedBox;
+    bool nameWhole = false;
+    for (const double box : { oneLineBox, wrappedBox }) {
+        for (int size = nameSize; size >= leastNameSize && !nameWhole; --size) {
+            nameStyle.size = size;
+            nameWhole = textWidth(nameStyle, boutique.nom) <= available - box;
+        }
+        if (nameWhole) {
+            leastBox = box;
+            break;
+        }
+    }
+    if (!nameWhole)
+        nameStyle.size = leastNameSize;
+
+    // the shop identity takes the width it needs first: each line whole
+    const double needed = std::max({ nameWhole ? textWidth(nameStyle, boutique.nom) : widestWord(nameStyle, boutique.nom),
         textWidth(addressStyle, boutique.adresse), textWidth(contactStyle, contact), textWidth(contactStyle, site) });
     const double boxWidth = std::clamp(available - needed, leastBox, naturalBox);
     const double padding = std::clamp((boxWidth - titleWidth) / 2, leastBoxPadding, boxPadding);

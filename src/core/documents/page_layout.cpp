@@ -59,6 +59,15 @@ void PageComposer::block(Block block, bool keepWithNext)
     m_items << item;
 }
 
+void PageComposer::splittableBlock(Block block, Block head, Block tail)
+{
+    Item item;
+    item.kind = Item::Fixed;
+    item.block = std::move(block);
+    item.parts = std::make_shared<const std::pair<Block, Block>>(std::move(head), std::move(tail));
+    m_items << item;
+}
+
 void PageComposer::closingBlock(Block block)
 {
     Item item;
@@ -321,10 +330,17 @@ private:
 
     void placeBlock(qsizetype index)
     {
-        if (pageHasBody() && !makeRoom(neededFor(index)))
+        const Item& item = m_items.at(index);
+        if (pageHasBody() && !makeRoom(neededFor(index))) {
+            if (item.parts && makeRoom(item.parts->first.height)) { // parted rather than leave the page's end blank
+                place(item.parts->first.height, item.parts->first.paint);
+                startPage();
+                place(item.parts->second.height, item.parts->second.paint);
+                return;
+            }
             startPage();
-        const Block& block = m_items.at(index).block;
-        place(block.height, block.paint);
+        }
+        place(item.block.height, item.block.paint);
     }
 
     void placeRows(qsizetype index, qsizetype first, qsizetype last)

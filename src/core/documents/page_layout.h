@@ -35,6 +35,12 @@ struct Cell {
     Qt::Alignment align = Qt::AlignHCenter;
 };
 
+// An amount in a table: set to the right of its cell, so that the digits line up.
+inline Cell amountCell(QString text, TextStyle style = TextStyle { 10, false, QColor::fromRgba(color::text) })
+{
+    return Cell { std::move(text), std::move(style), Qt::AlignRight };
+}
+
 // A table in a rounded box: a coloured header row, then rows, with light inner lines. A table
 // may continue on the next pages, each with the header row repeated.
 struct Table {
@@ -64,6 +70,9 @@ public:
     void shrinkableSpace(double height, double minimum);
     // keepWithNext: moves to the next page unless the start of what follows fits under it.
     void block(Block block, bool keepWithNext = false);
+    // A block that, rather than move whole to the next page, may end this page with head and
+    // start the next one with tail (a panel of card rows parted between two of them).
+    void splittableBlock(Block block, Block head, Block tail);
     // A block that closes the table before it (with the spaces and closing blocks between
     // them): it never starts a page without at least the table's last rows.
     void closingBlock(Block block);
@@ -79,6 +88,7 @@ private:
         double minimum = 0; // a space's smallest height
         bool keepWithNext = false;
         bool keepWithPrevious = false;
+        std::shared_ptr<const std::pair<Block, Block>> parts; // a splittable block's head and tail
         std::shared_ptr<const TableLayout> table;
         std::shared_ptr<const TableLayout> tightTable;
     };

@@ -220,9 +220,14 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
             return stack(rowBlocks, 12);
         });
     };
-    const auto period = [&](const StatistiquesPeriode& p) {
+    struct PeriodPanel {
+        QString title;
+        QStringList notes;
+        QList<QList<CardInfo>> rows;
+    };
+    const auto periodPanel = [&](const StatistiquesPeriode& p) {
         const ChiffresPeriode& a = p.actuel;
-        return panel(p.titre,
+        return PeriodPanel { p.titre,
             { QStringLiteral("Période : %1 — comparée au %2 · %3")
                     .arg(p.libelle, p.libellePrecedent, reporting::couvertureText(a.couverture)) },
             { { card(format::truncatedF(a.ventes), QStringLiteral("Ventes"), rgb(color::blue), p.ventes),
@@ -230,12 +235,19 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
                   card(format::truncatedF(a.benefices), QStringLiteral("Bénéfices"), profitColor(a.benefices), p.benefices) },
                 { card(format::truncatedF(a.margeBrute), QStringLiteral("Marge estimée"), rgb(color::blue), p.margeBrute),
                     card(format::truncatedF(a.margeReelle), QStringLiteral("Marge réelle"), rgb(color::teal), p.margeReelle),
-                    card(format::percent1(a.tauxMarge), QStringLiteral("Taux de Marge"), rgb(color::orange), p.tauxMarge) } });
+                    card(format::percent1(a.tauxMarge), QStringLiteral("Taux de Marge"), rgb(color::orange), p.tauxMarge) } } };
     };
 
+    composer.space(24);
+    for (qsizetype i = 0; i < s.periodes.size(); ++i) {
+        if (i > 0)
+            composer.shrinkableSpace(16, 8); // closer panels rather than one alone on a page
+        // a period's panel may part between its two rows of cards rather than leave a page half blank
+        const PeriodPanel p = periodPanel(s.periodes.at(i));
+        composer.splittableBlock(panel(p.title, p.notes, p.rows), panel(p.title, p.notes, p.rows.mid(0, 1)),
+            panel(p.title + QStringLiteral(" (suite)"), {}, p.rows.mid(1)));
+    }
     QList<Block> panels;
-    for (const StatistiquesPeriode& p : s.periodes)
-        panels << period(p);
     panels << panel(QStringLiteral("INVENTAIRE & STOCK"), {},
         { { { QString::number(s.totalProduits), QStringLiteral("Total Produits"), rgb(color::blue) },
             { QString::number(s.produitsEnStock), QStringLiteral("En Stock"), rgb(color::green) },
@@ -252,11 +264,9 @@ PrintModule::Document PrintModule::buildStatistiques(const Boutique& boutique, c
               { format::truncatedF(s.beneficesGlobal), QStringLiteral("Bénéfices Totaux"), profitColor(s.beneficesGlobal) } },
             { { format::truncatedF(s.margeBruteGlobale), QStringLiteral("Marge estimée totale"), rgb(color::blue) },
                 { format::percent1(s.tauxMargeGlobal), QStringLiteral("Taux de Marge Global"), rgb(color::orange) } } });
-    composer.space(24);
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        if (i > 0)
-            composer.shrinkableSpace(16, 8); // closer panels rather than one alone on a page
-        composer.block(panels.at(i));
+    for (const Block& block : std::as_const(panels)) {
+        composer.shrinkableSpace(16, 8);
+        composer.block(block);
     }
     composer.space(24);
     return composer.finish(info.title + QLatin1Char(' ') + info.number, datedFileName(QStringLiteral("rapport_statistiques")));
@@ -301,7 +311,7 @@ PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, co
         QStringLiteral("Tendance"), QStringLiteral("Statut") };
     detail.headerColor = primary;
     for (const reporting::LigneTableau& l : r.tableau)
-        detail.rows.append({ Cell { l.indicateur, { 10, true }, Qt::AlignLeft }, Cell { format::frenchGrouped(l.montant) },
+        detail.rows.append({ Cell { l.indicateur, { 10, true }, Qt::AlignLeft }, amountCell(format::frenchGrouped(l.montant)),
             Cell { format::percent1(l.pourcentage) }, Cell { l.tendance, { 10, true, tonColor(l.tonTendance) } },
             Cell { l.statut, { 10, true, tonColor(l.tonStatut) } } });
     composer.table(detail);
@@ -315,7 +325,7 @@ PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, co
     months.headerColor = primary;
     for (const reporting::MoisBenefice& m : r.evolution)
         months.rows.append({ Cell { reporting::moisTexte(m.debut) },
-            Cell { format::frenchGrouped(m.benefice), { 10, false, profitColor(m.benefice) } } });
+            amountCell(format::frenchGrouped(m.benefice), { 10, false, profitColor(m.benefice) }) });
     composer.table(months);
 
     composer.space(24);
@@ -331,7 +341,7 @@ PrintModule::Document PrintModule::buildRentabilite(const Boutique& boutique, co
         top.headers = { QStringLiteral("Produit"), QStringLiteral("Bénéfice estimé (FCFA)") };
         top.headerColor = primary;
         for (const reporting::ProduitBenefice& p : r.topProduits)
-            top.rows.append({ Cell { p.produit, { 10 }, Qt::AlignLeft }, Cell { format::frenchGrouped(p.benefice) } });
+            top.rows.append({ Cell { p.produit, { 10 }, Qt::AlignLeft }, amountCell(format::frenchGrouped(p.benefice)) });
         composer.table(top);
     }
     composer.space(24);
@@ -372,7 +382,7 @@ PrintModule::Document PrintModule::buildDepenses(const Boutique& boutique, const
         for (const QStringList& row : l.lignes) {
             QList<Cell> cells;
             for (qsizetype i = 0; i < row.size(); ++i)
-                cells << Cell { row.at(i), { 10 }, i == 2 ? Qt::AlignLeft : Qt::AlignHCenter };
+                cells << Cell { row.at(i), { 10 }, i == 2 ? Qt::AlignLeft : i == 3 ? Qt::AlignRight : Qt::AlignHCenter };
             table.rows << cells;
         }
         composer.table(table);

@@ -1,4 +1,5 @@
 #include "util/format.h"
+#include "util/amount_text.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -48,6 +49,13 @@ QString whole(double value) { return QString::number(roundWhole(value)); }
 QString amountF(double value) { return whole(value) + QStringLiteral(" F"); }
 QString amountFcfa(double value) { return whole(value) + QStringLiteral(" FCFA"); }
 QString groupedF(double value) { return groupThousands(whole(value)) + QStringLiteral(" F"); }
+bool isAmountText(const QString& text)
+{
+    static const QRegularExpression amount(
+        QStringLiteral("^[-+]?\\d{1,3}(?:[ \\x{00A0}\\x{202F}]?\\d{3})*(?:[.,]\\d+)?[ \\x{00A0}](?:F|FCFA)$"));
+    return amount.match(text.trimmed()).hasMatch();
+}
+
 QString groupedFcfa(double value) { return groupThousands(whole(value)) + QStringLiteral(" FCFA"); }
 
 qint64 truncWhole(double value)

@@ -2,6 +2,7 @@
 
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
+#include "util/amount_text.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -19,42 +20,77 @@
 namespace velmora::ui {
 
 namespace {
-// Column widths: each column gets its share of width by stretch, but never less than its
-// minimum; what the columns held at their minimum take is shared by the others.
-QList<int> columnWidths(const QList<int>& stretches, const QList<int>& minimums, int width)
+// Rows read to size the columns by their content.
+constexpr int kMeasuredRows = 200;
+
+// Column widths sized by content: a column whose content needs less than its share of the width
+// (by stretch) gets what it needs, a column held at its minimum gets that, and the others share
+// what remains by stretch. Width left once every column shows whole goes to the columns that
+// take spare width (the text columns), by stretch.
+QList<int> columnWidths(
+    const QList<int>& stretches, const QList<int>& minimums, const QList<int>& wanted, const QList<bool>& takesSpare, int width)
 {
     const int n = int(stretches.size());
     QList<int> widths(n, 0);
     QList<bool> fixed(n, false);
     int free = width;
-    bool changed = true;
-    while (changed) {
-        changed = false;
+    const auto fix = [&](int i, int w) {
+        fixed[i] = true;
+        widths[i] = w;
+        free -= w;
+    };
+    while (true) {
         int total = 0;
         for (int i = 0; i < n; ++i)
             if (!fixed[i])
                 total += std::max(0, stretches[i]);
-        for (int i = 0; i < n; ++i) {
-            if (fixed[i])
-                continue;
-            const int share = total > 0 ? free * std::max(0, stretches[i]) / total : 0;
-            if (share < minimums[i]) {
-                fixed[i] = true;
-                widths[i] = minimums[i];
-                free -= minimums[i];
-                changed = true;
-                break;
-            }
-            widths[i] = share;
+        const auto share = [&](int i) { return total > 0 ? free * std::max(0, stretches[i]) / total : 0; };
+        int held = -1;
+        for (int i = 0; i < n && held < 0; ++i)
+            if (!fixed[i] && (total == 0 || share(i) < minimums[i]))
+                held = i;
+        if (held >= 0) {
+            fix(held, minimums[held]);
+            continue;
         }
+        int content = -1;
+        for (int i = 0; i < n && content < 0; ++i)
+            if (!fixed[i] && wanted[i] <= share(i))
+                content = i;
+        if (content >= 0) {
+            fix(content, wanted[content]);
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+            if (!fixed[i])
+                widths[i] = share(i);
+        break;
     }
-    // The rounding remainder goes to the last column that is not held at its minimum.
+    // What is left (every column whole, or rounding) goes to the text columns, else to all.
     const int used = std::accumulate(widths.begin(), widths.end(), 0);
-    for (int i = n - 1; i >= 0; --i)
-        if (!fixed[i]) {
-            widths[i] += std::max(0, width - used);
-            break;
-        }
+    int spare = width - used;
+    if (spare <= 0)
+        return widths;
+    QList<int> takers;
+    for (int i = 0; i < n; ++i)
+        if (takesSpare.value(i) && stretches[i] > 0)
+            takers << i;
+    if (takers.isEmpty())
+        for (int i = 0; i < n; ++i)
+            if (stretches[i] > 0)
+                takers << i;
+    if (takers.isEmpty())
+        return widths;
+    int total = 0;
+    for (int i : takers)
+        total += stretches[i];
+    int given = 0;
+    for (int i : takers) {
+        const int part = spare * stretches[i] / total;
+        widths[i] += part;
+        given += part;
+    }
+    widths[takers.last()] += spare - given;
     return widths;
 }
 } // namespace
@@ -251,6 +287,7 @@ void DataTable::setRows(int count, CellProvider provider)
     const int previous = currentRow();
     const bool focused = m_view->hasFocus();
     m_model->setRows(count, std::move(provider));
+    measureColumns();
     updateColumnWidths(); // a reset gives the header its default sizes back
     updatePage();
     // The keyboard keeps its place: the same row number, or the last row when fewer remain.
@@ -322,12 +359,47 @@ void DataTable::updatePage()
         setFocus();
 }
 
+void DataTable::measureColumns()
+{
+    const auto& cols = m_model->columns();
+    const int columns = int(cols.size());
+    const int rows = std::min(m_model->rowCount(), kMeasuredRows);
+    m_natural = QList<int>(columns, 0);
+    m_takesSpare = QList<bool>(columns, rows == 0);
+    QList<bool> amount(columns, false);
+    for (int c = 0; c < columns; ++c) {
+        if (c == m_model->actionsColumn()) {
+            m_takesSpare[c] = false;
+            continue;
+        }
+        bool plainText = true;
+        bool allAmounts = true;
+        bool anyAmount = false;
+        for (int r = 0; r < rows; ++r) {
+            const TableCell cell = m_model->cell(r, c);
+            m_natural[c] = std::max(m_natural[c], DataTableDelegate::naturalWidth(cell, m_view->font()));
+            if (cell.badge.isValid() || !cell.image.isNull() || !cell.placeholderIcon.isEmpty() || !cell.actions.isEmpty())
+                plainText = false;
+            if (cell.text.trimmed().isEmpty())
+                continue;
+            const bool isAmount = format::isAmountText(cell.text);
+            anyAmount = anyAmount || isAmount;
+            allAmounts = allAmounts && isAmount;
+        }
+        amount[c] = anyAmount && allAmounts;
+        if (rows > 0)
+            m_takesSpare[c] = plainText && !amount[c];
+    }
+    m_model->setAmountColumns(amount);
+}
+
 void DataTable::updateColumnWidths()
 {
     const auto& cols = m_model->columns();
     QHeaderView* header = m_view->horizontalHeader();
     QList<int> stretches;
     QList<int> minimums;
+    QList<int> wanted;
     for (int i = 0; i < cols.size(); ++i) {
         int minimum = header->sectionSizeHint(i) + 4; // the heading whole
         if (!cols[i].fits.isEmpty())
@@ -336,8 +408,9 @@ void DataTable::updateColumnWidths()
             minimum = std::max(minimum, DataTableDelegate::actionsWidth(int(m_model->rowActions().buttons.size())));
         stretches << cols[i].stretch;
         minimums << minimum;
+        wanted << std::max(minimum, m_natural.value(i));
     }
-    const QList<int> widths = columnWidths(stretches, minimums, m_view->viewport()->width());
+    const QList<int> widths = columnWidths(stretches, minimums, wanted, m_takesSpare, m_view->viewport()->width());
     for (int i = 0; i < widths.size(); ++i)
         m_view->setColumnWidth(i, widths[i]);
 }

@@ -14,10 +14,12 @@ class QTableView;
 
 namespace velmora::ui {
 
-// The data table of the screens: a header with icons, relative column widths that never cut a
-// heading (nor a column's "fits" text), rows alternating light grey (first) and white,
-// ellipsis on long texts, an optional "Actions" column, and an empty-state area shown instead
-// of the table when there is no row.
+// The data table of the screens: a header with icons, columns sized by their content (a column
+// gets what its texts need when its share allows; text columns take the width left over; a
+// heading, or a column's "fits" text, is never cut), amounts set to the right, rows alternating
+// light grey (first) and white, "—" in an empty cell, ellipsis on long texts with the whole text
+// in the cell's tooltip, an optional "Actions" column, and an empty-state area shown instead of
+// the table when there is no row.
 //
 // From the keyboard the table takes the focus and shows a selected row; the arrow keys move
 // it, Enter runs the row's main action, Delete its delete action, and the context-menu key
@@ -65,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the first rows for what each column needs and which columns hold amounts.
+    void measureColumns();
     void updateColumnWidths();
     void updatePage();
     void openMenu(int row, const QList<TableAction>& entries, const QPoint& globalPos);
@@ -80,6 +84,8 @@ private:
     QLabel* m_emptySubtitle = nullptr;
     QPushButton* m_emptyButton = nullptr;
     std::function<void()> m_onEmptyButton;
+    QList<int> m_natural; // per column: the widest content measured
+    QList<bool> m_takesSpare; // per column: plain text that takes the width left over
 };
 
 } // namespace velmora::ui

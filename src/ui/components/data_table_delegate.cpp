@@ -22,29 +22,46 @@ constexpr int kBadgePadding = 10;
 
 QColor textColor(const TableCell& c) { return c.color.isValid() ? c.color : style::ink(); }
 
-// Lays text out on at most maxLines lines of the width, the last one cut with an ellipsis.
-QStringList wrapLines(const QString& text, const QFont& font, int width, int maxLines)
+struct Wrapped {
+    QStringList lines;
+    bool cut = false; // the text does not show whole
+};
+
+// Lays text out on at most maxLines lines of the width, the last one cut with an ellipsis. Lines
+// break between words only, never at a hyphen ("Bobo-Dioulasso" stays whole).
+Wrapped wrapLines(const QString& text, const QFont& font, int width, int maxLines)
 {
     const QFontMetrics fm(font);
-    if (maxLines <= 1 || width <= 0)
-        return { fm.elidedText(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width) };
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
-    QStringList lines;
+    if (maxLines <= 1 || width <= 0) {
+        const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QString shown = fm.elidedText(line, Qt::ElideRight, std::max(0, width));
+        return { { shown }, shown != line };
+    }
+    QString laid = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    laid.replace(QLatin1Char('-'), QChar(0x2011)); // a non-breaking hyphen, as wide, offers no break
+    QTextLayout layout(laid, font);
+    Wrapped out;
     layout.beginLayout();
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            lines << fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+        if (out.lines.size() == maxLines - 1) {
+            const QString rest = text.mid(line.textStart()).simplified();
+            out.lines << fm.elidedText(rest, Qt::ElideRight, width);
+            out.cut = out.lines.last() != rest;
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        out.lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        if (line.naturalTextWidth() > width)
+            out.cut = true; // one word wider than the column
     }
     layout.endLayout();
-    return lines;
+    return out;
 }
+
+bool isEmptyText(const TableCell& c) { return c.text.trimmed().isEmpty() && c.icon.isEmpty(); }
 
 QFont cellFont(const QFont& base, bool bold)
 {
@@ -118,8 +135,15 @@ void paintBadge(QPainter* p, const QRect& r, const QRect& content, const TableCe
         fm.elidedText(c.text, Qt::ElideRight, textW));
 }
 
-void paintText(QPainter* p, const QRect& r, QRect content, const TableCell& c, const QFont& base)
+void paintText(QPainter* p, const QRect& r, QRect content, const TableCell& c, const QFont& base, bool amount)
 {
+    const Qt::Alignment alignment = amount ? Qt::AlignRight | Qt::AlignVCenter : c.alignment;
+    if (isEmptyText(c)) { // nothing to show: a dash, not a blank that reads as missing data
+        p->setFont(cellFont(base, false));
+        p->setPen(style::muted());
+        p->drawText(content, int(alignment), DataTableDelegate::emptyText());
+        return;
+    }
     if (!c.icon.isEmpty()) {
         p->setPen(textColor(c));
         p->setFont(icons::font(18));
@@ -129,8 +153,8 @@ void paintText(QPainter* p, const QRect& r, QRect content, const TableCell& c, c
     const QFont font = cellFont(base, c.bold);
     p->setFont(font);
     p->setPen(textColor(c));
-    const QStringList lines = wrapLines(c.text, font, content.width(), c.maxLines);
-    p->drawText(content, int(c.alignment), lines.join(QLatin1Char('\n')));
+    const QStringList lines = wrapLines(c.text, font, content.width(), c.maxLines).lines;
+    p->drawText(content, int(alignment), lines.join(QLatin1Char('\n')));
 }
 } // namespace
 
@@ -158,6 +182,45 @@ int DataTableDelegate::fittingWidth(const QString& text, const QFont& font, bool
     if (badge)
         return kBadgeIcon + QFontMetrics(badgeFont(font)).horizontalAdvance(text) + 2 + 2 * kBadgePadding + 2 * kPadding;
     return QFontMetrics(cellFont(font, true)).horizontalAdvance(text) + 2 + 2 * kPadding;
+}
+
+QString DataTableDelegate::emptyText() { return QStringLiteral("—"); }
+
+int DataTableDelegate::naturalWidth(const TableCell& c, const QFont& font)
+{
+    if (!c.actions.isEmpty())
+        return actionsWidth(int(c.actions.size()));
+    if (!c.image.isNull() || !c.placeholderIcon.isEmpty())
+        return c.imageSize.width() + 2 * kPadding;
+    if (c.badge.isValid())
+        return fittingWidth(c.text, font, true) - (c.icon.isEmpty() ? kBadgeIcon : 0);
+    const QFontMetrics fm(cellFont(font, c.bold));
+    const int icon = c.icon.isEmpty() ? 0 : 26;
+    if (isEmptyText(c))
+        return fm.horizontalAdvance(emptyText()) + 2 * kPadding;
+    const QString line = QString(c.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    int width = fm.horizontalAdvance(line);
+    if (c.maxLines > 1) { // the lines shared out, never narrower than the longest word
+        int longest = 0;
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longest = std::max(longest, fm.horizontalAdvance(word));
+        width = std::max(longest, width / c.maxLines + fm.averageCharWidth() * 4);
+    }
+    return width + icon + 2 + 2 * kPadding;
+}
+
+bool DataTableDelegate::isCut(const TableCell& c, const QRect& cellRect, const QFont& font)
+{
+    if (!c.actions.isEmpty() || !c.image.isNull() || !c.placeholderIcon.isEmpty() || c.text.isEmpty())
+        return false;
+    QRect content = cellRect.adjusted(kPadding, 0, -kPadding, 0);
+    if (c.badge.isValid()) {
+        const int iconW = c.icon.isEmpty() ? 0 : kBadgeIcon;
+        return QFontMetrics(badgeFont(font)).horizontalAdvance(c.text) + 2 > content.width() - iconW - 2 * kBadgePadding;
+    }
+    if (!c.icon.isEmpty())
+        content.setLeft(content.left() + 26);
+    return wrapLines(c.text, cellFont(font, c.bold), content.width(), c.maxLines).cut;
 }
 
 int DataTableDelegate::actionsWidth(int count) { return count * kActionSize + std::max(0, count - 1) * kActionGap + 8; }
@@ -200,7 +263,7 @@ void DataTableDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     else if (c.badge.isValid())
         paintBadge(p, r, content, c, option.font);
     else
-        paintText(p, r, content, c, option.font);
+        paintText(p, r, content, c, option.font, m_model->isAmountColumn(index.column()));
     p->restore();
 }
 
@@ -241,6 +304,12 @@ bool DataTableDelegate::helpEvent(
             QToolTip::hideText();
             return true;
         }
+        // A text cut with "…" shows whole in its tooltip; a text shown whole needs none.
+        if (isCut(c, option.rect, option.font))
+            QToolTip::showText(event->globalPos(), c.text, view, option.rect);
+        else
+            QToolTip::hideText();
+        return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -25,6 +25,13 @@ public:
     // The width a cell needs to show text whole (in bold, or in a badge with an icon), padding
     // included.
     static int fittingWidth(const QString& text, const QFont& font, bool badge);
+    // The width a cell needs to show whole on one line (a cell of several lines: on its lines),
+    // padding included.
+    static int naturalWidth(const TableCell& cell, const QFont& font);
+    // Whether the cell, drawn in cellRect, shows its text cut with "…".
+    static bool isCut(const TableCell& cell, const QRect& cellRect, const QFont& font);
+    // What an empty text cell shows.
+    static QString emptyText();
     // Width of the buttons of an actions cell, padding included.
     static int actionsWidth(int count);
 

@@ -112,6 +112,14 @@ void DataTableModel::setSortIndicator(const QString& key, bool ascending)
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
+void DataTableModel::setAmountColumns(QList<bool> amount)
+{
+    if (amount == m_amount)
+        return;
+    m_amount = std::move(amount);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
 int DataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_count; }
 int DataTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
@@ -119,7 +127,7 @@ QVariant DataTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return cell(index.row(), index.column()).text;
     return {};
 }
@@ -135,7 +143,7 @@ QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::DecorationRole && !c.icon.isEmpty())
         return icons::icon(c.icon, style::onColor(), 18);
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int((isAmountColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && !c.sortKey.isEmpty())
         return QStringLiteral("Trier par %1").arg(c.title);
     return {};

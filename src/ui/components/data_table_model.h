@@ -119,6 +119,10 @@ public:
     QList<TableAction> actionsOf(int row) const;
     bool offers(int row, const QString& id) const;
 
+    // Columns whose texts are all amounts: their cells and heading are set to the right.
+    void setAmountColumns(QList<bool> amount);
+    bool isAmountColumn(int column) const { return m_amount.value(column, false); }
+
     void setSortIndicator(const QString& key, bool ascending);
     QString sortKey() const { return m_sortKey; }
     bool sortAscending() const { return m_sortAscending; }
@@ -135,6 +139,7 @@ private:
     CellProvider m_provider;
     QString m_sortKey;
     bool m_sortAscending = true;
+    QList<bool> m_amount;
 };
 
 } // namespace velmora::ui

@@ -29,8 +29,14 @@ SidebarItem::SidebarItem(const Onglet& onglet, int position, QWidget* parent)
     setText(onglet.title);
     setToolTip(onglet.title);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(52);
+    setFixedHeight(SidebarComponent::kItemHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarItem::setRowHeight(int height)
+{
+    if (height != this->height())
+        setFixedHeight(height);
 }
 
 void SidebarItem::setSelected(bool selected)
@@ -45,7 +51,7 @@ void SidebarItem::setCollapsed(bool collapsed)
     update();
 }
 
-QSize SidebarItem::sizeHint() const { return { 230, 52 }; }
+QSize SidebarItem::sizeHint() const { return { 230, height() }; }
 
 void SidebarItem::enterEvent(QEnterEvent* event)
 {
@@ -110,8 +116,9 @@ void SidebarItem::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 10, 10);
     }
+    const bool compact = height() < SidebarComponent::kItemHeight;
     p.setPen(style::onColor());
-    p.setFont(icons::font(26));
+    p.setFont(icons::font(compact ? 22 : 26));
     if (m_collapsed) {
         p.drawText(box, Qt::AlignCenter, icons::glyph(m_onglet.icon));
         return;
@@ -170,7 +177,7 @@ SidebarComponent::SidebarComponent(
         QStringLiteral("background: %1; border: none;").arg(style::css(style::withAlpha(style::onColor(), 60))));
     column->addWidget(divider);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = m_scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("sidebarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -187,6 +194,7 @@ SidebarComponent::SidebarComponent(
     m_itemsLayout->setContentsMargins(0, 10, 0, 10);
     m_itemsLayout->setSpacing(2);
     scroll->setWidget(m_itemsHost);
+    scroll->installEventFilter(this);
     m_itemsHost->setAutoFillBackground(false); // the gradient shows through
     column->addWidget(scroll, 1);
 
@@ -254,6 +262,31 @@ void SidebarComponent::rebuildItems()
         m_items << item;
     }
     m_itemsLayout->addStretch(1);
+    fitItems();
+}
+
+void SidebarComponent::fitItems()
+{
+    if (m_items.isEmpty())
+        return;
+    const QMargins margins = m_itemsLayout->contentsMargins();
+    const int spacing = m_itemsLayout->spacing();
+    const int count = int(m_items.size());
+    const int room = m_scroll->height() - margins.top() - margins.bottom() - spacing * (count - 1);
+    const int height = std::clamp(room / count, kCompactHeight, kItemHeight);
+    for (SidebarItem* item : m_items)
+        item->setRowHeight(height);
+    // Below the compact height the list scrolls: its bar shows, and the selected entry is kept in view.
+    m_itemsHost->adjustSize();
+    if (m_selected >= 0 && m_selected < count)
+        m_scroll->ensureWidgetVisible(m_items[m_selected], 0, 0);
+}
+
+bool SidebarComponent::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        fitItems();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarComponent::setSelectedIndex(int index)
@@ -261,6 +294,8 @@ void SidebarComponent::setSelectedIndex(int index)
     m_selected = index;
     for (SidebarItem* item : m_items)
         item->setSelected(item->position() == index);
+    if (index >= 0 && index < m_items.size())
+        m_scroll->ensureWidgetVisible(m_items[index], 0, 0);
 }
 
 void SidebarComponent::setUser(const std::optional<User>& user)

@@ -14,6 +14,7 @@ class QLabel;
 namespace velmora::ui {
 class ElidedLabel;
 }
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QPropertyAnimation;
@@ -31,6 +32,9 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     void setCollapsed(bool collapsed);
+    // The entry's height: 52, or down to kCompactHeight (smaller icon, same label) so that every
+    // entry shows on a short screen.
+    void setRowHeight(int height);
     QSize sizeHint() const override;
 
 protected:
@@ -60,6 +64,8 @@ class SidebarComponent : public QWidget {
 public:
     static constexpr int kExpandedWidth = 250;
     static constexpr int kCollapsedWidth = 70;
+    static constexpr int kItemHeight = 52;
+    static constexpr int kCompactHeight = 36;
 
     SidebarComponent(
         QList<Onglet> entries, int selectedIndex, std::function<void(int)> onItemSelected, QWidget* parent = nullptr);
@@ -79,9 +85,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildItems();
+    // Entries as tall as the height allows (all of them in view down to the compact height;
+    // below it the list scrolls), the selected one scrolled into view.
+    void fitItems();
     void applyCollapsed();
 
     QList<Onglet> m_entries;
@@ -92,6 +102,7 @@ private:
 
     QLabel* m_brand = nullptr;
     QToolButton* m_toggle = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_itemsHost = nullptr;
     QVBoxLayout* m_itemsLayout = nullptr;
     QList<SidebarItem*> m_items;

@@ -2,6 +2,7 @@
 #include "documents/document_parts.h"
 #include "documents/print_module.h"
 #include "documents/samples.h"
+#include "reporting/statistiques.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -79,6 +80,46 @@ double spaceAboveFooter(const PrintModule::Document& doc, const Boutique& b)
                 return limit - (y + 1) / scale;
     }
     return limit;
+}
+
+// The words of the first page's header band (above the body), in order.
+QList<Word> headerWords(const PrintModule::Document& doc)
+{
+    QList<Word> out;
+    for (const Word& w : PdfProbe(doc.toPdf()).words().value(0))
+        if (w.box.top() < 170)
+            out << w;
+    return out;
+}
+
+// Whether every word of text is in words, all on one line.
+QString oneLineFault(const QList<Word>& words, const QString& text)
+{
+    std::optional<double> top;
+    for (const QString& part : text.split(QLatin1Char(' '))) {
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == part; });
+        if (it == words.end())
+            return QStringLiteral("\"%1\" not found").arg(part);
+        if (top && std::abs(*top - it->box.top()) > 1)
+            return QStringLiteral("\"%1\" on another line").arg(part);
+        top = it->box.top();
+    }
+    return {};
+}
+
+StatistiquesPeriode period(reporting::PeriodKind kind, double ventes)
+{
+    StatistiquesPeriode p = reporting::titresPeriode(kind);
+    p.libelle = QStringLiteral("01/12/2026 - 31/12/2026");
+    p.libellePrecedent = QStringLiteral("01/11/2026 - 30/11/2026");
+    p.actuel.ventes = ventes;
+    p.actuel.depenses = ventes / 10;
+    p.actuel.benefices = ventes / 3;
+    p.actuel.margeBrute = ventes * 0.4;
+    p.actuel.margeReelle = ventes * 0.37;
+    p.actuel.tauxMarge = 40;
+    p.actuel.couverture = 84;
+    return p;
 }
 
 } // namespace
@@ -161,19 +202,19 @@ private Q_SLOTS:
         };
         const Row rows[] = {
             // clang-format off
-            // an invoice with a balance: 7 normal rows fit with the totals (6 under a header image)
+            // an invoice with a balance: 8 normal rows fit with the totals beside a one-line shop name (6 under a header image)
             { "facture", 6, 1, false, 1, false },
-            { "facture", 8, 1, true, 1, true },
+            { "facture", 8, 1, false, 1, true },
             { "facture", 12, 1, true, 1, true },
-            { "facture", 17, 2, false, 2, false },
+            { "facture", 17, 1, true, 2, false },
             { "facture", 30, 2, false, 2, true },
             { "facture", 60, 2, true, 3, true },
             { "devis+observations", 6, 1, false, 1, false },
-            { "devis+observations", 8, 1, true, 1, true },
+            { "devis+observations", 8, 1, false, 1, true },
             { "devis+observations", 12, 1, true, 1, true },
             { "devis+observations", 17, 2, false, 2, false },
             { "devis+observations", 30, 2, false, 2, true },
-            { "devis+observations", 60, 3, true, 3, true },
+            { "devis+observations", 60, 2, true, 3, true },
             { "devis", 6, 1, false, 1, false },
             { "devis", 8, 1, false, 1, false },
             { "devis", 12, 1, true, 1, true },
@@ -275,6 +316,157 @@ private Q_SLOTS:
         const QList<QImage> images = doc.renderPages(2.0);
         QCOMPARE(images.size(), 1);
         QCOMPARE(images.first().size(), QSize(1191, 1684));
+    }
+
+    void amountsLineUpOnTheRight_data()
+    {
+        // the line documents and the statement keep their amounts centred; the other tables
+        // set them to the right
+        QTest::addColumn<bool>("expenses");
+        QTest::newRow("expense list") << true;
+        QTest::newRow("profitability top products") << false;
+    }
+    void amountsLineUpOnTheRight()
+    {
+        // amounts of different lengths in one column end at the same place
+        QFETCH(bool, expenses);
+        PrintModule::Document doc;
+        if (expenses) {
+            ListeDepenses l;
+            l.filtres = QStringLiteral("Toutes les dépenses");
+            l.lignes = { { "#2", "14/12/2026", "Loyer", "150000 F", "14/12/2026" },
+                { "#1", "01/12/2026", "Transport", "5 F", "01/12/2026" } };
+            doc = PrintModule::buildDepenses(shop(), l);
+        } else {
+            reporting::RentabiliteRapport r;
+            r.periode = QStringLiteral("Ce mois");
+            r.topProduits = { { QStringLiteral("Loyer"), 150000 }, { QStringLiteral("Transport"), 5 } };
+            doc = PrintModule::buildRentabilite(shop(), r);
+        }
+        const QList<QList<Word>> pages = PdfProbe(doc.toPdf()).words();
+        QList<double> ends; // the right edge of each row's amount
+        for (const QString& label : { QStringLiteral("Loyer"), QStringLiteral("Transport") }) {
+            const QList<Word>* page = nullptr;
+            const Word* row = nullptr;
+            for (const QList<Word>& words : pages)
+                for (const Word& w : words)
+                    if (w.text == label && !row) {
+                        page = &words;
+                        row = &w;
+                    }
+            QVERIFY2(row, qPrintable(label));
+            QList<Word> line;
+            for (const Word& w : *page)
+                if (std::abs(w.box.top() - row->box.top()) < 1 && w.box.left() > row->box.right())
+                    line << w;
+            std::sort(line.begin(), line.end(), [](const Word& x, const Word& y) { return x.box.left() < y.box.left(); });
+            // the expense list's amount ends with its unit; the top products' is the row's last word
+            const auto unit = std::find_if(line.begin(), line.end(), [](const Word& w) { return w.text == QLatin1String("F"); });
+            QVERIFY(!line.isEmpty());
+            QVERIFY(!expenses || unit != line.end());
+            ends << (expenses ? unit->box.right() : line.last().box.right());
+        }
+        QVERIFY2(
+            std::abs(ends.at(0) - ends.at(1)) < 0.5, qPrintable(QStringLiteral("%1 and %2").arg(ends.at(0)).arg(ends.at(1))));
+    }
+
+    void shopNameStaysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("logo");
+        QTest::newRow("23 characters") << QStringLiteral("Quincaillerie Wendkuuni") << false;
+        QTest::newRow("23 characters, logo") << QStringLiteral("Quincaillerie Wendkuuni") << true;
+        QTest::newRow("30 characters, logo") << QStringLiteral("Quincaillerie Générale du Faso") << true;
+    }
+    void shopNameStaysOnOneLine()
+    {
+        // set smaller rather than broken, beside the statement's title on one line and the
+        // statistics report's title
+        QFETCH(QString, name);
+        QFETCH(bool, logo);
+        QTemporaryDir dir;
+        Boutique b = logo ? sampleShop(dir.path()) : shop();
+        b.nom = name;
+        const QList<Word> state = headerWords(PrintModule::buildState(b, client(), { vente(1, 5000) }, {}, {}));
+        QString fault = oneLineFault(state, name);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        fault = oneLineFault(state, QStringLiteral("ÉTAT DE COMPTE"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        fault = oneLineFault(headerWords(PrintModule::buildStatistiques(b, {})), name);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void splittableBlockPartsOnlyWhenItsHeadFits_data()
+    {
+        QTest::addColumn<double>("room"); // left on the first page for the block
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second"); // empty: one page
+        QTest::newRow("whole fits") << 320.0 << QStringList { "ENTIER" } << QStringList {};
+        QTest::newRow("head fits") << 150.0 << QStringList { "TETE" } << QStringList { "SUITE" };
+        QTest::newRow("head does not fit") << 80.0 << QStringList {} << QStringList { "ENTIER" };
+    }
+    void splittableBlockPartsOnlyWhenItsHeadFits()
+    {
+        QFETCH(double, room);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        const auto labelled = [](double height, const QString& text) {
+            documents::TextStack stack(documents::page::contentWidth);
+            stack.addParagraph(text, { 12 });
+            documents::Block block = documents::textBlock(stack);
+            block.height = height;
+            return block;
+        };
+        const documents::Footer footer { 40, [](QPainter&, const QRectF&, int, int) {} };
+        documents::PageComposer composer(labelled(20, QStringLiteral("HAUT")), labelled(20, QStringLiteral("HAUT")), footer);
+        const double body = documents::page::contentHeight - footer.height - 20;
+        composer.block(labelled(body - room, QStringLiteral("AVANT")));
+        composer.splittableBlock(labelled(300, QStringLiteral("ENTIER")), labelled(100, QStringLiteral("TETE")),
+            labelled(200, QStringLiteral("SUITE")));
+        const QStringList pages = PdfProbe(composer.finish(QStringLiteral("Essai"), QStringLiteral("essai")).toPdf()).pages();
+        QCOMPARE(pages.size(), second.isEmpty() ? 1 : 2);
+        const QStringList all { "ENTIER", "TETE", "SUITE" };
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            for (const QString& word : all)
+                QVERIFY2(pages.at(p).contains(word) == (p == 0 ? first : second).contains(word),
+                    qPrintable(QStringLiteral("%1 on page %2").arg(word).arg(p + 1)));
+    }
+
+    void statisticsReportFillsItsFirstPage_data()
+    {
+        QTest::addColumn<bool>("headerImage");
+        QTest::newRow("logo") << false;
+        QTest::newRow("header image") << true;
+    }
+    void statisticsReportFillsItsFirstPage()
+    {
+        // three periods: the first page is filled before the second starts (a panel moves
+        // whole, or parts between its rows of cards); every page is numbered
+        QFETCH(bool, headerImage);
+        QTemporaryDir dir;
+        const Boutique b = sampleShop(dir.path(), headerImage);
+        StatistiquesData s;
+        s.periodes = { period(reporting::PeriodKind::Jour, 412750), period(reporting::PeriodKind::Mois, 3874500),
+            period(reporting::PeriodKind::Annee, 41250000) };
+        const PrintModule::Document doc = PrintModule::buildStatistiques(b, s);
+        const QStringList pages = PdfProbe(doc.toPdf()).pages();
+        QVERIFY(pages.size() >= 2);
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            VERIFY_MATCH(pages.at(p), QStringLiteral("Page %1/%2").arg(p + 1).arg(pages.size()));
+
+        constexpr double scale = 2;
+        const double limit = documents::page::contentTop + documents::page::contentHeight - documents::buildFooter(b).height;
+        const QImage first = doc.renderPages(scale).first();
+        int lowest = 0;
+        for (int y = static_cast<int>(limit * scale) - 1; y >= 0 && lowest == 0; --y)
+            for (int x = static_cast<int>(documents::page::contentLeft * scale); x < first.width() / 2; ++x)
+                if (first.pixel(x, y) != qRgb(255, 255, 255)) {
+                    lowest = y;
+                    break;
+                }
+        const double blank = limit - lowest / scale;
+        QVERIFY2(blank < documents::page::contentHeight / 4,
+            qPrintable(QStringLiteral("%1 points blank above the footer").arg(blank)));
     }
 
     void samplesAreWrittenAsPdfAndImages()

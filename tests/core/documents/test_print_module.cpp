@@ -214,9 +214,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("titleOnOneLine");
         const char* names[] = { "invoice", "quote", "proforma", "statement", "users list", "statistics" };
         for (int i = 0; i < 6; ++i) {
-            // the sample shop's identity comes first: the longer titles wrap, and beside the two
-            // longest the contact line breaks at its separator
-            QTest::addRow("%s, sample shop", names[i]) << i << false << (i < 4) << (i < 3);
+            // beside the sample shop's identity the titles hold on one line but the users list's
+            // (the longest), and beside the longer titles the contact line breaks at its separator
+            QTest::addRow("%s, sample shop", names[i]) << i << false << (i < 3) << (i != 4);
             QTest::addRow("%s, short identity, no logo", names[i]) << i << true << true << true;
         }
     }
@@ -392,9 +392,9 @@ private Q_SLOTS:
         const auto doc = PrintModule::buildState(shop(), client(), ventes, payments, paid);
         QCOMPARE(doc.title(), QStringLiteral("ÉTAT DE COMPTE 15/12/2026"));
         const QString text = PdfProbe(doc.toPdf()).text();
-        VERIFY_MATCH(text, "Wendkuuni +ÉTAT DE$"); // the shop name whole, the title wraps
-        VERIFY_MATCH(text, "^ +COMPTE$");
-        VERIFY_MATCH(text, "Email: contact@wendkuuni\\.bf +15/12/2026$");
+        VERIFY_MATCH(text, "^ *Quincaillerie Wendkuuni +ÉTAT DE COMPTE$"); // the shop name and the title whole
+        VERIFY_MATCH(text, "^ *Secteur 15, Koudougou +15/12/2026$");
+        VERIFY_MATCH(text, "Email: contact@wendkuuni\\.bf$");
         VERIFY_MATCH(text, "^INFORMATIONS CLIENT$");
         VERIFY_MATCH(text, "^Nom: Françoise Kaboré +Téléphone: \\+226 76 00 00 02$");
         VERIFY_MATCH(text, "^Email: francoise@exemple\\.bf +Adresse: Quartier Dapoya$");

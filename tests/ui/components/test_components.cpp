@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -228,11 +230,12 @@ private Q_SLOTS:
         QApplication::processEvents();
         QVERIFY2(asked < rows, "cells are described on demand, not all at once");
 
-        // Relative widths 1 : 3 : 1 of the viewport.
+        // Sized by content: the buttons' column keeps what it needs, the text columns share the
+        // rest by stretch (1 : 3).
         QTableView* view = table.view();
         const int w = view->viewport()->width();
-        QVERIFY(qAbs(view->columnWidth(0) - w / 5) <= 1);
-        QVERIFY(qAbs(view->columnWidth(1) - 3 * w / 5) <= 1);
+        QVERIFY(view->columnWidth(2) < w / 5);
+        QVERIFY(view->columnWidth(1) > 2 * view->columnWidth(0));
         QCOMPARE(view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2), w);
 
         // Rows alternate light grey (first) and white (no row selected).
@@ -258,6 +261,61 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1).at(0).toInt(), 2);
         QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("delete"));
+    }
+
+    void dataTableSizesColumnsByContentAndShowsCutTextsInTooltips()
+    {
+        DataTable table({ { QStringLiteral("Nom"), QStringLiteral("person"), 1 },
+            { QStringLiteral("Adresse"), QStringLiteral("place"), 1 }, { QStringLiteral("Quantité"), QStringLiteral("tag"), 1 },
+            { QStringLiteral("Montant"), QStringLiteral("attach_money"), 1 } });
+        table.resize(760, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QString address
+            = QStringLiteral("Secteur 15, avenue de la Nation prolongée, Bobo-Dioulasso, près du grand marché central, "
+                             "à côté de la pharmacie du Progrès, en face de la station");
+        table.setRows(3, [&](int row, int column) {
+            switch (column) {
+            case 0:
+                return TableCell::plain(row == 0 ? QStringLiteral("Awa") : QStringLiteral("Awa Ouédraogo"));
+            case 1: {
+                TableCell c = TableCell::plain(row == 1 ? QString() : address);
+                c.maxLines = 2;
+                return c;
+            }
+            case 2:
+                return TableCell::plain(QStringLiteral("4 sac"));
+            default:
+                return TableCell::plain(row == 2 ? QString() : QStringLiteral("%1 F").arg(row == 0 ? "5" : "1 500 000"));
+            }
+        });
+        QApplication::processEvents();
+        QTableView* view = table.view();
+        // the quantity takes what it needs; the cut address takes the width left over
+        QVERIFY2(view->columnWidth(1) > 2 * view->columnWidth(2),
+            qPrintable(QStringLiteral("%1 / %2").arg(view->columnWidth(1)).arg(view->columnWidth(2))));
+        // amounts (an empty cell aside) are set to the right, heading too; quantities are not amounts
+        QVERIFY(table.model()->isAmountColumn(3));
+        QVERIFY(!table.model()->isAmountColumn(2));
+        QCOMPARE(
+            table.model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+        const auto hover = [&](int row, int column) {
+            const QRect r = view->visualRect(table.model()->index(row, column));
+            QHelpEvent event(QEvent::ToolTip, r.center(), view->viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(view->viewport(), &event);
+            QApplication::processEvents();
+        };
+        hover(0, 1); // cut on its second line: whole in the tooltip
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), address);
+        // shown whole, empty (a dash) or an amount: no tooltip (it hides after its delay)
+        for (const auto& [row, column] : { std::pair { 0, 0 }, std::pair { 1, 1 }, std::pair { 0, 3 } }) {
+            hover(0, 1);
+            QVERIFY(QToolTip::isVisible());
+            hover(row, column);
+            QTRY_VERIFY2(!QToolTip::isVisible(), qPrintable(QStringLiteral("%1, %2").arg(row).arg(column)));
+        }
     }
 
     void searchFieldClearButtonFollowsTheText()

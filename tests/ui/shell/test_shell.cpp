@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -241,6 +243,42 @@ private Q_SLOTS:
         QTest::mouseClick(sidebar->findChild<QToolButton*>(QStringLiteral("sidebarToggle")), Qt::LeftButton);
         QTRY_COMPARE(sidebar->width(), 250);
         QVERIFY(sidebar->findChild<QLabel*>(QStringLiteral("sidebarBrand"))->isVisible());
+    }
+
+    void sidebarShowsTheSelectedEntry_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("768 px: every entry shows") << 768 << false;
+        QTest::newRow("560 px: the list scrolls") << 560 << true;
+    }
+    void sidebarShowsTheSelectedEntry()
+    {
+        // every entry of the administrator inside the visible list at 768 px; on a shorter window
+        // the list scrolls (its bar shows) and the selected entry, the last one, stays in view above
+        // the user block
+        QFETCH(int, height);
+        QFETCH(bool, scrolls);
+        m_app->resize(1366, height);
+        AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
+        QVERIFY(admin);
+        QVERIFY(test::selectEntry(admin, QStringLiteral("Paramètres")));
+        SidebarComponent* sidebar = admin->sidebar();
+        auto* scroll = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        const QRect visible = scroll->viewport()->rect();
+        const QWidget* userBlock = sidebar->findChild<QWidget*>(QStringLiteral("sidebarUser"));
+        for (SidebarItem* item : sidebar->items()) {
+            const QRect box(item->mapTo(scroll->viewport(), QPoint(0, 0)), item->size());
+            QVERIFY2(item->height() >= SidebarComponent::kCompactHeight, qPrintable(item->onglet().title));
+            if (!scrolls || item->isSelected())
+                QVERIFY2(visible.contains(box), qPrintable(item->onglet().title));
+            if (item->isSelected() || !scrolls) {
+                const QRect onSidebar(item->mapTo(sidebar, QPoint(0, 0)), item->size());
+                QVERIFY2(onSidebar.bottom() < userBlock->mapTo(sidebar, QPoint(0, 0)).y(), qPrintable(item->onglet().title));
+            }
+        }
     }
 
     void logoutReturnsToTheLoginScreen_data()

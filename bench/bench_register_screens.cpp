@@ -30,6 +30,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <type_traits>
+
 using namespace velmora;
 using namespace velmora::ui;
 
@@ -39,6 +42,14 @@ namespace {
 // amounts are added.
 const char* const kSalesQuery = "SELECT * FROM ventes;";
 const char* const kPaidQuery = "SELECT venteId, amount FROM payments ORDER BY venteId, id;";
+
+// A screen reading in the background shows its rows when the read comes back.
+template <typename Screen> void waitForRows(Screen* screen)
+{
+    if constexpr (std::is_same_v<Screen, VenteManagement>)
+        while (screen->pager()->isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 template <typename Screen> struct Shown {
     Shown()
@@ -51,6 +62,7 @@ template <typename Screen> struct Shown {
         window.show();
         while (!screen->isLoaded())
             QCoreApplication::processEvents();
+        waitForRows(screen);
         window.repaint();
     }
     QWidget window;
@@ -66,7 +78,8 @@ void key(QWidget* target, int code, const QString& text)
 }
 
 // Types the word one key at a time, then erases it; each key is one measured step.
-void typeAndErase(benchmark::State& state, QLineEdit* field, QWidget* repainted, const QString& word)
+void typeAndErase(
+    benchmark::State& state, QLineEdit* field, QWidget* repainted, const QString& word, const std::function<void()>& settle = {})
 {
     int step = 0;
     const int steps = 2 * static_cast<int>(word.size());
@@ -76,6 +89,8 @@ void typeAndErase(benchmark::State& state, QLineEdit* field, QWidget* repainted,
         else
             key(field, Qt::Key_Backspace, QString());
         step = (step + 1) % steps;
+        if (settle)
+            settle();
         repainted->repaint();
     }
 }
@@ -162,6 +177,7 @@ void BM_SalesRegisterNextPage(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         (++n % 50 == 0 ? first : next)->click();
+        waitForRows(shown.screen);
         shown.window.repaint();
     }
 }
@@ -176,6 +192,7 @@ void BM_SalesRegisterSortHeading(benchmark::State& state)
     for (auto _ : state) {
         Q_EMIT header->sectionClicked(column);
         column = (column + 1) % 4;
+        waitForRows(shown.screen);
         shown.window.repaint();
     }
 }
@@ -188,6 +205,7 @@ void BM_SalesRegisterStatusFilter(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         status->setCurrentIndex(++i % 3);
+        waitForRows(shown.screen);
         shown.window.repaint();
     }
 }
@@ -198,9 +216,21 @@ void BM_SalesRegisterKeystroke(benchmark::State& state)
     Shown<VenteManagement> shown;
     auto* search = shown.screen->findChild<SearchableField*>(QStringLiteral("searchField"));
     search->setFocus();
-    typeAndErase(state, search, &shown.window, QStringLiteral("awa 15"));
+    // Until the rows of the search are painted, whether read in place or in the background.
+    typeAndErase(state, search, &shown.window, QStringLiteral("awa 15"), [&] { waitForRows(shown.screen); });
 }
 BENCHMARK(BM_SalesRegisterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a keystroke holds the screen for: with a background read, the rows come later.
+void BM_SalesRegisterKeystrokeScreenTime(benchmark::State& state)
+{
+    Shown<VenteManagement> shown;
+    auto* search = shown.screen->findChild<SearchableField*>(QStringLiteral("searchField"));
+    search->setFocus();
+    typeAndErase(state, search, &shown.window, QStringLiteral("awa 15"));
+    waitForRows(shown.screen);
+}
+BENCHMARK(BM_SalesRegisterKeystrokeScreenTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- the payments screen -------------------------------------------------------------------
 

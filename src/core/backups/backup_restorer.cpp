@@ -6,6 +6,7 @@
 #include "database/database_error.h"
 #include "database/sql.h"
 #include "records/record_support.h"
+#include "sales/registre_ventes_db.h"
 #include "util/background_job.h"
 #include "util/log.h"
 
@@ -308,6 +309,9 @@ BackupRestorer::Outcome BackupRestorer::apply(
         const QList<QPair<QString, QString>> indexes = data.declaredIndexes(clearOrder());
         for (const auto& index : indexes)
             data.dropIndex(index.first);
+        // The sales register's model is built once from the restored rows rather than kept up to
+        // date row by row.
+        RegistreVentesDB::drop(db);
         clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -321,6 +325,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         }
         for (const auto& index : indexes)
             data.createIndex(index.second);
+        RegistreVentesDB::ensure(db);
         data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& f) {

@@ -14,6 +14,7 @@
 #include "requests/demande_db.h"
 #include "sales/client_db.h"
 #include "sales/payment_db.h"
+#include "sales/registre_ventes_db.h"
 #include "sales/vente_db.h"
 #include "settings/boutique_db.h"
 #include "util/clock.h"
@@ -174,6 +175,7 @@ QSqlDatabase DatabaseService::database()
             if (stored != kSchemaVersion)
                 execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             ensureIndexes(db);
+            RegistreVentesDB::ensure(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -190,6 +192,8 @@ QSqlDatabase DatabaseService::database()
     m_connection = kConnection;
     return db;
 }
+
+bool DatabaseService::isShared(const QSqlDatabase& db) { return db.connectionName() == kConnection; }
 
 QString DatabaseService::resetDatabase()
 {

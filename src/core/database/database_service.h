@@ -38,6 +38,8 @@ public:
     static void upgrade(QSqlDatabase& db, int from, int to);
 
     static int userVersion(const QSqlDatabase& db);
+    // Whether db is the shared connection (whose transactions go through Transaction).
+    static bool isShared(const QSqlDatabase& db);
 
     // Where the pre-filled database is looked for (a Qt resource path by default).
     static void setAssetPath(const QString& path);

@@ -1,8 +1,10 @@
 #include "sales/sales_service.h"
 
+#include "database/database_service.h"
 #include "database/save_record.h"
 #include "sales/client_db.h"
 #include "sales/payment_db.h"
+#include "sales/registre_ventes_db.h"
 #include "sales/vente_db.h"
 
 namespace velmora::sales {
@@ -12,6 +14,18 @@ QList<Vente> loadVentesOfClient(qint64 clientId) { return VenteDB().getVentesByC
 QList<VenteDetail> loadVenteDetails(qint64 venteId) { return VenteDB().getDetailsForVente(venteId); }
 PaidAmounts loadPaidAmounts() { return PaymentDB().getPaidAmountsByVente(); }
 void deleteVente(qint64 id) { VenteDB().deleteVente(id); }
+
+int countRegister(const RegisterFilter& filter)
+{
+    return RegistreVentesDB::count(DatabaseService().database(), { filter, VenteSort::Date, false });
+}
+
+QList<RegisterRow> registerPage(const RegisterFilter& filter, VenteSort sort, bool ascending, int offset, int limit)
+{
+    return RegistreVentesDB::page(DatabaseService().database(), { filter, sort, ascending }, offset, limit);
+}
+
+RegisterFigures registerFigures(const QDateTime& now) { return RegistreVentesDB::figures(DatabaseService().database(), now); }
 
 QList<Payment> loadPayments() { return PaymentDB().getAllPayments(); }
 void savePayment(const Payment& payment) { saveRecord<PaymentDB>(payment); }

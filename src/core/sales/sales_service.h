@@ -4,6 +4,7 @@
 #include "sales/balance.h"
 #include "sales/payment.h"
 #include "sales/vente.h"
+#include "sales/vente_register.h"
 
 #include <QList>
 
@@ -22,6 +23,12 @@ QList<VenteDetail> loadVenteDetails(qint64 venteId);
 PaidAmounts loadPaidAmounts();
 // Deletes the sale and its lines and gives their stock back, in one transaction; its payments stay.
 void deleteVente(qint64 id);
+
+// The sales register read page by page from the database (see RegistreVentesDB): the number of
+// sales passing the filter, one page of them in the sort order, and the three cards.
+int countRegister(const RegisterFilter& filter);
+QList<RegisterRow> registerPage(const RegisterFilter& filter, VenteSort sort, bool ascending, int offset, int limit);
+RegisterFigures registerFigures(const QDateTime& now);
 
 QList<Payment> loadPayments();
 // Creates the payment when it has no id, otherwise updates it.

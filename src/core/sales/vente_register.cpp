@@ -64,6 +64,38 @@ void appendDay(QString& out, const QDate& day)
 }
 } // namespace
 
+catalogue::Haystack venteHaystack(const Vente& v, const QString& loweredClientName)
+{
+    catalogue::Haystack haystack;
+    haystack.reserve(64);
+    if (v.id)
+        haystack.add(*v.id);
+    else
+        haystack.add(QLatin1StringView());
+    haystack.add(loweredClientName);
+    const QDate day = v.date.timeSpec() == Qt::LocalTime ? v.date.date() : v.date.toLocalTime().date();
+    QString text;
+    text.reserve(10);
+    if (day.isValid())
+        appendDay(text, day);
+    else
+        text = QStringLiteral("-");
+    haystack.add(text);
+    haystack.add(format::shortestReal(v.total));
+    return haystack;
+}
+
+QByteArray clientSortKey(const QString& name)
+{
+    QByteArray key;
+    key.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        key.append(char(c.unicode() >> 8));
+        key.append(char(c.unicode() & 0xff));
+    }
+    return key;
+}
+
 void VenteRegister::setData(QList<Vente> ventes, PaidAmounts paid, const QList<Client>& clients)
 {
     m_ventes = std::move(ventes);
@@ -105,20 +137,7 @@ void VenteRegister::setData(QList<Vente> ventes, PaidAmounts paid, const QList<C
         QString& name = lowered[row.clientIndex];
         if (name.isNull() && row.clientIndex >= 0)
             name = m_clients.at(row.clientIndex).nom.toLower();
-        row.haystack.reserve(64);
-        if (v.id)
-            row.haystack.add(*v.id);
-        else
-            row.haystack.add(QLatin1StringView());
-        row.haystack.add(name);
-        QString day;
-        day.reserve(10);
-        if (row.day.isValid())
-            appendDay(day, row.day);
-        else
-            day = QStringLiteral("-");
-        row.haystack.add(day);
-        row.haystack.add(format::shortestReal(v.total));
+        row.haystack = venteHaystack(v, name);
     }
 }
 

@@ -59,6 +59,27 @@ struct RegisterChipText {
 // "Statut: Payées" / "Statut: En attente".
 QList<RegisterChipText> registerChips(const RegisterFilter& filter, const QList<Client>& clients);
 
+// The texts a search looks in for a sale: its id, its client's name lower-cased (empty when the
+// client is not listed), its local day as dd/MM/yyyy ("-" without a valid date) and its total as
+// the shortest real text ("1500.0").
+catalogue::Haystack venteHaystack(const Vente& vente, const QString& loweredClientName);
+
+// The order of client names (plain code-unit order) as bytes that compare the same way: UTF-16
+// code units, big-endian.
+QByteArray clientSortKey(const QString& name);
+
+// One row of the register as read page by page from the database.
+struct RegisterRow {
+    Vente vente;
+    std::optional<QString> clientNom; // nullopt: the client is not listed
+    double paid = 0;
+    bool paidExactly = false;
+    bool hasPayments = false;
+
+    QString clientName() const { return clientNom.value_or(QStringLiteral("Client inconnu")); }
+    double remaining() const { return sales::remaining(vente.total, paid); }
+};
+
 // The register's sales prepared once per read: client names looked up, searched texts built,
 // the sort orders computed on demand and kept; a keystroke only filters.
 class VenteRegister {

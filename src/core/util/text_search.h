@@ -49,6 +49,8 @@ public:
         m_text += field;
     }
     void reserve(qsizetype n) { m_text.reserve(n); }
+    // The fields joined by the separator, as searched.
+    const QString& text() const { return m_text; }
 
     // needle (lower-cased) empty or inside one field.
     bool contains(const QString& needle) const

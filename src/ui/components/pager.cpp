@@ -91,10 +91,19 @@ void Pager::setPage(int page)
     Q_EMIT pageChanged();
 }
 
+void Pager::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    refresh();
+}
+
 void Pager::refresh()
 {
     const paging::Window w = window();
-    m_summary->setText(QStringLiteral("Affichage %1 - %2 sur %3 %4").arg(w.from).arg(w.to).arg(m_count).arg(m_noun));
+    m_summary->setText(m_busy ? QStringLiteral("Recherche en cours…")
+                              : QStringLiteral("Affichage %1 - %2 sur %3 %4").arg(w.from).arg(w.to).arg(m_count).arg(m_noun));
     m_pageLabel->setText(QStringLiteral("Page %1 / %2").arg(m_page).arg(std::max(1, w.pages)));
     m_first->setEnabled(w.hasPrevious);
     m_previous->setEnabled(w.hasPrevious);

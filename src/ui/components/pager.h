@@ -30,6 +30,9 @@ public:
     paging::Window window() const { return paging::window(m_count, m_page, m_size); }
     // Moves to a page (reports pageChanged() when it differs).
     void setPage(int page);
+    // While a read runs in the background: "Recherche en cours…" in place of the summary.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
 
 Q_SIGNALS:
     void pageChanged();
@@ -42,6 +45,7 @@ private:
     int m_count = 0;
     int m_page = 1;
     int m_size = 10;
+    bool m_busy = false;
     QLabel* m_summary = nullptr;
     DropDown* m_sizes = nullptr;
     QToolButton* m_first = nullptr;

@@ -107,15 +107,12 @@ VenteManagement::VenteManagement(QWidget* parent)
 
 void VenteManagement::readData()
 {
-    QList<Vente> ventes = sales::loadVentes();
-    sales::PaidAmounts paid = sales::loadPaidAmounts();
-    const QList<Client> clients = sales::loadClients();
+    m_clients = sales::loadClients();
     m_produits = catalogue::loadProduits();
-    m_register.setData(std::move(ventes), std::move(paid), clients);
 
     QList<Choice> choices { { QStringLiteral("Tous les clients"), QVariant() } };
-    choices.reserve(clients.size() + 1);
-    for (const Client& c : clients)
+    choices.reserve(m_clients.size() + 1);
+    for (const Client& c : std::as_const(m_clients))
         if (c.id)
             choices.append({ c.nom, QVariant::fromValue(*c.id) });
     filterPanel()->setChoices(QStringLiteral("clientFilter"), choices);
@@ -157,24 +154,41 @@ void VenteManagement::filtersChanged()
     showData();
 }
 
-QList<int> VenteManagement::pageRows() const
-{
-    const paging::Window w = m_pager->window();
-    return m_shown.mid(w.first, w.shown);
-}
-
 void VenteManagement::showData()
 {
-    const sales::RegisterFigures figures = m_register.figures(Clock::now());
+    const sales::RegisterFilter filter = currentFilter();
+    sales::RegisterFigures figures;
+    bool background = false;
+    int count = 0;
+    try {
+        figures = sales::registerFigures(Clock::now());
+        background = sales::countRegister({}) >= sales::RegisterReader::threshold();
+        if (background) {
+            if (!m_reader) {
+                m_reader = std::make_unique<sales::RegisterReader>();
+                connect(m_reader.get(), &sales::RegisterReader::finished, this, &VenteManagement::readFinished);
+            }
+            m_requested = filter;
+            m_reader->request({ filter, sort(), m_ascending, m_pager->page(), m_pager->pageSize() });
+            m_pager->setBusy(true);
+        } else {
+            count = sales::countRegister(filter);
+            m_pager->setCount(count);
+            const paging::Window w = m_pager->window();
+            m_page = sales::registerPage(filter, sort(), m_ascending, w.first, w.shown);
+        }
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des ventes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        background = false;
+        m_page.clear();
+    }
     figureRow()->setValue(QStringLiteral("Jour"), QStringLiteral("%1 FCFA").arg(figures.jour));
     figureRow()->setValue(QStringLiteral("Semaine"), QStringLiteral("%1 FCFA").arg(figures.semaine));
     figureRow()->setValue(QStringLiteral("Mois"), QStringLiteral("%1 FCFA").arg(figures.mois));
 
-    const sales::RegisterFilter filter = currentFilter();
-    m_shown = m_register.filter(filter, sort(), m_ascending);
-
     QList<ChipInfo> chips;
-    for (const sales::RegisterChipText& chip : sales::registerChips(filter, m_register.clients())) {
+    for (const sales::RegisterChipText& chip : sales::registerChips(filter, m_clients)) {
         QString control;
         switch (chip.chip) {
         case sales::RegisterChip::Start:
@@ -200,29 +214,50 @@ void VenteManagement::showData()
     }
     filterPanel()->setChips(chips);
 
-    m_pager->setCount(static_cast<int>(m_shown.size()));
-    const paging::Window w = m_pager->window();
-    const bool filtered = !filter.search.isEmpty() || filter.hasChips() || !m_shown.isEmpty();
-    showRows(w.shown, filtered, [this, first = w.first](int row, int column) {
-        const int i = m_shown.at(first + row);
-        const Vente& v = m_register.vente(i);
+    if (!background)
+        showPage(filter, count); // else the rows shown stay until the read comes back
+}
+
+void VenteManagement::readFinished(const sales::RegisterReader::Result& result)
+{
+    if (!m_reader || result.id != m_reader->latest())
+        return;
+    m_pager->setBusy(false);
+    if (!result.error.isEmpty()) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des ventes: %1").arg(result.error));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), result.error);
+        return;
+    }
+    m_pager->blockSignals(true);
+    m_pager->setCount(result.count);
+    m_pager->blockSignals(false);
+    m_page = result.rows;
+    showPage(m_requested, result.count);
+}
+
+void VenteManagement::showPage(const sales::RegisterFilter& filter, int count)
+{
+    const bool filtered = !filter.search.isEmpty() || filter.hasChips() || count > 0;
+    showRows(int(m_page.size()), filtered, [this](int row, int column) {
+        const sales::RegisterRow& r = m_page.at(row);
+        const Vente& v = r.vente;
         switch (column) {
         case ColId:
             return TableCell::plain(v.id ? QString::number(*v.id) : QStringLiteral("-"), true);
         case ColDate:
             return TableCell::plain(format::date(v.date));
         case ColClient:
-            return TableCell::plain(m_register.clientName(i), true);
+            return TableCell::plain(r.clientName(), true);
         case ColTotal:
             return TableCell::plain(format::groupedFcfa(v.total));
         case ColReste: {
-            const double reste = m_register.remaining(i);
+            const double reste = r.remaining();
             return TableCell::plain(format::groupedFcfa(reste), true, reste > 0 ? style::red() : style::green());
         }
         case ColStatut: {
             TableCell cell;
-            cell.text = sales::venteStatusText(v.total, m_register.paid(i));
-            cell.badge = m_register.isPaid(i) ? style::green() : style::red();
+            cell.text = sales::venteStatusText(v.total, r.paid);
+            cell.badge = r.paidExactly ? style::green() : style::red();
             return cell;
         }
         default:
@@ -233,54 +268,51 @@ void VenteManagement::showData()
 
 void VenteManagement::rowAction(int row, const QString& action)
 {
-    const QList<int> rows = pageRows();
-    if (row < 0 || row >= rows.size())
+    if (row < 0 || row >= m_page.size())
         return;
-    const int index = rows.at(row);
-    const Vente v = m_register.vente(index);
+    const sales::RegisterRow r = m_page.at(row);
     if (action == QLatin1String("details"))
-        showDetails(index);
+        showDetails(r);
     else if (action == QLatin1String("edit"))
-        showVenteDialog(index);
-    else if (action == QLatin1String("delete") && v.id) {
-        const sales::PaidAmounts& paid = m_register.paidAmounts();
-        const auto it = paid.constFind(*v.id);
+        showVenteDialog(&r);
+    else if (action == QLatin1String("delete") && r.vente.id) {
         deleteConfirmed({ QStringLiteral("Suppression"),
-            sales::venteDeletionMessage(it == paid.constEnd() ? std::nullopt : std::optional<double>(*it)), QString(),
-            [id = *v.id] { sales::deleteVente(id); } });
+            sales::venteDeletionMessage(r.hasPayments ? std::optional<double>(r.paid) : std::nullopt), QString(),
+            [id = *r.vente.id] { sales::deleteVente(id); } });
     }
 }
 
-void VenteManagement::addRequested() { showVenteDialog(std::nullopt); }
+void VenteManagement::addRequested() { showVenteDialog(nullptr); }
 
-void VenteManagement::showDetails(int index)
+void VenteManagement::showDetails(const sales::RegisterRow& row)
 {
-    const Vente v = m_register.vente(index);
+    const Vente& v = row.vente;
     QList<VenteDetail> details;
+    std::optional<Client> client;
     try {
         if (v.id)
             details = sales::loadVenteDetails(*v.id);
+        if (row.clientNom)
+            client = sales::loadClient(v.clientId);
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de chargement des lignes: %1").arg(e.message()));
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
-    const Client* client = m_register.client(index);
-    openDetails(new VenteDetailsDialog(
-        this, v, client ? std::optional<Client>(*client) : std::nullopt, m_register.paid(index), details, m_produits));
+    openDetails(new VenteDetailsDialog(this, v, client, row.paid, details, m_produits));
 }
 
-void VenteManagement::showVenteDialog(std::optional<int> index)
+void VenteManagement::showVenteDialog(const sales::RegisterRow* row)
 {
     std::optional<Vente> vente;
     QList<VenteDetail> details;
     VenteEditorDialog::Context data;
-    data.clients = m_register.clients();
+    data.clients = m_clients;
     data.produits = m_produits;
     data.reloadClients = [] { return sales::loadClients(); };
-    if (index) {
-        vente = m_register.vente(*index);
-        data.paid = m_register.paid(*index);
+    if (row) {
+        vente = row->vente;
+        data.paid = row->paid;
         try {
             if (vente->id)
                 details = sales::loadVenteDetails(*vente->id);

@@ -7,6 +7,7 @@
 #include "database/database_service.h"
 #include "database/scoped_connection.h"
 #include "database/sql.h"
+#include "sales/sales_service.h"
 #include "settings/boutique_db.h"
 #include "support/async_wait.h"
 #include "support/db_snapshot.h"
@@ -281,6 +282,10 @@ private slots:
             = apply(QJsonDocument(QJsonObject { { QStringLiteral("data"), tables } }).toJson());
         QVERIFY(result && result->success);
         QCOMPARE(snapshot(), before);
+        // The sales register's model is built from the restored rows, with nothing left queued.
+        QCOMPARE(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM registre_ventes_a_jour")).toInt(), 0);
+        QVERIFY(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ventes")).toInt() > 0);
+        QCOMPARE(sales::countRegister({}), sql::scalar(QStringLiteral("SELECT COUNT(*) FROM ventes")).toInt());
     }
 
     void unreadableTableIsSkipped()

@@ -1,4 +1,5 @@
 #include "documents/print_module.h"
+#include "sales/register_reader.h"
 #include "sales/vente_recording.h"
 #include "support/db_probe.h"
 #include "support/test_env.h"
@@ -42,6 +43,12 @@ void clickHeading(DataTable* table, int column)
         QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
 }
 
+// The rows of the last read are shown (a read in the background comes back through the event loop).
+bool settled(VenteManagement& screen)
+{
+    return QTest::qWaitFor([&] { return !screen.pager()->isBusy(); }, 5000);
+}
+
 class PrintCapture {
 public:
     PrintCapture()
@@ -59,10 +66,20 @@ class TestVenteManagement : public QObject {
 private Q_SLOTS:
     void initTestCase() { setupApplication(*qApp); }
     void init() { Dialogs::clear(); }
+    void cleanup() { sales::RegisterReader::setThreshold(20000); }
 
-    // Remaining amounts and statuses, figures, status and client filters with their chips.
+    // Remaining amounts and statuses, figures, status and client filters with their chips; read
+    // in place (a small shop) and on the background thread (a large one), with the same rows.
+    void statusesFiguresAndFilters_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("in place") << false;
+        QTest::newRow("in the background") << true;
+    }
     void statusesFiguresAndFilters()
     {
+        QFETCH(bool, background);
+        sales::RegisterReader::setThreshold(background ? 0 : 20000);
         test::TestEnv env; // now: 15/12/2026 10:15
         const qint64 awa = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
         const qint64 ali = test::addClient(QStringLiteral("Ali"), QStringLiteral("76"));
@@ -76,6 +93,7 @@ private Q_SLOTS:
 
         VenteManagement screen;
         QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        QVERIFY(settled(screen));
         DataTable* table = venteTable(screen);
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiJour")), QStringLiteral("10000 FCFA"));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiSemaine")), QStringLiteral("11500 FCFA"));
@@ -89,11 +107,14 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(table, ColDate).at(1), QStringLiteral("14/12/2026"));
 
         combo(&screen, QStringLiteral("statusFilter"))->setCurrentIndex(1); // Payées
+        QVERIFY(settled(screen));
         QCOMPARE(columnTexts(table, ColId), QStringList { "1" });
         combo(&screen, QStringLiteral("statusFilter"))->setCurrentIndex(2); // En attente
+        QVERIFY(settled(screen));
         QCOMPARE(columnTexts(table, ColId), (QStringList { "2", "3", "4" }));
         QComboBox* clients = combo(&screen, QStringLiteral("clientFilter"));
         clients->setCurrentIndex(clients->findText(QStringLiteral("Ali")));
+        QVERIFY(settled(screen));
         QCOMPARE(columnTexts(table, ColId), (QStringList { "2", "4" }));
         QCOMPARE(columnTexts(table, ColClient), (QStringList { "Ali", "Ali" }));
         QCoreApplication::processEvents(); // chips added to a shown row show from the event loop
@@ -107,13 +128,19 @@ private Q_SLOTS:
             if (chip->isVisibleTo(&screen) && chip->text() == QLatin1String("Statut: En attente"))
                 QTest::mouseClick(chip->closeButton(), Qt::LeftButton);
         QTRY_COMPARE(combo(&screen, QStringLiteral("statusFilter"))->currentIndex(), 0);
+        QVERIFY(settled(screen));
         QCOMPARE(columnTexts(table, ColId), (QStringList { "2", "4" }));
 
         // Search: the real text of the total; the reset button puts everything back.
         QTest::mouseClick(screen.findChild<QToolButton*>(QStringLiteral("resetFiltersButton")), Qt::LeftButton);
+        QVERIFY(settled(screen));
         QCOMPARE(table->rowCount(), 4);
+        // Typed key by key: in the background each key supersedes the read before it.
         QTest::keyClicks(screen.findChild<SearchableField*>(QStringLiteral("searchField")), QStringLiteral("1999.99"));
+        QCOMPARE(screen.pager()->isBusy(), background);
+        QVERIFY(settled(screen));
         QCOMPARE(columnTexts(table, ColId), QStringList { "3" });
+        QCOMPARE(screen.pager()->count(), 1);
     }
 
     void dateBoundsAndSortHeadings()

@@ -326,6 +326,9 @@ void createModel(const QSqlDatabase& db)
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
 }
 
+// Starts a new generation of the model: what was kept from it is read again.
+void modelChanged(const QSqlDatabase& db);
+
 void rebuild(const QSqlDatabase& db)
 {
     QSqlQuery sales = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM ventes"));
@@ -364,6 +367,7 @@ void rebuild(const QSqlDatabase& db)
         sql::exec(db, QString::fromLatin1(t.statement));
     sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_ventes_etat (cle, valeur) VALUES ('empreinte', ?)"),
         { fingerprint() });
+    modelChanged(db);
 }
 
 // Counts already read, per database file, while the model has not changed: paging, sorting and

@@ -122,6 +122,12 @@ private:
             for (bool ascending : { true, false })
                 QVERIFY2(pagedIds({}, VenteSort(sort), ascending, 250) == memoryIds(m_memory, {}, VenteSort(sort), ascending),
                     qPrintable(QStringLiteral("%1: sort %2 %3").arg(when).arg(sort).arg(ascending)));
+        for (VenteStatusFilter status : { VenteStatusFilter::All, VenteStatusFilter::Completed, VenteStatusFilter::Pending }) {
+            RegisterFilter f;
+            f.status = status;
+            QVERIFY2(countRegister(f) == m_memory.filter(f, VenteSort::Id, true).size(),
+                qPrintable(QStringLiteral("%1: count of status %2").arg(when).arg(int(status))));
+        }
         const QDateTime now = at(2026, 12, 15, 10, 15);
         const RegisterFigures a = registerFigures(now);
         const RegisterFigures b = m_memory.figures(now);

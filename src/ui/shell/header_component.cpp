@@ -351,7 +351,7 @@ void HeaderComponent::showPackageReady(const UpdateInfo& info, const QString& pa
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(8);
     QLabel* state = plainLabel(opened ? QStringLiteral("Le paquet vérifié s'ouvre dans l'installateur de paquets du système.")
                                       : QStringLiteral("L'installateur de paquets du système n'a pas pu être ouvert."),

@@ -18,7 +18,6 @@ public:
 
     UpdateFolder(const QString& dataDir, const QString& platform);
 
-    QString platform() const { return m_platform; }
     QString path() const { return m_path; }
     QString manifestPath() const;
 
@@ -30,8 +29,9 @@ public:
         // manifest); none: published unsigned.
         std::function<QString(const QByteArray& digest)> sign;
     };
-    // Copies file into the folder (for linux, a Debian package: a name ending in ".deb") and writes the manifest naming it, with
-    // its SHA-256 and its signature. A failure leaves the manifest as it was. Returns the error text, or nothing.
+    // Copies file into the folder (for linux, a Debian package: a name ending in ".deb") and
+    // writes the manifest naming it, with its SHA-256 and its signature. A failure leaves the
+    // manifest as it was. Returns the error text, or nothing.
     std::optional<QString> publish(const QString& file, const Publication& publication) const;
 
     // The manifest to serve, its "download_url" made absolute under base (".../api"). Nothing when

@@ -14,6 +14,7 @@ done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+trap 'echo "ÉCHEC: commande en erreur à la ligne $LINENO" >&2' ERR
 failures=0
 fail() { echo "ÉCHEC: $*" >&2; failures=$((failures + 1)); }
 has_line() { grep -qxF -- "$2" <<<"$1" || fail "$3: ligne « $2 » absente"; }
@@ -70,24 +71,26 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$work/velmora.desktop" || fail "velmora.desktop: desktop-file-validate"
 fi
 # The PNG of each folder has the folder's size (width and height from its header).
+mkdir -p "$work/root"
+dpkg-deb --extract "$desktop_deb" "$work/root"
 for size in 16 256; do
-  dims="$(file_in "$desktop_deb" "/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png" | head -c 24 | tail -c 8 | od -An -tu1 |
+  dims="$(od -An -tu1 -j16 -N8 "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png" |
     awk '{ printf "%dx%d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')"
   [ "$dims" = "${size}x${size}" ] || fail "icône ${size}x${size}: image de $dims"
 done
 
 # Every library the program needs is found: the system's, and ours inside the package.
-mkdir -p "$work/root"
-dpkg-deb --extract "$desktop_deb" "$work/root"
 if [ "$shared" = ON ]; then
   for lib in libvelmora_core.so libvelmora_ui.so; do
     grep -qx "/usr/lib/.*velmora/$lib" <<<"$files" || fail "velmora: $lib absente"
   done
 fi
-missing="$(ldd "$work/root/usr/bin/velmora" | grep 'not found' || true)"
-[ -z "$missing" ] || fail "velmora: bibliothèques introuvables depuis le paquet: $missing"
+libraries="$(ldd "$work/root/usr/bin/velmora")"
+if grep -q 'not found' <<<"$libraries"; then
+  fail "velmora: bibliothèques introuvables depuis le paquet: $(grep 'not found' <<<"$libraries")"
+fi
 if [ "$shared" = ON ]; then
-  ldd "$work/root/usr/bin/velmora" | grep -q "libvelmora_ui.so => $work/root/usr/bin/../lib/.*velmora/libvelmora_ui.so" ||
+  grep -q "libvelmora_ui.so => $work/root/usr/bin/../lib/.*velmora/libvelmora_ui.so" <<<"$libraries" ||
     fail "velmora: libvelmora_ui.so n'est pas prise dans le paquet"
 fi
 

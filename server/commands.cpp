@@ -154,9 +154,10 @@ const std::vector<Command>& commands()
         { { QStringLiteral("user"), QStringLiteral("list") }, {}, QStringLiteral("liste les comptes"), 0, userList },
         { { QStringLiteral("keygen") }, {},
             QStringLiteral("crée la clé de signature des mises à jour dans {data} et affiche sa clé publique"), 0, keygen },
-        { { QStringLiteral("publish") }, QStringLiteral("FICHIER --version V --build N [--changelog URL] [--unsigned]"),
-            QStringLiteral("publie un installateur: copié dans {data}/updates/windows avec le manifeste, son SHA-256 et "
-                           "sa signature"),
+        { { QStringLiteral("publish") },
+            QStringLiteral("FICHIER --version V --build N [--platform windows|linux] [--changelog URL] [--unsigned]"),
+            QStringLiteral("publie un installateur (un paquet .deb pour linux): copié dans {data}/updates/PLATEFORME avec "
+                           "le manifeste, son SHA-256 et sa signature"),
             1, publishCommand },
         { { QStringLiteral("status") }, {}, QStringLiteral("vérifie qu'un serveur répond à l'adresse donnée"), 0, status },
     };
@@ -171,7 +172,8 @@ QString usageText()
     text += QStringLiteral("\nOptions (toutes les commandes) :\n"
                            "  --host H          adresse d'écoute (127.0.0.1)\n"
                            "  --port P          port (8000; 0 = un port libre, affiché au démarrage)\n"
-                           "  --data DIR        dossier des données (base SQLite)\n"
+                           "  --data DIR        dossier des données (base SQLite; sinon $VELMORA_SERVER_DATA, sinon\n"
+                           "                    le dossier de données de l'utilisateur)\n"
                            "  --max-body-mb N   taille maximale d'une requête en Mo (200)\n"
                            "  --token-ttl S     durée de validité d'une session en secondes (43200)\n"
                            "\nLimites de serve :\n"
@@ -183,6 +185,7 @@ QString usageText()
                            "\nOptions de publish :\n"
                            "  --version V       version annoncée aux postes\n"
                            "  --build N         numéro de build comparé à celui des postes\n"
+                           "  --platform P      windows (par défaut) ou linux (paquet .deb)\n"
                            "  --changelog URL   adresse http(s) des notes de version\n"
                            "  --unsigned        publie sans signature (sans clé créée par keygen)\n");
     return text;

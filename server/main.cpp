@@ -1,6 +1,7 @@
 // velmora-server: the backup server of Velmora.
 #include "commands.h"
 #include "credentials.h"
+#include "data_owner.h"
 
 #include <QCoreApplication>
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velmora-server: commande inconnue: %s\n\n%s",
             line.words.join(QLatin1Char(' ')).toUtf8().constData(), usageText().toUtf8().constData());
         return 2;
+    }
+    if (const std::optional<QString> error = actAsDataOwner(line.options.dataDir)) {
+        std::fprintf(stderr, "velmora-server: %s\n", error->toUtf8().constData());
+        return 1;
     }
     try {
         Credentials::initialize();

@@ -40,7 +40,7 @@ int publishCommand(const CommandLine& line, const QStringList& arguments)
         publication.sign = [key](const QByteArray& digest) { return key->sign(digest); };
     }
 
-    const UpdateFolder folder(options.dataDir);
+    const UpdateFolder folder(options.dataDir, options.platform);
     if (const std::optional<QString> error = folder.publish(arguments.value(0), publication))
         return fail(QStringLiteral("publish: %1").arg(*error), 1);
     std::fprintf(stdout, "%s\n",

@@ -6,7 +6,19 @@ namespace velmora::server {
 
 QString ServerOptions::databasePath() const { return dataDir + QStringLiteral("/velmora-server.db"); }
 
-QString defaultDataDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString defaultDataDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("VELMORA_SERVER_DATA");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+const QStringList& updatePlatforms()
+{
+    static const QStringList platforms { QStringLiteral("windows"), QStringLiteral("linux") };
+    return platforms;
+}
 
 std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* out)
 {
@@ -60,6 +72,11 @@ std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* ou
                 line.options.publishVersion = *text;
             else
                 line.options.changelogUrl = *text;
+        } else if (arg == QLatin1String("--platform")) {
+            const std::optional<QString> text = takeValue();
+            if (!text || !updatePlatforms().contains(*text))
+                return QStringLiteral("valeur invalide pour --platform (%1)").arg(updatePlatforms().join(QStringLiteral(" ou ")));
+            line.options.platform = *text;
         } else if (arg == QLatin1String("--build")) {
             qint64 build = 0;
             if (auto error = number(0, 999999999999LL, &build))

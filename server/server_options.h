@@ -26,6 +26,7 @@ struct ServerOptions {
     std::optional<qint64> publishBuild;
     std::optional<QString> changelogUrl;
     bool publishUnsigned = false; // publish without the signing key
+    QString platform = QStringLiteral("windows"); // publish: the updates folder, one of updatePlatforms()
 
     QString databasePath() const; // {dataDir}/velmora-server.db
 };
@@ -40,6 +41,11 @@ struct CommandLine {
 // Parses argv (without the program name). Returns the error text on a bad option.
 std::optional<QString> parseCommandLine(const QStringList& args, CommandLine* out);
 
+// The data folder when --data is not given: $VELMORA_SERVER_DATA when set, otherwise the user's
+// application data folder for velmora-server.
 QString defaultDataDir();
+
+// The platforms updates are published for, each in its own folder {data}/updates/{platform}.
+const QStringList& updatePlatforms();
 
 } // namespace velmora::server

@@ -12,8 +12,9 @@
 
 namespace velmora::server {
 
-UpdateFolder::UpdateFolder(const QString& dataDir)
-    : m_path(QDir(dataDir).filePath(QStringLiteral("updates/windows")))
+UpdateFolder::UpdateFolder(const QString& dataDir, const QString& platform)
+    : m_platform(platform)
+    , m_path(QDir(dataDir).filePath(QStringLiteral("updates/") + platform))
 {
 }
 
@@ -37,6 +38,9 @@ std::optional<QString> UpdateFolder::publish(const QString& file, const Publicat
     const QString name = source.fileName();
     if (!isPlainName(name) || name == QLatin1String(kManifestName))
         return QStringLiteral("nom d'installateur refusé: %1").arg(name);
+    // Linux programs hand the download to the system's package installer.
+    if (m_platform == QLatin1String("linux") && !name.endsWith(QLatin1String(".deb")))
+        return QStringLiteral("un paquet Debian (.deb) est attendu pour linux: %1").arg(name);
     if (!QDir().mkpath(m_path))
         return QStringLiteral("impossible de créer le dossier %1").arg(m_path);
 
@@ -88,7 +92,7 @@ std::optional<QJsonObject> UpdateFolder::servedManifest(const QString& base) con
     if (url.isString()) {
         const QString text = url.toString();
         if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://")))
-            manifest.insert(QStringLiteral("download_url"), base + QStringLiteral("/updates/windows/") + text);
+            manifest.insert(QStringLiteral("download_url"), base + QStringLiteral("/updates/%1/").arg(m_platform) + text);
     }
     return manifest;
 }

@@ -8,14 +8,15 @@
 
 namespace velmora::server {
 
-// The published updates: installers and their manifest in {data}/updates/windows. The stored
-// manifest's "download_url" is relative to that folder (the installer's name, percent-encoded);
-// it is made absolute when the manifest is served, from the address the client used.
+// The published updates of one platform: installers (or packages) and their manifest in
+// {data}/updates/{platform}. The stored manifest's "download_url" is relative to that folder (the
+// installer's name, percent-encoded); it is made absolute when the manifest is served, from the
+// address the client used.
 class UpdateFolder {
 public:
     static constexpr const char* kManifestName = "velmora-manifest.json";
 
-    explicit UpdateFolder(const QString& dataDir);
+    UpdateFolder(const QString& dataDir, const QString& platform);
 
     QString path() const { return m_path; }
     QString manifestPath() const;
@@ -28,8 +29,9 @@ public:
         // manifest); none: published unsigned.
         std::function<QString(const QByteArray& digest)> sign;
     };
-    // Copies file into the folder and writes the manifest naming it, with its SHA-256 and its
-    // signature. A failure leaves the manifest as it was. Returns the error text, or nothing.
+    // Copies file into the folder (for linux, a Debian package: a name ending in ".deb") and
+    // writes the manifest naming it, with its SHA-256 and its signature. A failure leaves the
+    // manifest as it was. Returns the error text, or nothing.
     std::optional<QString> publish(const QString& file, const Publication& publication) const;
 
     // The manifest to serve, its "download_url" made absolute under base (".../api"). Nothing when
@@ -44,6 +46,7 @@ public:
     static bool isPlainName(const QString& name);
 
 private:
+    QString m_platform;
     QString m_path;
 };
 

@@ -1,4 +1,4 @@
-// The update manifest and the installers, for any client, without a session.
+// The update manifests and the installers of each platform, for any client, without a session.
 #include "api_server.h"
 #include "routes.h"
 #include "server_log.h"
@@ -36,34 +36,37 @@ QString clientBase(const HttpRequest& req)
 
 void addUpdateRoutes(ApiServer& server)
 {
-    const auto folder = std::make_shared<UpdateFolder>(server.options().dataDir);
+    for (const QString& platform : updatePlatforms()) {
+        const auto folder = std::make_shared<UpdateFolder>(server.options().dataDir, platform);
+        const std::string base = "/updates/" + platform.toStdString();
 
-    // Before the installers' route, which would take the manifest's name too.
-    server.addRoute("GET", "/updates/windows/velmora-manifest.json", false, [folder](ApiRequest& request, HttpResponse& res) {
-        try {
-            const std::optional<QJsonObject> manifest = folder->servedManifest(clientBase(request.http));
-            if (!manifest) {
-                ApiServer::sendError(res, 404, QStringLiteral("Aucune mise à jour publiée"));
+        // Before the installers' route, which would take the manifest's name too.
+        server.addRoute("GET", base + "/velmora-manifest.json", false, [folder](ApiRequest& request, HttpResponse& res) {
+            try {
+                const std::optional<QJsonObject> manifest = folder->servedManifest(clientBase(request.http));
+                if (!manifest) {
+                    ApiServer::sendError(res, 404, QStringLiteral("Aucune mise à jour publiée"));
+                    return;
+                }
+                ApiServer::sendJson(res, 200, QJsonDocument(*manifest));
+            } catch (const std::exception& e) {
+                logLine(QStringLiteral("mise à jour: %1").arg(QString::fromUtf8(e.what())));
+                ApiServer::sendError(res, 500, QStringLiteral("Manifeste de mise à jour illisible"));
+            }
+        });
+
+        server.addRoute("GET", base + "/{}", false, [folder](ApiRequest& request, HttpResponse& res) {
+            const std::optional<QString> path = folder->installer(QString::fromStdString(request.params.front()));
+            if (!path || !QFileInfo(*path).isFile()) {
+                ApiServer::sendError(res, 404, QStringLiteral("Installateur introuvable"));
                 return;
             }
-            ApiServer::sendJson(res, 200, QJsonDocument(*manifest));
-        } catch (const std::exception& e) {
-            logLine(QStringLiteral("mise à jour: %1").arg(QString::fromUtf8(e.what())));
-            ApiServer::sendError(res, 500, QStringLiteral("Manifeste de mise à jour illisible"));
-        }
-    });
-
-    server.addRoute("GET", "/updates/windows/{}", false, [folder](ApiRequest& request, HttpResponse& res) {
-        const std::optional<QString> path = folder->installer(QString::fromStdString(request.params.front()));
-        if (!path || !QFileInfo(*path).isFile()) {
-            ApiServer::sendError(res, 404, QStringLiteral("Installateur introuvable"));
-            return;
-        }
-        // Streamed in slices with its Content-Length, never held whole in memory.
-        res.status = 200;
-        res.filePath = QFile::encodeName(*path).toStdString();
-        res.setHeader("Content-Type", "application/octet-stream");
-    });
+            // Streamed in slices with its Content-Length, never held whole in memory.
+            res.status = 200;
+            res.filePath = QFile::encodeName(*path).toStdString();
+            res.setHeader("Content-Type", "application/octet-stream");
+        });
+    }
 }
 
 } // namespace velmora::server

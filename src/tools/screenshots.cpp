@@ -639,6 +639,18 @@ const QList<Shot>& shots()
                 dialog->setStatus(update_progress::text(0.42));
             },
             saveShownModal },
+        { QStringLiteral("mise_a_jour_paquet.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                if (!s.header())
+                    return;
+                UpdateInfo info;
+                info.version = QStringLiteral("2.1.0");
+                info.build = 42;
+                s.header()->showPackageReady(info,
+                    QStringLiteral("/home/caisse/.local/share/Velmora/Velmora/velmora_updates/velmora_2.1.0-42_amd64.deb"), true);
+            },
+            saveShownModal },
         { QStringLiteral("utilisateurs.png"),
             [](Session& s) {
                 s.loginAsAdmin();

@@ -1,6 +1,7 @@
 #include "ui/ui_setup.h"
 
 #include "ui/documents/print_service.h"
+#include "ui/shell/app_icon.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -21,6 +22,9 @@ void setupApplication(QApplication& app)
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"));
+    // The picture of the packaged menu entry; the entry's name ties the windows to it.
+    QApplication::setWindowIcon(appIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(&app);

@@ -3,6 +3,7 @@
 #include "support/update_fixtures.h"
 #include "support/update_server.h"
 #include "updates/update_paths.h"
+#include "updates/update_platform.h"
 #include "updates/update_service.h"
 #include "util/app_info.h"
 #include "util/settings.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     {
         m_env = std::make_unique<test::TestEnv>();
         AppInfo::override(QStringLiteral("1.0.0"), QStringLiteral("5"));
+        update_platform::set(UpdatePlatform::Windows); // installers; the Linux package has its own test
     }
     void cleanup()
     {
@@ -104,6 +106,41 @@ private Q_SLOTS:
         QCOMPARE(answer->update->build, qint64(6));
         QCOMPARE(answer->update->sha256, test::sha256Hex("installer"));
         QCOMPARE(update_paths::installerName(answer->update->downloadUrl), QStringLiteral("Velmora Setup.exe"));
+    }
+
+    // One server publishes for both platforms; each program reads its own platform's manifest
+    // and downloads from its folder.
+    void eachPlatformReadsItsOwnFolder_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<qint64>("build");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("windows") << int(UpdatePlatform::Windows) << qint64(6) << "Velmora Setup.exe";
+        QTest::newRow("linux") << int(UpdatePlatform::Linux) << qint64(7) << "velmora_2.2.0-7_amd64.deb";
+    }
+    void eachPlatformReadsItsOwnFolder()
+    {
+        QFETCH(int, platform);
+        QFETCH(qint64, build);
+        QFETCH(QString, name);
+        test::UpdateServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.publish("windows installer", QStringLiteral("Velmora Setup.exe"), QStringLiteral("2.1.0"), 6));
+        server.setPlatform(QStringLiteral("linux"));
+        QVERIFY(server.publish("linux package", QStringLiteral("velmora_2.2.0-7_amd64.deb"), QStringLiteral("2.2.0"), 7));
+        Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), server.baseUrl());
+        update_platform::set(UpdatePlatform(platform));
+        UpdateService service;
+        const auto answer = check(service);
+        QVERIFY(answer);
+        QCOMPARE(answer->error, QString());
+        QVERIFY(answer->update);
+        QCOMPARE(answer->update->build, build);
+        QCOMPARE(update_paths::installerName(answer->update->downloadUrl), name);
+        const auto result = download(service, answer->update->downloadUrl.toString());
+        QVERIFY(result);
+        QCOMPARE(result->error, QString());
+        QCOMPARE(test::sha256Hex(contents(result->partialPath)), answer->update->sha256);
     }
 
     void downloadStreamsTheBodyWithRisingProgress()

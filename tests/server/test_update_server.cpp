@@ -172,6 +172,10 @@ private Q_SLOTS:
             << QStringList { "{manifest}", "--version", "2.0", "--build", "6", "--unsigned" } << 1 << "nom d'installateur refusé";
         QTest::newRow("no signing key") << QStringList { file, "--version", "2.0", "--build", "6" } << 1
                                         << "aucune clé de signature dans";
+        QTest::newRow("unknown platform") << QStringList { file, "--version", "2.0", "--build", "6", "--unsigned", "--platform",
+            "macos" } << 2 << "valeur invalide pour --platform (windows ou linux)";
+        QTest::newRow("linux without a package") << QStringList { file, "--version", "2.0", "--build", "6", "--unsigned",
+            "--platform", "linux" } << 1 << "un paquet Debian (.deb) est attendu pour linux: setup.exe";
     }
     void publishRefusesWhatItCannotPublish()
     {
@@ -185,8 +189,44 @@ private Q_SLOTS:
         QString output;
         QCOMPARE(server.runCommand(QStringList { QStringLiteral("publish") } + arguments, {}, &output), code);
         QVERIFY2(output.contains(message), qPrintable(output));
-        QVERIFY(!QFileInfo::exists(QDir(server.dataDir()).filePath(QStringLiteral("updates/windows/velmora-manifest.json"))));
-        QCOMPARE(rawGet(server.port(), kManifest, "127.0.0.1").status, 404);
+        for (const char* platform : { "windows", "linux" }) {
+            QVERIFY(!QFileInfo::exists(
+                QDir(server.dataDir())
+                    .filePath(QStringLiteral("updates/%1/velmora-manifest.json").arg(QLatin1String(platform)))));
+            QCOMPARE(
+                rawGet(server.port(),
+                    QStringLiteral("/api/updates/%1/velmora-manifest.json").arg(QLatin1String(platform)).toUtf8(), "127.0.0.1")
+                    .status,
+                404);
+        }
+    }
+
+    // --platform linux publishes a Debian package in its own folder, beside the Windows one.
+    void linuxPackageIsPublishedInItsFolder()
+    {
+        test::UpdateServer server;
+        QVERIFY(server.start());
+        QVERIFY(server.publish("exe", QStringLiteral("setup.exe"), QStringLiteral("1.1"), 2));
+        server.setPlatform(QStringLiteral("linux"));
+        const QByteArray package = pattern(70000);
+        QVERIFY(server.publish(package, QStringLiteral("velmora_1.2.0-3_amd64.deb"), QStringLiteral("1.2"), 3));
+        const int port = server.process().port();
+        const QJsonObject m = QJsonDocument::fromJson(
+            rawGet(port, "/api/updates/linux/velmora-manifest.json", "127.0.0.1:" + QByteArray::number(port)).body)
+                                  .object();
+        QCOMPARE(m.value(QStringLiteral("build")).toInteger(), 3);
+        QCOMPARE(m.value(QStringLiteral("sha256")).toString(), test::sha256Hex(package));
+        QCOMPARE(m.value(QStringLiteral("download_url")).toString(),
+            server.baseUrl() + QStringLiteral("/updates/linux/velmora_1.2.0-3_amd64.deb"));
+        QVERIFY(rawGet(port, "/api/updates/linux/velmora_1.2.0-3_amd64.deb", "127.0.0.1").body == package);
+        // Each folder serves only its own files; the Windows manifest is unchanged.
+        QCOMPARE(rawGet(port, "/api/updates/linux/setup.exe", "127.0.0.1").status, 404);
+        QCOMPARE(rawGet(port, "/api/updates/windows/velmora_1.2.0-3_amd64.deb", "127.0.0.1").status, 404);
+        QCOMPARE(QJsonDocument::fromJson(rawGet(port, kManifest, "127.0.0.1").body)
+                     .object()
+                     .value(QStringLiteral("build"))
+                     .toInteger(),
+            2);
     }
 
     // keygen makes the publisher's pair (the secret owner-only, never replaced); publish signs the

@@ -1,6 +1,7 @@
 #include "support/test_env.h"
 
 #include "database/database_service.h"
+#include "updates/update_platform.h"
 #include "util/clock.h"
 #include "util/log.h"
 #include "util/password_hash.h"
@@ -33,6 +34,8 @@ TestEnv::~TestEnv()
     Paths::reset();
     Clock::unpin();
     password_hash::resetCost();
+    update_platform::reset();
+    update_platform::resetPackageOpener();
 }
 
 QString TestEnv::databasePath() const { return Paths::appSupportDir() + QStringLiteral("/data1.db"); }

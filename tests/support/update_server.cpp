@@ -32,7 +32,7 @@ bool UpdateServer::publish(const QByteArray& data, const QString& fileName, cons
         return false;
     QString output;
     QStringList arguments { QStringLiteral("publish"), source, QStringLiteral("--version"), version, QStringLiteral("--build"),
-        QString::number(build) };
+        QString::number(build), QStringLiteral("--platform"), m_platform };
     if (!m_signed)
         arguments << QStringLiteral("--unsigned");
     const int code = m_server.runCommand(arguments, {}, &output);
@@ -43,7 +43,7 @@ bool UpdateServer::publish(const QByteArray& data, const QString& fileName, cons
 
 QString UpdateServer::manifestPath() const
 {
-    return QDir(m_server.dataDir()).filePath(QStringLiteral("updates/windows/velmora-manifest.json"));
+    return QDir(m_server.dataDir()).filePath(QStringLiteral("updates/%1/velmora-manifest.json").arg(m_platform));
 }
 
 void UpdateServer::editManifest(const std::function<void(QJsonObject&)>& edit)
@@ -66,7 +66,8 @@ int UpdateServer::installerRequests()
     int n = 0;
     const QStringList lines = m_server.output().split(QLatin1Char('\n'));
     for (const QString& line : lines)
-        n += line.contains(QLatin1String(" GET /api/updates/windows/")) && !line.contains(QLatin1String("velmora-manifest.json"));
+        n += line.contains(QStringLiteral(" GET /api/updates/%1/").arg(m_platform))
+            && !line.contains(QLatin1String("velmora-manifest.json"));
     return n;
 }
 

@@ -19,6 +19,8 @@ public:
     // Runs "keygen": the publisher's public key it printed (empty on failure). Later
     // publications are signed with it; before it, they are published with --unsigned.
     QString makeKey();
+    // The platform later publications are for ("windows" unless set).
+    void setPlatform(const QString& platform) { m_platform = platform; }
     // Publishes data as the installer fileName, announcing version and build; false when the
     // command failed.
     bool publish(const QByteArray& data, const QString& fileName, const QString& version, qint64 build);
@@ -36,6 +38,7 @@ private:
     ServerProcess m_server;
     QTemporaryDir m_sources;
     bool m_signed = false;
+    QString m_platform = QStringLiteral("windows");
 };
 
 } // namespace velmora::test

@@ -2,6 +2,7 @@
 
 #include "updates/update_error.h"
 #include "updates/update_paths.h"
+#include "updates/update_platform.h"
 #include "updates/update_signature.h"
 #include "util/answer_limit.h"
 #include "util/app_info.h"
@@ -36,6 +37,11 @@ int& downloadTimeout()
 {
     static int ms = 30000;
     return ms;
+}
+
+QString packageRefusal(const QString& name)
+{
+    return QStringLiteral("paquet de mise à jour refusé: « %1 » n'est pas un paquet Debian (.deb)").arg(name);
 }
 
 QString seconds(int ms) { return QString::number((ms + 999) / 1000); }
@@ -118,7 +124,8 @@ QUrl UpdateService::manifestUrl()
     QString base = Settings::serverBaseUrl();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    return QUrl(base + QStringLiteral("/updates/windows/velmora-manifest.json"));
+    return QUrl(
+        base + QStringLiteral("/updates/%1/velmora-manifest.json").arg(update_platform::folderName(update_platform::current())));
 }
 
 qint64 UpdateService::installedBuild()
@@ -238,6 +245,9 @@ void UpdateService::downloadUpdate(
         if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
             throw UpdateError(QStringLiteral("Téléchargement impossible: adresse non HTTP %1").arg(info.downloadUrl.toString()));
         result.installerPath = update_paths::installerPath(info.downloadUrl);
+        const QString name = QFileInfo(result.installerPath).fileName();
+        if (!update_platform::acceptsFileName(update_platform::current(), name))
+            throw UpdateError(packageRefusal(name));
     } catch (const UpdateError& e) {
         Log::error(kComponent, e.message());
         result.error = e.message();
@@ -351,11 +361,23 @@ QString UpdateService::acceptDownload(const Download& download)
     return download.installerPath;
 }
 
-void UpdateService::installUpdate(const QString& file)
+UpdateService::Handover UpdateService::installUpdate(const QString& file)
 {
     const QFileInfo info(file);
     if (!info.isFile())
         throw UpdateError(QStringLiteral("Installateur introuvable: %1").arg(file));
+    if (update_platform::current() == UpdatePlatform::Linux) {
+        // A package is installed by the system's package installer, never run.
+        if (!update_platform::acceptsFileName(UpdatePlatform::Linux, info.fileName()))
+            throw UpdateError(packageRefusal(info.fileName()));
+        const QString opener = update_platform::packageOpener();
+        if (!QProcess::startDetached(opener, { info.absoluteFilePath() }, info.absolutePath())) {
+            Log::warning(kComponent, QStringLiteral("Impossible d'ouvrir le paquet avec %1: %2").arg(opener, file));
+            return Handover::NotOpened;
+        }
+        Log::success(kComponent, QStringLiteral("Paquet ouvert avec %1: %2").arg(opener, file));
+        return Handover::Opened;
+    }
 #ifndef Q_OS_WIN
     if (!QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner))
         throw UpdateError(QStringLiteral("impossible de rendre l'installateur exécutable: %1").arg(file));
@@ -363,6 +385,7 @@ void UpdateService::installUpdate(const QString& file)
     if (!QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath()))
         throw UpdateError(QStringLiteral("impossible de lancer l'installateur: %1").arg(file));
     Log::success(kComponent, QStringLiteral("Installateur lancé: %1").arg(file));
+    return Handover::Started;
 }
 
 void UpdateService::dispose()

@@ -41,7 +41,8 @@ public:
     explicit UpdateService(QObject* parent = nullptr);
     ~UpdateService() override;
 
-    // The server base URL followed by "/updates/windows/velmora-manifest.json".
+    // The server base URL followed by "/updates/{platform}/velmora-manifest.json", the platform's
+    // folder being update_platform::folderName(update_platform::current()).
     static QUrl manifestUrl();
     // The installed build number (0 when the package's build text is not an integer).
     static qint64 installedBuild();
@@ -67,7 +68,8 @@ public:
 
     // Streams the installer to disk under its temporary name. After each chunk, when the
     // answer declared a length, onProgress gets the fraction received. Refused at once when
-    // signatureRefusal() refuses; abandoned when nothing arrives for downloadTimeoutMs().
+    // signatureRefusal() refuses, or when the file's name is not what the platform installs
+    // (update_platform::acceptsFileName); abandoned when nothing arrives for downloadTimeoutMs().
     void downloadUpdate(const UpdateInfo& info, Progress onProgress, QObject* context, std::function<void(Download)> done);
 
     // The file's SHA-256 against expected, case-insensitive; false at once for an empty expected
@@ -78,10 +80,18 @@ public:
     // Returns the installer's path; throws UpdateError.
     static QString acceptDownload(const Download& download);
 
-    // Starts the installer as a new process with no arguments and does not wait for it; on
-    // Unix it first gets its owner's execute permission. Throws UpdateError ("Installateur
-    // introuvable" when the file does not exist).
-    static void installUpdate(const QString& file);
+    // How a checked installer was handed over.
+    enum class Handover {
+        Started, // Windows: the installer runs; the program exits for it
+        Opened, // Linux: the package was given to the system's package installer
+        NotOpened, // Linux: no package installer could be started; the user installs it by hand
+    };
+    // Windows: starts the installer as a new process with no arguments and does not wait for it
+    // (on Unix it first gets its owner's execute permission). Linux: never runs the file; opens
+    // the package with update_platform::packageOpener(), without waiting. Throws UpdateError
+    // ("Installateur introuvable" when the file does not exist; on Linux, a file that is not a
+    // .deb package).
+    static Handover installUpdate(const QString& file);
 
     // Stops the downloads in progress: each answers with cancelled set.
     void cancelDownload();

@@ -3,6 +3,8 @@
 #include "accounts/auth_provider.h"
 #include "settings/boutique_form_rules.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/custom_dialog.h"
+#include "ui/components/dialog_parts.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
@@ -10,12 +12,15 @@
 #include "ui/updates/update_progress_dialog.h"
 #include "updates/update_error.h"
 #include "updates/update_info.h"
+#include "updates/update_platform.h"
 #include "updates/update_progress.h"
 #include "updates/update_service.h"
 #include "util/log.h"
 #include "util/service_error.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -310,16 +315,26 @@ void HeaderComponent::downloadAndInstall(const UpdateInfo& info)
                 fail(*refusal);
                 return;
             }
+            const bool package = update_platform::current() == UpdatePlatform::Linux;
             if (guard)
-                guard->setStatus(QStringLiteral("Lancement de l'installateur..."));
+                guard->setStatus(
+                    package ? QStringLiteral("Ouverture du paquet...") : QStringLiteral("Lancement de l'installateur..."));
+            QString installer;
+            UpdateService::Handover handover = UpdateService::Handover::Started;
             try {
-                UpdateService::installUpdate(UpdateService::acceptDownload(download));
+                installer = UpdateService::acceptDownload(download);
+                handover = UpdateService::installUpdate(installer);
             } catch (const UpdateError& e) {
                 fail(e.message());
                 return;
             }
             if (guard)
                 guard->finish();
+            if (handover != UpdateService::Handover::Started) {
+                // The package manager replaces the program; it keeps running until the user closes it.
+                showPackageReady(info, installer, handover == UpdateService::Handover::Opened);
+                return;
+            }
             Toast::success(
                 this, QStringLiteral("Installateur lancé. L’application va se fermer pour appliquer la mise à jour."), 4000);
             QTimer::singleShot(500, QCoreApplication::instance(), [] {
@@ -330,6 +345,45 @@ void HeaderComponent::downloadAndInstall(const UpdateInfo& info)
             });
         });
     });
+}
+
+void HeaderComponent::showPackageReady(const UpdateInfo& info, const QString& package, bool opened)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(8);
+    QLabel* state = plainLabel(opened ? QStringLiteral("Le paquet vérifié s'ouvre dans l'installateur de paquets du système.")
+                                      : QStringLiteral("L'installateur de paquets du système n'a pas pu être ouvert."),
+        QStringLiteral("updatePackageState"), 15, opened ? style::message() : style::warningInk());
+    column->addWidget(state);
+    column->addWidget(plainLabel(
+        QStringLiteral("Pour l'installer depuis un terminal :"), QStringLiteral("updatePackageHint"), 15, style::message()));
+    const QString command = update_platform::installCommand(package);
+    QLabel* commandLabel = plainLabel(command, QStringLiteral("updatePackageCommand"), 13, style::message());
+    commandLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont mono = commandLabel->font();
+    mono.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace") });
+    mono.setStyleHint(QFont::Monospace);
+    commandLabel->setFont(mono);
+    column->addWidget(commandLabel);
+    QLabel* restart = plainLabel(QStringLiteral("Une fois l'installation terminée, fermez Velmora puis rouvrez-le."),
+        QStringLiteral("updatePackageRestart"), 15, style::message());
+    column->addWidget(restart);
+
+    auto* dialog = new CustomDialog(this, QStringLiteral("Mise à jour %1 téléchargée").arg(info.version), content, 640, 320,
+        style::primary(), QStringLiteral("system_update"));
+    dialog->setObjectName(QStringLiteral("updatePackageDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* copy = dialog_parts::textButton(
+        QStringLiteral("Copier la commande"), QStringLiteral("copyUpdateCommandButton"), style::link());
+    connect(copy, &QPushButton::clicked, dialog, [command] { QGuiApplication::clipboard()->setText(command); });
+    dialog->addFooterButton(copy);
+    QPushButton* close
+        = dialog_parts::filledButton(QStringLiteral("Fermer"), QStringLiteral("closeUpdatePackageButton"), style::primaryDeep());
+    connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    dialog->addFooterButton(close);
+    dialog->open();
 }
 
 } // namespace velmora::ui

@@ -38,8 +38,12 @@ public:
     bool isCheckingForUpdates() const { return m_checkingForUpdates; }
     // Offers an update that a check found: "Plus tard" or "Mettre à jour".
     void offerUpdate(const UpdateInfo& info);
-    // Downloads, checks and starts the installer, then ends the program.
+    // Downloads, checks and starts the installer, then ends the program; on Linux hands the
+    // package to the system's package installer and shows how to install it by hand instead.
     void downloadAndInstall(const UpdateInfo& info);
+    // The checked package of a Linux update: where it is and the command that installs it by
+    // hand; opened: whether the system's package installer was started on it.
+    void showPackageReady(const UpdateInfo& info, const QString& package, bool opened);
     UpdateService* updateService() const { return m_updates; }
 
     // What ends the program once the installer runs (default: leave the event loop with the

@@ -3,9 +3,11 @@
 #include "updates/update_error.h"
 #include "updates/update_info.h"
 #include "updates/update_paths.h"
+#include "updates/update_platform.h"
 #include "updates/update_progress.h"
 #include "updates/update_service.h"
 #include "util/app_info.h"
+#include "util/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,13 +337,105 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         QSKIP("the test installer is a shell script");
 #endif
+        update_platform::set(UpdatePlatform::Windows);
         const QString marker = m_env->root() + QStringLiteral("/started.txt");
         const QString path = QDir(update_paths::folder()).filePath(QStringLiteral("setup.sh"));
         QVERIFY(test::writeFile(path, test::installerScript(marker)));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        UpdateService::installUpdate(path);
+        QCOMPARE(UpdateService::installUpdate(path), UpdateService::Handover::Started);
         QVERIFY(QFile::permissions(path).testFlag(QFileDevice::ExeOwner));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 20000);
+    }
+
+    // Each platform reads its own folder of the update server.
+    void manifestIsInThePlatformFolder_data()
+    {
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("windows") << int(UpdatePlatform::Windows) << "http://h:8000/api/updates/windows/velmora-manifest.json";
+        QTest::newRow("linux") << int(UpdatePlatform::Linux) << "http://h:8000/api/updates/linux/velmora-manifest.json";
+    }
+    void manifestIsInThePlatformFolder()
+    {
+        QFETCH(int, platform);
+        QFETCH(QString, url);
+        Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), QStringLiteral("http://h:8000/api/"));
+        update_platform::set(UpdatePlatform(platform));
+        QCOMPARE(UpdateService::manifestUrl(), QUrl(url));
+    }
+
+    // The command shown for a hand install keeps the path one shell word, whatever it holds.
+    void installCommandQuotesThePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << "/home/caisse/velmora_updates/velmora_1.1.0-7_amd64.deb"
+                               << "sudo apt-get install '/home/caisse/velmora_updates/velmora_1.1.0-7_amd64.deb'";
+        QTest::newRow("space and dollar") << "/home/a b/$x/v.deb"
+                                          << "sudo apt-get install '/home/a b/$x/v.deb'";
+        QTest::newRow("quote") << "/home/o'neil/v.deb"
+                               << "sudo apt-get install '/home/o'\\''neil/v.deb'";
+    }
+    void installCommandQuotesThePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, command);
+        QCOMPARE(update_platform::installCommand(path), command);
+    }
+
+    // On Linux the checked package goes to the package opener with its path and is never run
+    // nor made executable; without an opener the caller is told so. Anything but a .deb is refused.
+    void linuxPackageIsOpenedNeverRun_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("openerExists");
+        QTest::addColumn<int>("handover"); // -1: refused
+        QTest::newRow("opened") << "velmora_1.1.0-7_amd64.deb" << true << int(UpdateService::Handover::Opened);
+        QTest::newRow("no opener") << "velmora_1.1.0-7_amd64.deb" << false << int(UpdateService::Handover::NotOpened);
+        QTest::newRow("not a package") << "setup.sh" << true << -1;
+        QTest::newRow("bare suffix") << ".deb" << true << -1;
+    }
+    void linuxPackageIsOpenedNeverRun()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the test opener is a shell script");
+#endif
+        QFETCH(QString, name);
+        QFETCH(bool, openerExists);
+        QFETCH(int, handover);
+        update_platform::set(UpdatePlatform::Linux);
+        const QString opened = m_env->root() + QStringLiteral("/opened.txt");
+        const QString opener = m_env->root() + QStringLiteral("/opener.sh");
+        QVERIFY(test::writeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + "'\n"));
+        if (openerExists)
+            QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        update_platform::setPackageOpener(openerExists ? opener : m_env->root() + QStringLiteral("/no-opener"));
+        const QString marker = m_env->root() + QStringLiteral("/started.txt");
+        const QString path = QDir(update_paths::folder()).filePath(name);
+        QVERIFY(test::writeFile(path, test::installerScript(marker)));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (handover < 0) {
+            try {
+                UpdateService::installUpdate(path);
+                QFAIL("no error");
+            } catch (const UpdateError& e) {
+                QCOMPARE(e.message(),
+                    QStringLiteral("paquet de mise à jour refusé: « %1 » n'est pas un paquet Debian (.deb)").arg(name));
+            }
+        } else {
+            QCOMPARE(int(UpdateService::installUpdate(path)), handover);
+        }
+        if (handover == int(UpdateService::Handover::Opened)) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, 20000);
+            QFile log(opened);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(log.readAll()), path);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!QFileInfo::exists(opened));
+        }
+        QVERIFY(!QFile::permissions(path).testFlag(QFileDevice::ExeOwner));
+        QVERIFY(!QFileInfo::exists(marker));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/update_server.h"
 #include "ui/accounts/login_page.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/custom_dialog.h"
 #include "ui/components/toast.h"
 #include "ui/shell/admin_module.h"
 #include "ui/shell/auth_wrapper.h"
@@ -15,6 +16,7 @@
 #include "ui/ui_setup.h"
 #include "ui/updates/update_progress_dialog.h"
 #include "updates/update_paths.h"
+#include "updates/update_platform.h"
 #include "updates/update_service.h"
 #include "updates/update_signature.h"
 #include "util/app_info.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
@@ -111,6 +114,9 @@ private Q_SLOTS:
         QVERIFY(m_server->start());
         Settings::setValue(QString::fromLatin1(Settings::kServerBaseUrl), m_server->baseUrl());
         AppInfo::override(QStringLiteral("1.0.0"), QStringLiteral("5"));
+        // The installer tests run the Windows path (an installer that is started); the Linux
+        // path sets its own platform.
+        update_platform::set(UpdatePlatform::Windows);
         m_exitCode.reset();
         m_exitAfterMs = -1;
         HeaderComponent::setExitHandler([this](int code) {
@@ -529,6 +535,77 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toastText(), kLaunched, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker()).size() > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_exitCode.has_value(), 20000);
+    }
+
+    // On Linux the checked package is handed to the system's package installer with its path,
+    // never run; the dialog gives the command for a hand install and the program keeps running.
+    void linuxPackageGoesToThePackageInstaller_data()
+    {
+        QTest::addColumn<bool>("openerExists");
+        QTest::newRow("package installer opens") << true;
+        QTest::newRow("no package installer") << false;
+    }
+    void linuxPackageGoesToThePackageInstaller()
+    {
+        QFETCH(bool, openerExists);
+        update_platform::set(UpdatePlatform::Linux);
+        const QString opened = m_env->root() + QStringLiteral("/opened.txt");
+        const QString opener = m_env->root() + QStringLiteral("/opener.sh");
+        QVERIFY(test::writeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + "'\n"));
+        QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        update_platform::setPackageOpener(openerExists ? opener : m_env->root() + QStringLiteral("/no-opener"));
+        // The package's bytes are a script: were it run, the marker would appear.
+        const QByteArray package = test::installerScript(marker());
+        const QString name = QStringLiteral("velmora_2.0.0-6_amd64.deb");
+        m_server->setPlatform(QStringLiteral("linux"));
+        QVERIFY(m_server->publish(package, name, QStringLiteral("2.0.0"), 6));
+        triggerCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(offer() && offer()->isVisible(), 20000);
+        clickUpdate();
+
+        const auto ready = [this] { return m_app->findChild<CustomDialog*>(QStringLiteral("updatePackageDialog")); };
+        QTRY_VERIFY_WITH_TIMEOUT(ready() && ready()->isVisible(), 20000);
+        QVERIFY(!dialog("updateProgressDialog"));
+        const QString path = QDir(update_paths::folder()).filePath(name);
+        QCOMPARE(ready()->findChild<QLabel*>(QStringLiteral("updatePackageCommand"))->text(),
+            QStringLiteral("sudo apt-get install '%1'").arg(path));
+        QCOMPARE(ready()->findChild<QLabel*>(QStringLiteral("updatePackageState"))->text(),
+            openerExists ? QStringLiteral("Le paquet vérifié s'ouvre dans l'installateur de paquets du système.")
+                         : QStringLiteral("L'installateur de paquets du système n'a pas pu être ouvert."));
+        if (openerExists) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, 20000);
+            QFile log(opened);
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(log.readAll()), path);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), package);
+        QVERIFY(!QFileInfo(path).isExecutable());
+        QTest::qWait(600);
+        QVERIFY(!QFileInfo::exists(marker()));
+        QVERIFY(!m_exitCode);
+        QVERIFY(test::clickButton(ready(), QStringLiteral("Fermer")));
+        QTRY_VERIFY(!ready());
+    }
+
+    // A Linux program takes nothing but a .deb package: another file is refused before any download.
+    void linuxRefusesWhatIsNotAPackage()
+    {
+        update_platform::set(UpdatePlatform::Linux);
+        m_server->setPlatform(QStringLiteral("linux"));
+        QVERIFY(m_server->publish("package", QStringLiteral("velmora_2.0.0-6_amd64.deb"), QStringLiteral("2.0.0"), 6));
+        m_server->editManifest(
+            [](QJsonObject& m) { m.insert(QStringLiteral("download_url"), QStringLiteral("velmora-setup.sh")); });
+        triggerCheck();
+        QTRY_VERIFY_WITH_TIMEOUT(offer() && offer()->isVisible(), 20000);
+        clickUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(),
+            QStringLiteral("Erreur lors de la mise à jour : paquet de mise à jour refusé: « velmora-setup.sh » n'est pas un "
+                           "paquet Debian (.deb)"),
+            20000);
+        QCOMPARE(m_server->installerRequests(), 0);
+        QVERIFY(QDir(update_paths::folder()).isEmpty());
     }
 
     void downloadRefusedByTheServerKeepsTheProgramRunning()

@@ -22,7 +22,7 @@ namespace velmora {
 namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
-constexpr int kModelVersion = 3;
+constexpr int kModelVersion = 4;
 // Sales read, computed and written per statement.
 constexpr int kChunk = 400;
 // A search of fewer characters cannot use the trigram index.
@@ -94,6 +94,8 @@ const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_ventes_clientId ON registre_ventes (clientId)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_solde ON registre_ventes (solde, dateTri)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_ouvertes ON registre_ventes (venteId) WHERE resteLisible > 0",
+    // What clients owe, summed from the owing sales alone.
+    "CREATE INDEX IF NOT EXISTS registre_ventes_dues ON registre_ventes (clientId, total, paye) WHERE total - paye > 0",
 };
 
 const TriggerDef kPaymentIndexTriggers[] = {
@@ -109,10 +111,32 @@ const TriggerDef kPaymentIndexTriggers[] = {
         "INSERT INTO registre_paiements_fts (registre_paiements_fts, rowid, recherche) "
         "VALUES ('delete', OLD.paiementId, OLD.recherche); "
         "INSERT INTO registre_paiements_fts (rowid, recherche) VALUES (NEW.paiementId, NEW.recherche); END" },
+    // The totals over every payment follow the rows; a fractional amount added or taken away
+    // marks the running sum as drifted (it is then summed again when read).
+    { "registre_paiements_totaux_ai",
+        "CREATE TRIGGER registre_paiements_totaux_ai AFTER INSERT ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET nombre = nombre + 1, attente = attente + NEW.enAttente, "
+        "somme = somme + NEW.amount, fractions = fractions + (NEW.amount <> ROUND(NEW.amount)), "
+        "absolu = absolu + ABS(NEW.amount), derive = MAX(derive, NEW.amount <> ROUND(NEW.amount)); END" },
+    { "registre_paiements_totaux_ad",
+        "CREATE TRIGGER registre_paiements_totaux_ad AFTER DELETE ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET nombre = nombre - 1, attente = attente - OLD.enAttente, "
+        "somme = somme - OLD.amount, fractions = fractions - (OLD.amount <> ROUND(OLD.amount)), "
+        "absolu = absolu - ABS(OLD.amount), derive = MAX(derive, OLD.amount <> ROUND(OLD.amount)); END" },
+    { "registre_paiements_totaux_au",
+        "CREATE TRIGGER registre_paiements_totaux_au AFTER UPDATE ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET attente = attente - OLD.enAttente + NEW.enAttente, "
+        "somme = somme - OLD.amount + NEW.amount, "
+        "fractions = fractions - (OLD.amount <> ROUND(OLD.amount)) + (NEW.amount <> ROUND(NEW.amount)), "
+        "absolu = absolu - ABS(OLD.amount) + ABS(NEW.amount), "
+        "derive = MAX(derive, OLD.amount <> ROUND(OLD.amount), NEW.amount <> ROUND(NEW.amount)); END" },
 };
 
 const char* const kPaymentIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_paiements_date ON registre_paiements (createdAtTri)",
+    // Newest first with equal instants by id: the opening's order, read without sorting a run of
+    // payments of the same instant.
+    "CREATE INDEX IF NOT EXISTS registre_paiements_recents ON registre_paiements (createdAtTri DESC, paiementId)",
     "CREATE INDEX IF NOT EXISTS registre_paiements_montant ON registre_paiements (amount)",
     "CREATE INDEX IF NOT EXISTS registre_paiements_vente ON registre_paiements (venteId)",
     "CREATE INDEX IF NOT EXISTS registre_paiements_client ON registre_paiements (cleClient)",
@@ -448,6 +472,10 @@ void createModel(const QSqlDatabase& db)
         QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements (paiementId INTEGER PRIMARY KEY, venteId INTEGER NOT NULL, "
                        "amount REAL NOT NULL, createdAtTri INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT NOT NULL, "
                        "resteVente REAL NOT NULL, enAttente INTEGER NOT NULL, recherche TEXT NOT NULL)"));
+    sql::exec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements_totaux (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "nombre INTEGER NOT NULL, attente INTEGER NOT NULL, somme REAL NOT NULL, fractions INTEGER NOT NULL, "
+                       "absolu REAL NOT NULL, derive INTEGER NOT NULL)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_a_jour (venteId INTEGER PRIMARY KEY)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
 }
@@ -466,6 +494,7 @@ void rebuild(const QSqlDatabase& db)
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_totaux"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     createModel(db);
     for (const TriggerDef& t : kSourceTriggers)
@@ -494,6 +523,10 @@ void rebuild(const QSqlDatabase& db)
     for (const TriggerDef& t : kIndexTriggers)
         sql::exec(db, QString::fromLatin1(t.statement));
     writePayments(db, QString(), {});
+    sql::exec(db,
+        QStringLiteral("INSERT INTO registre_paiements_totaux SELECT 1, COUNT(*), COALESCE(SUM(enAttente), 0), "
+                       "COALESCE(SUM(amount), 0), COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0), 0 "
+                       "FROM registre_paiements"));
     for (const char* index : kPaymentIndexes)
         sql::exec(db, QString::fromLatin1(index));
     sql::exec(db,
@@ -621,6 +654,9 @@ void RegistreVentesDB::ensure(const QSqlDatabase& db)
     QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_ventes_etat WHERE cle = 'empreinte'"));
     const bool current = state.next() && state.value(0).toString() == fingerprint();
     state.finish(); // no statement may be running while the model is dropped
+    QSqlQuery totals = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_paiements_totaux"));
+    complete = complete && totals.next() && totals.value(0).toInt() == 1;
+    totals.finish();
     if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts"))
         || !sql::tableExists(db, QStringLiteral("registre_paiements_fts")))
         rebuild(db);
@@ -634,6 +670,7 @@ void RegistreVentesDB::drop(const QSqlDatabase& db)
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_totaux"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_etat"));
 }
@@ -848,8 +885,12 @@ sales::RegisterFigures RegistreVentesDB::figures(const QSqlDatabase& db, const Q
 namespace {
 
 // The payments filter, as a WHERE clause and its values; false when nothing can pass.
-bool paymentWhere(const sales::PaymentFilter& f, QString* where, QVariantList* binds)
+// With scan, the search tests each row's text instead of asking the trigram index.
+bool paymentWhere(
+    const sales::PaymentFilter& f, QString* where, QVariantList* binds, bool* bySearchIndex = nullptr, bool scan = false)
 {
+    if (bySearchIndex)
+        *bySearchIndex = false;
     QStringList terms;
     if (f.client != QLatin1String("Tous")) {
         terms << QStringLiteral("clientNom = ?");
@@ -881,12 +922,14 @@ bool paymentWhere(const sales::PaymentFilter& f, QString* where, QVariantList* b
     if (!needle.isEmpty()) {
         if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
             return false;
-        if (needle.toUcs4().size() >= kTrigram) {
+        if (!scan && needle.toUcs4().size() >= kTrigram) {
             QString phrase = needle;
             phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
             terms << QStringLiteral(
                 "paiementId IN (SELECT rowid FROM registre_paiements_fts WHERE registre_paiements_fts MATCH ?)");
             *binds << QStringLiteral("\"%1\"").arg(phrase);
+            if (bySearchIndex)
+                *bySearchIndex = true;
         } else {
             terms << QStringLiteral("instr(recherche, ?) > 0");
             *binds << needle;
@@ -951,11 +994,12 @@ double orderedSum(
 
 } // namespace
 
-int RegistrePaiementsDB::count(const QSqlDatabase& db, const Selection& s, bool upToDate)
+namespace {
+
+// The payments passing the filter, counted once per filter while the model is unchanged.
+int paymentCount(const QSqlDatabase& db, const sales::PaymentFilter& filter)
 {
-    if (upToDate)
-        RegistreVentesDB::catchUp(db);
-    const QString key = paymentKey(s.filter);
+    const QString key = paymentKey(filter);
     CountCache& c = countCache();
     {
         QMutexLocker locker(&c.lock);
@@ -966,13 +1010,25 @@ int RegistrePaiementsDB::count(const QSqlDatabase& db, const Selection& s, bool 
     QString where;
     QVariantList binds;
     int count = 0;
-    if (paymentWhere(s.filter, &where, &binds)) {
-        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_paiements") + where, binds);
+    if (paymentWhere(filter, &where, &binds)) {
+        QSqlQuery q = sql::exec(db,
+            where.isEmpty() ? QStringLiteral("SELECT nombre FROM registre_paiements_totaux")
+                            : QStringLiteral("SELECT COUNT(*) FROM registre_paiements") + where,
+            binds);
         count = q.next() ? q.value(0).toInt() : 0;
     }
     QMutexLocker locker(&c.lock);
     c.counts[db.databaseName()].insert(key, count);
     return count;
+}
+
+} // namespace
+
+int RegistrePaiementsDB::count(const QSqlDatabase& db, const Selection& s, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    return paymentCount(db, s.filter);
 }
 
 QList<sales::PaymentRow> RegistrePaiementsDB::page(
@@ -982,8 +1038,16 @@ QList<sales::PaymentRow> RegistrePaiementsDB::page(
         RegistreVentesDB::catchUp(db);
     QString where;
     QVariantList binds;
-    if (!paymentWhere(s.filter, &where, &binds) || limit <= 0)
+    bool indexed = false;
+    if (!paymentWhere(s.filter, &where, &binds, &indexed) || limit <= 0)
         return {};
+    if (indexed && paymentCount(db, s.filter) > paymentCount(db, {}) / 8) {
+        // Many payments match: walking the sort order and testing each text finds the rows
+        // sooner than ordering every match the index gives.
+        where.clear();
+        binds.clear();
+        paymentWhere(s.filter, &where, &binds, nullptr, true);
+    }
     binds << limit << std::max(0, offset);
     QSqlQuery q = sql::exec(db,
         QStringLiteral("SELECT paiementId, clientNom, resteVente, enAttente FROM registre_paiements") + where
@@ -1021,68 +1085,106 @@ QList<sales::PaymentRow> RegistrePaiementsDB::page(
     return out;
 }
 
-sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const Selection& s, int* pending)
+sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const Selection& s, int* pending, bool upToDate)
 {
-    RegistreVentesDB::catchUp(db);
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
     sales::PaymentFigures f;
     if (pending)
         *pending = 0;
-    // Kept per filter (and order, which the total may depend on) while the model is unchanged.
+    // Kept per filter while the model is unchanged; a total of whole amounts is the same in any
+    // order, one with fractions is kept per order too (the list adds them in its order).
     const QString key = paymentKey(s.filter);
     const QString waitingKey = key + QStringLiteral("|attente");
-    const QString sumKey = key + QStringLiteral("|%1|%2").arg(int(s.sort)).arg(s.ascending);
+    const QString wholeKey = key + QStringLiteral("|somme");
+    const QString orderKey = key + QStringLiteral("|%1|%2").arg(int(s.sort)).arg(s.ascending);
     CountCache& c = countCache();
+    bool counted = false;
+    int waiting = 0;
     {
         QMutexLocker locker(&c.lock);
         const QHash<QString, int> counts = c.counts.value(db.databaseName());
         const QHash<QString, double> sums = c.sums.value(db.databaseName());
-        if (counts.contains(key) && counts.contains(waitingKey) && sums.contains(sumKey)) {
+        counted = counts.contains(key) && counts.contains(waitingKey);
+        if (counted) {
             f.count = counts.value(key);
-            if (pending)
-                *pending = counts.value(waitingKey);
-            f.total = sums.value(sumKey);
-            f.average = f.count > 0 ? f.total / f.count : 0;
-            return f;
+            waiting = counts.value(waitingKey);
+            const auto sum = sums.constFind(wholeKey) != sums.constEnd() ? sums.constFind(wholeKey) : sums.constFind(orderKey);
+            if (sum != sums.constEnd()) {
+                f.total = *sum;
+                f.average = f.count > 0 ? f.total / f.count : 0;
+                if (pending)
+                    *pending = waiting;
+                return f;
+            }
         }
     }
     QString where;
     QVariantList binds;
-    int waiting = 0;
+    bool whole = true;
     if (paymentWhere(s.filter, &where, &binds)) {
-        QSqlQuery q = sql::exec(
-            db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0) FROM registre_paiements") + where, binds);
-        if (q.next()) {
-            f.count = q.value(0).toInt();
-            waiting = q.value(1).toInt();
+        const QString from = QStringLiteral(" FROM registre_paiements") + where;
+        if (!counted) {
+            // Everything in one pass (over every payment, the totals the model keeps); the amounts
+            // are read one by one only when fractions or sums beyond 2^53 make the order of
+            // addition matter.
+            QSqlQuery q = where.isEmpty()
+                ? sql::exec(db,
+                    QStringLiteral("SELECT nombre, attente, somme, fractions + derive, absolu FROM registre_paiements_totaux"))
+                : sql::exec(db,
+                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), COALESCE(SUM(amount), 0), "
+                                   "COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0)")
+                        + from,
+                    binds);
+            if (q.next()) {
+                f.count = q.value(0).toInt();
+                waiting = q.value(1).toInt();
+                f.total = q.value(2).toDouble();
+                whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+            }
+            q.finish();
+        } else {
+            whole = false;
         }
-        q.finish();
-        if (f.count > 0) {
-            f.total = orderedSum(db, QStringLiteral("amount"), QStringLiteral("FROM registre_paiements") + where, binds,
-                paymentOrder(s.sort, s.ascending));
-            f.average = f.total / f.count;
+        if (!whole) {
+            QSqlQuery each = sql::exec(db, QStringLiteral("SELECT amount") + from + paymentOrder(s.sort, s.ascending), binds);
+            f.total = 0.0;
+            while (each.next())
+                f.total += each.value(0).toDouble();
+            sql::throwIfFailed(each);
         }
+        f.average = f.count > 0 ? f.total / f.count : 0;
     }
     if (pending)
         *pending = waiting;
     QMutexLocker locker(&c.lock);
     c.counts[db.databaseName()].insert(key, f.count);
     c.counts[db.databaseName()].insert(waitingKey, waiting);
-    c.sums[db.databaseName()].insert(sumKey, f.total);
+    c.sums[db.databaseName()].insert(whole ? wholeKey : orderKey, f.total);
     return f;
 }
 
-sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db)
+sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db, bool upToDate)
 {
-    RegistreVentesDB::catchUp(db);
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
     sales::Creances c;
+    // One pass over the owing sales' index; their amounts are read one by one only when fractions
+    // or sums beyond 2^53 make the order of addition matter.
     const QString from = QStringLiteral("FROM registre_ventes WHERE total - paye > 0");
-    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId) ") + from);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), COALESCE(SUM(total - paye), 0), "
+                       "COALESCE(SUM((total - paye) <> ROUND(total - paye)), 0), COALESCE(SUM(ABS(total - paye)), 0) ")
+            + from);
+    bool whole = true;
     if (q.next()) {
         c.ventes = q.value(0).toLongLong();
         c.clients = q.value(1).toLongLong();
+        c.montant = q.value(2).toDouble();
+        whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
     }
     q.finish();
-    if (c.ventes > 0)
+    if (!whole)
         c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
     return c;
 }

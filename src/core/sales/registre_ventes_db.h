@@ -61,9 +61,9 @@ public:
         const QSqlDatabase& db, const Selection& selection, int offset, int limit, bool upToDate = true);
     // Count, total (added in the order listed) and average of the payments passing the filter, and
     // how many of them belong to a sale that still owes.
-    static sales::PaymentFigures figures(const QSqlDatabase& db, const Selection& selection, int* pending);
+    static sales::PaymentFigures figures(const QSqlDatabase& db, const Selection& selection, int* pending, bool upToDate = true);
     // What clients owe on all the sales.
-    static sales::Creances creances(const QSqlDatabase& db);
+    static sales::Creances creances(const QSqlDatabase& db, bool upToDate = true);
     // One sale's balance for the payment forms and details.
     static sales::SaleBalance saleBalance(const QSqlDatabase& db, qint64 venteId);
     // The sales still open to a payment (more than 0 left after their readable payments), by id,

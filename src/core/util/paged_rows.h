@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace velmora {
 
@@ -15,11 +16,14 @@ public:
 
     // A new list of count rows; fetch reads limit rows from offset (it may throw: the caller of
     // at() sees the exception, and the block is read again next time).
-    void reset(int count, Fetch fetch)
+    // first: the first block's rows when already read.
+    void reset(int count, Fetch fetch, std::optional<QList<T>> first = std::nullopt)
     {
         m_count = count;
         m_fetch = std::move(fetch);
         m_blocks.clear();
+        if (first)
+            m_blocks.insert(0, std::move(*first));
     }
     int count() const { return m_count; }
 
@@ -37,8 +41,9 @@ public:
         return row >= 0 && index < it->size() ? it->at(index) : m_empty;
     }
 
-private:
     static constexpr int kBlock = 100;
+
+private:
     static constexpr int kKeptBlocks = 40;
     int m_count = 0;
     Fetch m_fetch;

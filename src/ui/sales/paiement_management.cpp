@@ -102,26 +102,52 @@ void PaiementManagement::showData()
     const bool ascending = filterPanel()->isAscending();
     sales::PaymentFigures figures;
     int pending = 0;
-    int count = 0;
+    bool background = false;
     std::optional<sales::Creances> owed;
     try {
-        figures = sales::paymentFigures(filter, order, ascending, &pending);
-        count = figures.count;
-        if (filter.nonSoldees)
-            owed = sales::loadCreances();
+        background = sales::countRegister({}) >= sales::RegisterReader::threshold();
+        if (background) {
+            if (!m_reader) {
+                m_reader = std::make_unique<sales::RegisterReader>();
+                connect(m_reader.get(), &sales::RegisterReader::paymentsFinished, this, &PaiementManagement::readFinished);
+            }
+            m_requested = { filter, order, ascending, PagedRows<sales::PaymentRow>::kBlock };
+            m_reader->request(m_requested);
+            m_reading = true;
+            filterPanel()->setCount(QStringLiteral("Recherche en cours…"));
+        } else {
+            m_requested = { filter, order, ascending, PagedRows<sales::PaymentRow>::kBlock };
+            figures = sales::paymentFigures(filter, order, ascending, &pending);
+            if (filter.nonSoldees)
+                owed = sales::loadCreances();
+        }
     } catch (const DatabaseError& e) {
         Log::error(logName(), QStringLiteral("Erreur de lecture des paiements: %1").arg(e.message()));
         Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        background = false;
+        m_reading = false;
     }
-    m_rows.reset(count, [filter, order, ascending](int offset, int limit) {
-        return sales::paymentPage(filter, order, ascending, offset, limit);
-    });
-    figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
-    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
-    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));
-    figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(pending));
-    filterPanel()->setCount(sales::paymentCountText(count));
-    filterPanel()->setActive(filter.isActive());
+    if (!background)
+        showPayments(figures, pending, std::nullopt, owed); // else the rows shown stay until the read comes back
+}
+
+void PaiementManagement::readFinished(const sales::RegisterReader::PaymentResult& result)
+{
+    if (!m_reader || result.id != m_reader->latest())
+        return;
+    m_reading = false;
+    if (!result.error.isEmpty()) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des paiements: %1").arg(result.error));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), result.error);
+        showPayments({}, 0, QList<sales::PaymentRow>(), std::nullopt);
+        return;
+    }
+    showPayments(result.figures, result.pending, result.rows, result.owed);
+}
+
+void PaiementManagement::showPayments(const sales::PaymentFigures& figures, int pending,
+    std::optional<QList<sales::PaymentRow>> first, const std::optional<sales::Creances>& owed)
+{
     QList<ChipInfo> chips;
     if (owed) {
         // What the sales still owe, payments or not: the figure the reports show.
@@ -132,6 +158,20 @@ void PaiementManagement::showData()
             [this] { setVenteFilter(QStringLiteral("toutes")); } });
     }
     filterPanel()->setChips(chips);
+    const sales::PaymentFilter filter = m_requested.filter;
+    const sales::PaymentSort order = m_requested.sort;
+    const bool ascending = m_requested.ascending;
+    const int count = figures.count;
+    m_rows.reset(
+        count,
+        [filter, order, ascending](int offset, int limit) { return sales::paymentPage(filter, order, ascending, offset, limit); },
+        std::move(first));
+    figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
+    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
+    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));
+    figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(pending));
+    filterPanel()->setCount(sales::paymentCountText(count));
+    filterPanel()->setActive(filter.isActive());
     showRows(count, filter.isActive(), [this](int row, int column) {
         const sales::PaymentRow r = shownRow(row);
         const Payment& p = r.payment;

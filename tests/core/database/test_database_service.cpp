@@ -136,9 +136,9 @@ private Q_SLOTS:
         QCOMPARE(
             names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('registre_ventes', "
                                  "'registre_ventes_a_jour', 'registre_ventes_etat', 'registre_ventes_fts', 'registre_paiements', "
-                                 "'registre_paiements_fts') ORDER BY name")),
-            QStringList({ "registre_paiements", "registre_paiements_fts", "registre_ventes", "registre_ventes_a_jour",
-                "registre_ventes_etat", "registre_ventes_fts" }));
+                                 "'registre_paiements_fts', 'registre_paiements_totaux') ORDER BY name")),
+            QStringList({ "registre_paiements", "registre_paiements_fts", "registre_paiements_totaux", "registre_ventes",
+                "registre_ventes_a_jour", "registre_ventes_etat", "registre_ventes_fts" }));
         // Only the lookup indexes, each on its table and column.
         QCOMPARE(names(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
                                       "'sqlite_autoindex_%' AND name NOT LIKE 'registre_%' ORDER BY name")),

@@ -349,6 +349,10 @@ private Q_SLOTS:
                                  << "Tous"
                                  << ""
                                  << "" << false;
+        QTest::newRow("many matches") << "000"
+                                      << "Tous"
+                                      << ""
+                                      << "" << false;
         QTest::newRow("nothing") << "zzzz"
                                  << "Tous"
                                  << ""
@@ -403,6 +407,7 @@ private Q_SLOTS:
                                               "VALUES (9002, 'Zoé revenue', 'z@x.bf', '70000001', 'Bobo', 0)";
         QTest::newRow("sale deleted") << "DELETE FROM ventes WHERE id = 60001";
         QTest::newRow("sale id changed") << "UPDATE ventes SET id = 60002 WHERE id = 50003";
+        QTest::newRow("fractions gone") << "DELETE FROM payments WHERE amount <> ROUND(amount)";
     }
     void writesAreSeenAtTheNextRead()
     {
@@ -423,6 +428,15 @@ private Q_SLOTS:
         sql::exec(QStringLiteral("UPDATE registre_ventes SET solde = 1 - solde"));
         m_env->closeDatabase();
         compareAll(QStringLiteral("other fingerprint"));
+        // Rebuilt with whole amounts only: the totals kept over every payment follow the writes.
+        sql::exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (50006, 2), (50001, 40)"));
+        compareAll(QStringLiteral("kept totals, insert"));
+        sql::exec(QStringLiteral("UPDATE payments SET amount = amount + 1 WHERE venteId = 50006"));
+        compareAll(QStringLiteral("kept totals, update"));
+        sql::exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (50006, 0.25)"));
+        compareAll(QStringLiteral("kept totals, a fraction"));
+        sql::exec(QStringLiteral("DELETE FROM payments WHERE amount = 0.25"));
+        compareAll(QStringLiteral("kept totals, fraction gone"));
     }
 };
 

@@ -49,6 +49,9 @@ template <typename Screen> void waitForRows(Screen* screen)
     if constexpr (std::is_same_v<Screen, VenteManagement>)
         while (screen->pager()->isBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if constexpr (std::is_same_v<Screen, PaiementManagement>)
+        while (screen->isReading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 template <typename Screen> struct Shown {
@@ -219,7 +222,8 @@ void BM_SalesRegisterKeystroke(benchmark::State& state)
     // Until the rows of the search are painted, whether read in place or in the background.
     typeAndErase(state, search, &shown.window, QStringLiteral("awa 15"), [&] { waitForRows(shown.screen); });
 }
-BENCHMARK(BM_SalesRegisterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One word typed and erased once: the counts a second pass would find kept are read here.
+BENCHMARK(BM_SalesRegisterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
 
 // What a keystroke holds the screen for: with a background read, the rows come later.
 void BM_SalesRegisterKeystrokeScreenTime(benchmark::State& state)
@@ -238,7 +242,7 @@ void BM_OpenPayments(benchmark::State& state)
 {
     for (auto _ : state) {
         Shown<PaiementManagement> shown;
-        state.counters["payments"] = double(shown.screen->paymentRegister().payments().size());
+        state.counters["payments"] = double(shown.screen->shownCount());
     }
 }
 BENCHMARK(BM_OpenPayments)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,9 +252,19 @@ void BM_PaymentsKeystroke(benchmark::State& state)
     Shown<PaiementManagement> shown;
     auto* search = shown.screen->findChild<SearchableField*>(QStringLiteral("searchField"));
     search->setFocus();
-    typeAndErase(state, search, &shown.window, QStringLiteral("paiement 12"));
+    typeAndErase(state, search, &shown.window, QStringLiteral("paiement 12"), [&] { waitForRows(shown.screen); });
 }
-BENCHMARK(BM_PaymentsKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaymentsKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(22);
+
+void BM_PaymentsKeystrokeScreenTime(benchmark::State& state)
+{
+    Shown<PaiementManagement> shown;
+    auto* search = shown.screen->findChild<SearchableField*>(QStringLiteral("searchField"));
+    search->setFocus();
+    typeAndErase(state, search, &shown.window, QStringLiteral("paiement 12"));
+    waitForRows(shown.screen);
+}
+BENCHMARK(BM_PaymentsKeystrokeScreenTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaymentsSortChange(benchmark::State& state)
 {
@@ -259,6 +273,7 @@ void BM_PaymentsSortChange(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         sort->setCurrentIndex(++i % sort->count());
+        waitForRows(shown.screen);
         shown.window.repaint();
     }
 }

@@ -22,6 +22,7 @@
 #include "reporting/statistiques.h"
 #include "requests/demande_db.h"
 #include "sales/client_db.h"
+#include "sales/sales_service.h"
 #include "sales/vente_db.h"
 #include "sales/vente_recording.h"
 #include "settings/boutique_db.h"
@@ -763,7 +764,7 @@ const QList<Shot>& shots()
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Paiements"));
                 if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
-                    if (!screen->shownRows().isEmpty())
+                    if (screen->shownCount() > 0)
                         screen->showDetails(0);
                 Session::wait(300);
             } },
@@ -775,10 +776,9 @@ const QList<Shot>& shots()
                     button->click();
                 Session::wait(200);
                 if (auto* form = qobject_cast<ui::PaiementFormDialog*>(QApplication::activeModalWidget())) {
-                    if (auto* screen = s.app().findChild<ui::PaiementManagement*>())
-                        if (!screen->paymentRegister().eligibleVentes().isEmpty())
-                            form->chooseVente(
-                                *screen->paymentRegister().ventes().at(screen->paymentRegister().eligibleVentes().first()).id);
+                    const QList<sales::SaleBalance> open = sales::loadOpenSales(QString(), 0, 1);
+                    if (!open.isEmpty())
+                        form->chooseVente(open.first().venteId);
                 }
                 Session::wait(200);
             } },

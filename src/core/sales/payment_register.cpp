@@ -150,14 +150,26 @@ QString PaymentRegister::clientName(qint64 venteId) const
     return QStringLiteral("Client inconnu");
 }
 
-namespace {
-// A bound as the amount fields read it: no number gives the fallback.
-double bound(const QString& text, double fallback)
+double amountBound(const QString& text, double fallback)
 {
     double value = 0;
     return format::parseReal(text.trimmed(), &value) ? value : fallback;
 }
-} // namespace
+
+QString paymentHaystack(const Payment& p, const QString& loweredClientName)
+{
+    catalogue::Haystack haystack;
+    haystack.reserve(48);
+    if (p.id)
+        haystack.add(*p.id);
+    else
+        haystack.add(QLatin1StringView());
+    haystack.add(format::shortestReal(p.amount));
+    haystack.add(p.note ? p.note->toLower() : QString());
+    haystack.add(loweredClientName);
+    haystack.add(p.venteId);
+    return haystack.text();
+}
 
 const std::vector<int>& PaymentRegister::sorted(PaymentSort sort, bool ascending) const
 {
@@ -267,8 +279,8 @@ QList<int> PaymentRegister::filter(const PaymentFilter& f, PaymentSort sort, boo
     const int client = byClient ? int(m_names.indexOf(f.client)) : -1;
     const bool hasMin = !f.minimum.isEmpty();
     const bool hasMax = !f.maximum.isEmpty();
-    const double minimum = hasMin ? bound(f.minimum, 0) : 0;
-    const double maximum = hasMax ? bound(f.maximum, std::numeric_limits<double>::infinity()) : 0;
+    const double minimum = hasMin ? amountBound(f.minimum, 0) : 0;
+    const double maximum = hasMax ? amountBound(f.maximum, std::numeric_limits<double>::infinity()) : 0;
 
     const QString key
         = QStringLiteral("%1|%2|%3|%4|%5|%6").arg(int(sort)).arg(ascending).arg(f.nonSoldees).arg(f.client, f.minimum, f.maximum);

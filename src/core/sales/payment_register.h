@@ -41,6 +41,31 @@ struct PaymentFigures {
     double average = 0;
 };
 
+// A bound of the amount filters as typed: no number gives the fallback.
+double amountBound(const QString& text, double fallback);
+// The texts a search looks in for a payment: its id, its amount as the shortest real text, its
+// note lower-cased, its sale's client name lower-cased ("client inconnu" when the sale or its
+// client is gone) and its sale's id.
+QString paymentHaystack(const Payment& payment, const QString& loweredClientName);
+
+// A sale as the payment forms and details see it: total (0 when the sale is gone), its readable
+// payments added in id order, what remains, its client's name ("Client inconnu" when gone).
+struct SaleBalance {
+    qint64 venteId = 0;
+    double total = 0;
+    double paid = 0;
+    double remaining = 0;
+    QString clientNom;
+};
+
+// One row of the payments register as read page by page from the database.
+struct PaymentRow {
+    Payment payment;
+    QString clientNom; // "Client inconnu" when the sale or its client is gone
+    double saleRemaining = 0; // of the readable payments of the sale
+    bool pending = false; // the sale still has more than 0 to pay
+};
+
 class PaymentRegister {
 public:
     void setData(QList<Payment> payments, QList<Vente> ventes, const QList<Client>& clients);

@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QTimeZone>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace velmora {
@@ -20,7 +22,7 @@ namespace velmora {
 namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
-constexpr int kModelVersion = 2;
+constexpr int kModelVersion = 4;
 // Sales read, computed and written per statement.
 constexpr int kChunk = 400;
 // A search of fewer characters cannot use the trigram index.
@@ -91,12 +93,64 @@ const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_ventes_client ON registre_ventes (cleClient)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_clientId ON registre_ventes (clientId)",
     "CREATE INDEX IF NOT EXISTS registre_ventes_solde ON registre_ventes (solde, dateTri)",
+    "CREATE INDEX IF NOT EXISTS registre_ventes_ouvertes ON registre_ventes (venteId) WHERE resteLisible > 0",
+    // What clients owe, summed from the owing sales alone.
+    "CREATE INDEX IF NOT EXISTS registre_ventes_dues ON registre_ventes (clientId, total, paye) WHERE total - paye > 0",
 };
+
+const TriggerDef kPaymentIndexTriggers[] = {
+    { "registre_paiements_fts_ai",
+        "CREATE TRIGGER registre_paiements_fts_ai AFTER INSERT ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (rowid, recherche) VALUES (NEW.paiementId, NEW.recherche); END" },
+    { "registre_paiements_fts_ad",
+        "CREATE TRIGGER registre_paiements_fts_ad AFTER DELETE ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (registre_paiements_fts, rowid, recherche) "
+        "VALUES ('delete', OLD.paiementId, OLD.recherche); END" },
+    { "registre_paiements_fts_au",
+        "CREATE TRIGGER registre_paiements_fts_au AFTER UPDATE ON registre_paiements BEGIN "
+        "INSERT INTO registre_paiements_fts (registre_paiements_fts, rowid, recherche) "
+        "VALUES ('delete', OLD.paiementId, OLD.recherche); "
+        "INSERT INTO registre_paiements_fts (rowid, recherche) VALUES (NEW.paiementId, NEW.recherche); END" },
+    // The totals over every payment follow the rows; a fractional amount added or taken away
+    // marks the running sum as drifted (it is then summed again when read).
+    { "registre_paiements_totaux_ai",
+        "CREATE TRIGGER registre_paiements_totaux_ai AFTER INSERT ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET nombre = nombre + 1, attente = attente + NEW.enAttente, "
+        "somme = somme + NEW.amount, fractions = fractions + (NEW.amount <> ROUND(NEW.amount)), "
+        "absolu = absolu + ABS(NEW.amount), derive = MAX(derive, NEW.amount <> ROUND(NEW.amount)); END" },
+    { "registre_paiements_totaux_ad",
+        "CREATE TRIGGER registre_paiements_totaux_ad AFTER DELETE ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET nombre = nombre - 1, attente = attente - OLD.enAttente, "
+        "somme = somme - OLD.amount, fractions = fractions - (OLD.amount <> ROUND(OLD.amount)), "
+        "absolu = absolu - ABS(OLD.amount), derive = MAX(derive, OLD.amount <> ROUND(OLD.amount)); END" },
+    { "registre_paiements_totaux_au",
+        "CREATE TRIGGER registre_paiements_totaux_au AFTER UPDATE ON registre_paiements BEGIN "
+        "UPDATE registre_paiements_totaux SET attente = attente - OLD.enAttente + NEW.enAttente, "
+        "somme = somme - OLD.amount + NEW.amount, "
+        "fractions = fractions - (OLD.amount <> ROUND(OLD.amount)) + (NEW.amount <> ROUND(NEW.amount)), "
+        "absolu = absolu - ABS(OLD.amount) + ABS(NEW.amount), "
+        "derive = MAX(derive, OLD.amount <> ROUND(OLD.amount), NEW.amount <> ROUND(NEW.amount)); END" },
+};
+
+const char* const kPaymentIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS registre_paiements_date ON registre_paiements (createdAtTri)",
+    // Newest first with equal instants by id: the opening's order, read without sorting a run of
+    // payments of the same instant.
+    "CREATE INDEX IF NOT EXISTS registre_paiements_recents ON registre_paiements (createdAtTri DESC, paiementId)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_montant ON registre_paiements (amount)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_vente ON registre_paiements (venteId)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_client ON registre_paiements (cleClient)",
+    "CREATE INDEX IF NOT EXISTS registre_paiements_attente ON registre_paiements (enAttente, createdAtTri)",
+};
+
+const QStringList kPaymentColumns { QStringLiteral("paiementId"), QStringLiteral("venteId"), QStringLiteral("amount"),
+    QStringLiteral("createdAtTri"), QStringLiteral("cleClient"), QStringLiteral("clientNom"), QStringLiteral("resteVente"),
+    QStringLiteral("enAttente"), QStringLiteral("recherche") };
 
 const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId"), QStringLiteral("date"),
     QStringLiteral("dateTri"), QStringLiteral("total"), QStringLiteral("totalEntier"), QStringLiteral("paye"),
     QStringLiteral("solde"), QStringLiteral("avecPaiement"), QStringLiteral("cleClient"), QStringLiteral("clientNom"),
-    QStringLiteral("recherche") };
+    QStringLiteral("recherche"), QStringLiteral("resteLisible"), QStringLiteral("nomMinuscule") };
 
 // A transaction on db: the shared connection's scope (a savepoint when one is open), else the
 // connection's own.
@@ -175,6 +229,7 @@ struct ModelRow {
     QByteArray cleClient;
     QVariant clientNom; // null when the client is not listed
     QString recherche;
+    QString nomMinuscule; // the name a payment shows, lower-cased ("client inconnu")
 };
 
 ModelRow modelRow(const Vente& v, const std::optional<QString>& clientNom, std::optional<double> paidAmount)
@@ -197,6 +252,7 @@ ModelRow modelRow(const Vente& v, const std::optional<QString>& clientNom, std::
     if (clientNom)
         r.clientNom = *clientNom;
     r.recherche = sales::venteHaystack(v, clientNom ? nom.toLower() : QString()).text();
+    r.nomMinuscule = clientNom ? nom.toLower() : QStringLiteral("client inconnu");
     return r;
 }
 
@@ -237,6 +293,8 @@ public:
             insert.bind(k++, r.cleClient);
             insert.bind(k++, r.clientNom);
             insert.bind(k++, r.recherche);
+            insert.bind(k++, r.total); // until the sale's readable payments are written
+            insert.bind(k++, r.nomMinuscule);
         }
         QString error;
         if (!insert.exec(&error))
@@ -315,13 +373,109 @@ void writeRows(
     writer.flush();
 }
 
+// Writes the model rows of the readable payments the statement selects (ordered by sale, then
+// id), each with what its sale still owes after its readable payments.
+void writePayments(const QSqlDatabase& db, const QString& where, const QVariantList& binds)
+{
+    QSqlQuery query = sql::exec(db,
+        QStringLiteral("SELECT p.*, r.total AS venteTotal, r.clientNom AS venteClient FROM payments p "
+                       "LEFT JOIN registre_ventes r ON r.venteId = p.venteId ")
+            + where + QStringLiteral(" ORDER BY p.venteId, p.id"),
+        binds);
+    const sql::QueryRow row(query);
+    constexpr qsizetype kBatch = 50;
+    std::optional<sql::RowInsert> full;
+    QList<QVariantList> pending;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        if (!full && pending.size() == kBatch)
+            full.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, kBatch);
+        std::optional<sql::RowInsert> partial;
+        sql::RowInsert& insert = pending.size() == kBatch
+            ? *full
+            : partial.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, pending.size());
+        int k = 0;
+        for (const QVariantList& values : std::as_const(pending))
+            for (const QVariant& v : values)
+                insert.bind(k++, v);
+        QString error;
+        if (!insert.exec(&error))
+            throw DatabaseError(error);
+        pending.clear();
+    };
+    struct Group {
+        qint64 venteId = 0;
+        double total = 0;
+        QString nom;
+        QList<Payment> payments;
+    };
+    Group group;
+    QSqlQuery open(db); // what a sale that is listed still owes after its readable payments
+    if (!open.prepare(QStringLiteral("UPDATE registre_ventes SET resteLisible = ? WHERE venteId = ?")))
+        throw DatabaseError::fromSql(open.lastError());
+    const auto writeGroup = [&] {
+        double paid = 0.0;
+        for (const Payment& p : std::as_const(group.payments))
+            paid += p.amount;
+        const double reste = sales::remaining(group.total, paid);
+        open.addBindValue(reste);
+        open.addBindValue(group.venteId);
+        if (!open.exec())
+            throw DatabaseError::fromSql(open.lastError());
+        const QString lowered = group.nom.toLower();
+        const QByteArray key = sales::clientSortKey(group.nom);
+        for (const Payment& p : std::as_const(group.payments)) {
+            pending << QVariantList { *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste,
+                reste > 0 ? 1 : 0, sales::paymentHaystack(p, lowered) };
+            if (pending.size() == kBatch)
+                flush();
+        }
+        group.payments.clear();
+    };
+    bool started = false;
+    while (query.next()) {
+        Payment p;
+        try {
+            p = Payment::fromRow(row);
+        } catch (const RecordError&) {
+            continue; // left out of the register, as when the whole table is read
+        }
+        if (!p.id)
+            continue;
+        if (!started || p.venteId != group.venteId) {
+            if (started)
+                writeGroup();
+            started = true;
+            group.venteId = p.venteId;
+            const QVariant total = query.value(QStringLiteral("venteTotal"));
+            const QVariant client = query.value(QStringLiteral("venteClient"));
+            group.total = total.isNull() ? 0.0 : total.toDouble(); // a sale that is gone counts 0
+            group.nom = client.isNull() ? QStringLiteral("Client inconnu") : client.toString();
+        }
+        group.payments << p;
+    }
+    sql::throwIfFailed(query);
+    if (started)
+        writeGroup();
+    flush();
+}
+
 void createModel(const QSqlDatabase& db)
 {
     sql::exec(db,
         QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes (venteId INTEGER PRIMARY KEY, clientId INTEGER, date INTEGER, "
                        "dateTri INTEGER NOT NULL, total REAL, totalEntier INTEGER NOT NULL, paye REAL NOT NULL, "
                        "solde INTEGER NOT NULL, avecPaiement INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT, "
-                       "recherche TEXT NOT NULL)"));
+                       "recherche TEXT NOT NULL, resteLisible REAL NOT NULL, nomMinuscule TEXT NOT NULL)"));
+    sql::exec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements (paiementId INTEGER PRIMARY KEY, venteId INTEGER NOT NULL, "
+                       "amount REAL NOT NULL, createdAtTri INTEGER NOT NULL, cleClient BLOB NOT NULL, clientNom TEXT NOT NULL, "
+                       "resteVente REAL NOT NULL, enAttente INTEGER NOT NULL, recherche TEXT NOT NULL)"));
+    sql::exec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements_totaux (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "nombre INTEGER NOT NULL, attente INTEGER NOT NULL, somme REAL NOT NULL, fractions INTEGER NOT NULL, "
+                       "absolu REAL NOT NULL, derive INTEGER NOT NULL)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_a_jour (venteId INTEGER PRIMARY KEY)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
 }
@@ -337,7 +491,10 @@ void rebuild(const QSqlDatabase& db)
     if (count > 0)
         Log::info(kLog, QStringLiteral("Construction du registre des ventes (%1 ventes)").arg(count));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_totaux"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     createModel(db);
     for (const TriggerDef& t : kSourceTriggers)
@@ -365,6 +522,19 @@ void rebuild(const QSqlDatabase& db)
     sql::exec(db, QStringLiteral("INSERT INTO registre_ventes_fts (registre_ventes_fts) VALUES ('rebuild')"));
     for (const TriggerDef& t : kIndexTriggers)
         sql::exec(db, QString::fromLatin1(t.statement));
+    writePayments(db, QString(), {});
+    sql::exec(db,
+        QStringLiteral("INSERT INTO registre_paiements_totaux SELECT 1, COUNT(*), COALESCE(SUM(enAttente), 0), "
+                       "COALESCE(SUM(amount), 0), COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0), 0 "
+                       "FROM registre_paiements"));
+    for (const char* index : kPaymentIndexes)
+        sql::exec(db, QString::fromLatin1(index));
+    sql::exec(db,
+        QStringLiteral("CREATE VIRTUAL TABLE registre_paiements_fts USING fts5(recherche, content='registre_paiements', "
+                       "content_rowid='paiementId', tokenize='trigram case_sensitive 1')"));
+    sql::exec(db, QStringLiteral("INSERT INTO registre_paiements_fts (registre_paiements_fts) VALUES ('rebuild')"));
+    for (const TriggerDef& t : kPaymentIndexTriggers)
+        sql::exec(db, QString::fromLatin1(t.statement));
     sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_ventes_etat (cle, valeur) VALUES ('empreinte', ?)"),
         { fingerprint() });
     modelChanged(db);
@@ -378,6 +548,7 @@ struct CountCache {
     quint64 generation = 0;
     QHash<QString, quint64> generations; // database file -> generation its counts belong to
     QHash<QString, QHash<QString, int>> counts; // database file -> filter key -> count
+    QHash<QString, QHash<QString, double>> sums; // database file -> filter and order key -> total
 };
 CountCache& countCache()
 {
@@ -391,6 +562,7 @@ void modelChanged(const QSqlDatabase& db)
     QMutexLocker locker(&c.lock);
     c.generations[db.databaseName()] = ++c.generation;
     c.counts.remove(db.databaseName());
+    c.sums.remove(db.databaseName());
 }
 
 QString filterKey(const sales::RegisterFilter& f)
@@ -477,10 +649,16 @@ void RegistreVentesDB::ensure(const QSqlDatabase& db)
         complete = complete && triggerExists(db, t.name);
     for (const TriggerDef& t : kIndexTriggers)
         complete = complete && triggerExists(db, t.name);
+    for (const TriggerDef& t : kPaymentIndexTriggers)
+        complete = complete && triggerExists(db, t.name);
     QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_ventes_etat WHERE cle = 'empreinte'"));
     const bool current = state.next() && state.value(0).toString() == fingerprint();
     state.finish(); // no statement may be running while the model is dropped
-    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts")))
+    QSqlQuery totals = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_paiements_totaux"));
+    complete = complete && totals.next() && totals.value(0).toInt() == 1;
+    totals.finish();
+    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts"))
+        || !sql::tableExists(db, QStringLiteral("registre_paiements_fts")))
         rebuild(db);
 }
 
@@ -489,7 +667,10 @@ void RegistreVentesDB::drop(const QSqlDatabase& db)
     for (const TriggerDef& t : kSourceTriggers)
         sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t.name)));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_fts"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_totaux"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_etat"));
 }
@@ -523,6 +704,13 @@ void RegistreVentesDB::catchUp(const QSqlDatabase& db)
         const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
         sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
         writeRows(db, ventes, clients, paid);
+        // The payments of these sales, wherever the model had them (a payment moved to another sale).
+        sql::exec(db,
+            QStringLiteral("DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
+                           "venteId IN %1)")
+                .arg(in),
+            binds + binds);
+        writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
         sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
     }
     scope.commit();
@@ -692,6 +880,377 @@ sales::RegisterFigures RegistreVentesDB::figures(const QSqlDatabase& db, const Q
     QMutexLocker locker(&cache.lock);
     cache.entries.insert(db.databaseName(), e);
     return e.figures;
+}
+
+namespace {
+
+// The payments filter, as a WHERE clause and its values; false when nothing can pass.
+// With scan, the search tests each row's text instead of asking the trigram index.
+bool paymentWhere(
+    const sales::PaymentFilter& f, QString* where, QVariantList* binds, bool* bySearchIndex = nullptr, bool scan = false)
+{
+    if (bySearchIndex)
+        *bySearchIndex = false;
+    QStringList terms;
+    if (f.client != QLatin1String("Tous")) {
+        terms << QStringLiteral("clientNom = ?");
+        *binds << f.client;
+    }
+    // The bounds as the rules compare them: a bound no amount can meet keeps nothing, an
+    // infinite one that every amount meets sets no term.
+    if (!f.minimum.isEmpty()) {
+        const double minimum = sales::amountBound(f.minimum, 0);
+        if (std::isnan(minimum) || minimum == std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(minimum)) {
+            terms << QStringLiteral("amount >= ?");
+            *binds << minimum;
+        }
+    }
+    if (!f.maximum.isEmpty()) {
+        const double maximum = sales::amountBound(f.maximum, std::numeric_limits<double>::infinity());
+        if (std::isnan(maximum) || maximum == -std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(maximum)) {
+            terms << QStringLiteral("amount <= ?");
+            *binds << maximum;
+        }
+    }
+    if (f.nonSoldees)
+        terms << QStringLiteral("enAttente = 1");
+    const QString needle = f.search.toLower();
+    if (!needle.isEmpty()) {
+        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
+            return false;
+        if (!scan && needle.toUcs4().size() >= kTrigram) {
+            QString phrase = needle;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            terms << QStringLiteral(
+                "paiementId IN (SELECT rowid FROM registre_paiements_fts WHERE registre_paiements_fts MATCH ?)");
+            *binds << QStringLiteral("\"%1\"").arg(phrase);
+            if (bySearchIndex)
+                *bySearchIndex = true;
+        } else {
+            terms << QStringLiteral("instr(recherche, ?) > 0");
+            *binds << needle;
+        }
+    }
+    if (!terms.isEmpty())
+        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return true;
+}
+
+QString paymentOrder(sales::PaymentSort sort, bool ascending)
+{
+    QString key;
+    switch (sort) {
+    case sales::PaymentSort::Id:
+        return ascending ? QStringLiteral(" ORDER BY paiementId") : QStringLiteral(" ORDER BY paiementId DESC");
+    case sales::PaymentSort::CreatedAt:
+        key = QStringLiteral("createdAtTri");
+        break;
+    case sales::PaymentSort::Amount:
+        key = QStringLiteral("amount");
+        break;
+    case sales::PaymentSort::VenteId:
+        key = QStringLiteral("venteId");
+        break;
+    case sales::PaymentSort::Client:
+        key = QStringLiteral("cleClient");
+        break;
+    }
+    return QStringLiteral(" ORDER BY %1 %2, paiementId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+QString paymentKey(const sales::PaymentFilter& f)
+{
+    return QStringList { QStringLiteral("p"), f.search, f.client, f.minimum, f.maximum,
+        f.nonSoldees ? QStringLiteral("1") : QString() }
+        .join(QChar(0x1e));
+}
+
+// A sum of doubles as the lists add them, one after the other in their order: when every value
+// is whole and the sum stays below 2^53 any order gives the same; otherwise the values are read
+// in order and added here.
+double orderedSum(
+    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order)
+{
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0) ").arg(values)
+            + from,
+        binds);
+    if (!q.next())
+        return 0;
+    if (q.value(1).toLongLong() == 0 && q.value(2).toDouble() < 9007199254740992.0)
+        return q.value(0).toDouble();
+    q.finish();
+    QSqlQuery each = sql::exec(db, QStringLiteral("SELECT %1 ").arg(values) + from + order, binds);
+    double sum = 0.0;
+    while (each.next())
+        sum += each.value(0).toDouble();
+    sql::throwIfFailed(each);
+    return sum;
+}
+
+} // namespace
+
+namespace {
+
+// The payments passing the filter, counted once per filter while the model is unchanged.
+int paymentCount(const QSqlDatabase& db, const sales::PaymentFilter& filter)
+{
+    const QString key = paymentKey(filter);
+    CountCache& c = countCache();
+    {
+        QMutexLocker locker(&c.lock);
+        const auto known = c.counts.value(db.databaseName()).constFind(key);
+        if (known != c.counts.value(db.databaseName()).constEnd())
+            return *known;
+    }
+    QString where;
+    QVariantList binds;
+    int count = 0;
+    if (paymentWhere(filter, &where, &binds)) {
+        QSqlQuery q = sql::exec(db,
+            where.isEmpty() ? QStringLiteral("SELECT nombre FROM registre_paiements_totaux")
+                            : QStringLiteral("SELECT COUNT(*) FROM registre_paiements") + where,
+            binds);
+        count = q.next() ? q.value(0).toInt() : 0;
+    }
+    QMutexLocker locker(&c.lock);
+    c.counts[db.databaseName()].insert(key, count);
+    return count;
+}
+
+} // namespace
+
+int RegistrePaiementsDB::count(const QSqlDatabase& db, const Selection& s, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    return paymentCount(db, s.filter);
+}
+
+QList<sales::PaymentRow> RegistrePaiementsDB::page(
+    const QSqlDatabase& db, const Selection& s, int offset, int limit, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    QString where;
+    QVariantList binds;
+    bool indexed = false;
+    if (!paymentWhere(s.filter, &where, &binds, &indexed) || limit <= 0)
+        return {};
+    if (indexed && paymentCount(db, s.filter) > paymentCount(db, {}) / 8) {
+        // Many payments match: walking the sort order and testing each text finds the rows
+        // sooner than ordering every match the index gives.
+        where.clear();
+        binds.clear();
+        paymentWhere(s.filter, &where, &binds, nullptr, true);
+    }
+    binds << limit << std::max(0, offset);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT paiementId, clientNom, resteVente, enAttente FROM registre_paiements") + where
+            + paymentOrder(s.sort, s.ascending) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        binds);
+    QList<qint64> ids;
+    QHash<qint64, sales::PaymentRow> rows;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        ids << id;
+        sales::PaymentRow& row = rows[id];
+        row.clientNom = q.value(1).toString();
+        row.saleRemaining = q.value(2).toDouble();
+        row.pending = q.value(3).toInt() == 1;
+    }
+    sql::throwIfFailed(q);
+    if (ids.isEmpty())
+        return {};
+    QSqlQuery records
+        = sql::exec(db, QStringLiteral("SELECT * FROM payments WHERE id IN (%1)").arg(placeholders(ids.size())), variants(ids));
+    const sql::QueryRow record(records);
+    while (records.next()) {
+        try {
+            Payment p = Payment::fromRow(record);
+            if (p.id)
+                rows[*p.id].payment = std::move(p);
+        } catch (const RecordError&) {
+        }
+    }
+    sql::throwIfFailed(records);
+    QList<sales::PaymentRow> out;
+    out.reserve(ids.size());
+    for (qint64 id : std::as_const(ids))
+        out << rows.value(id);
+    return out;
+}
+
+sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const Selection& s, int* pending, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    sales::PaymentFigures f;
+    if (pending)
+        *pending = 0;
+    // Kept per filter while the model is unchanged; a total of whole amounts is the same in any
+    // order, one with fractions is kept per order too (the list adds them in its order).
+    const QString key = paymentKey(s.filter);
+    const QString waitingKey = key + QStringLiteral("|attente");
+    const QString wholeKey = key + QStringLiteral("|somme");
+    const QString orderKey = key + QStringLiteral("|%1|%2").arg(int(s.sort)).arg(s.ascending);
+    CountCache& c = countCache();
+    bool counted = false;
+    int waiting = 0;
+    {
+        QMutexLocker locker(&c.lock);
+        const QHash<QString, int> counts = c.counts.value(db.databaseName());
+        const QHash<QString, double> sums = c.sums.value(db.databaseName());
+        counted = counts.contains(key) && counts.contains(waitingKey);
+        if (counted) {
+            f.count = counts.value(key);
+            waiting = counts.value(waitingKey);
+            const auto sum = sums.constFind(wholeKey) != sums.constEnd() ? sums.constFind(wholeKey) : sums.constFind(orderKey);
+            if (sum != sums.constEnd()) {
+                f.total = *sum;
+                f.average = f.count > 0 ? f.total / f.count : 0;
+                if (pending)
+                    *pending = waiting;
+                return f;
+            }
+        }
+    }
+    QString where;
+    QVariantList binds;
+    bool whole = true;
+    if (paymentWhere(s.filter, &where, &binds)) {
+        const QString from = QStringLiteral(" FROM registre_paiements") + where;
+        if (!counted) {
+            // Everything in one pass (over every payment, the totals the model keeps); the amounts
+            // are read one by one only when fractions or sums beyond 2^53 make the order of
+            // addition matter.
+            QSqlQuery q = where.isEmpty()
+                ? sql::exec(db,
+                    QStringLiteral("SELECT nombre, attente, somme, fractions + derive, absolu FROM registre_paiements_totaux"))
+                : sql::exec(db,
+                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), COALESCE(SUM(amount), 0), "
+                                   "COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0)")
+                        + from,
+                    binds);
+            if (q.next()) {
+                f.count = q.value(0).toInt();
+                waiting = q.value(1).toInt();
+                f.total = q.value(2).toDouble();
+                whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+            }
+            q.finish();
+        } else {
+            whole = false;
+        }
+        if (!whole) {
+            QSqlQuery each = sql::exec(db, QStringLiteral("SELECT amount") + from + paymentOrder(s.sort, s.ascending), binds);
+            f.total = 0.0;
+            while (each.next())
+                f.total += each.value(0).toDouble();
+            sql::throwIfFailed(each);
+        }
+        f.average = f.count > 0 ? f.total / f.count : 0;
+    }
+    if (pending)
+        *pending = waiting;
+    QMutexLocker locker(&c.lock);
+    c.counts[db.databaseName()].insert(key, f.count);
+    c.counts[db.databaseName()].insert(waitingKey, waiting);
+    c.sums[db.databaseName()].insert(whole ? wholeKey : orderKey, f.total);
+    return f;
+}
+
+sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db, bool upToDate)
+{
+    if (upToDate)
+        RegistreVentesDB::catchUp(db);
+    sales::Creances c;
+    // One pass over the owing sales' index; their amounts are read one by one only when fractions
+    // or sums beyond 2^53 make the order of addition matter.
+    const QString from = QStringLiteral("FROM registre_ventes WHERE total - paye > 0");
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), COALESCE(SUM(total - paye), 0), "
+                       "COALESCE(SUM((total - paye) <> ROUND(total - paye)), 0), COALESCE(SUM(ABS(total - paye)), 0) ")
+            + from);
+    bool whole = true;
+    if (q.next()) {
+        c.ventes = q.value(0).toLongLong();
+        c.clients = q.value(1).toLongLong();
+        c.montant = q.value(2).toDouble();
+        whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+    }
+    q.finish();
+    if (!whole)
+        c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
+    return c;
+}
+
+sales::SaleBalance RegistrePaiementsDB::saleBalance(const QSqlDatabase& db, qint64 venteId)
+{
+    RegistreVentesDB::catchUp(db);
+    sales::SaleBalance b;
+    b.venteId = venteId;
+    b.clientNom = QStringLiteral("Client inconnu");
+    QSqlQuery sale = sql::exec(db, QStringLiteral("SELECT total, clientNom FROM registre_ventes WHERE venteId = ?"), { venteId });
+    if (sale.next()) {
+        b.total = sale.value(0).toDouble();
+        if (!sale.value(1).isNull())
+            b.clientNom = sale.value(1).toString();
+    }
+    sale.finish();
+    QSqlQuery paid = sql::exec(
+        db, QStringLiteral("SELECT amount FROM registre_paiements WHERE venteId = ? ORDER BY paiementId"), { venteId });
+    while (paid.next())
+        b.paid += paid.value(0).toDouble();
+    sql::throwIfFailed(paid);
+    b.remaining = sales::remaining(b.total, b.paid);
+    return b;
+}
+
+namespace {
+QString openWhere(const QString& query, QVariantList* binds)
+{
+    const QString needle = query.toLower();
+    if (needle.isEmpty())
+        return QStringLiteral(" WHERE resteLisible > 0");
+    *binds << needle << needle;
+    return QStringLiteral(" WHERE resteLisible > 0 AND (instr(CAST(venteId AS TEXT), ?) > 0 OR instr(nomMinuscule, ?) > 0)");
+}
+} // namespace
+
+int RegistrePaiementsDB::countOpenSales(const QSqlDatabase& db, const QString& query)
+{
+    RegistreVentesDB::catchUp(db);
+    QVariantList binds;
+    QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_ventes") + openWhere(query, &binds), binds);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QList<sales::SaleBalance> RegistrePaiementsDB::openSales(const QSqlDatabase& db, const QString& query, int offset, int limit)
+{
+    RegistreVentesDB::catchUp(db);
+    QVariantList binds;
+    const QString where = openWhere(query, &binds);
+    binds << limit << std::max(0, offset);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT venteId, total, resteLisible, clientNom FROM registre_ventes") + where
+            + QStringLiteral(" ORDER BY venteId LIMIT ? OFFSET ?"),
+        binds);
+    QList<sales::SaleBalance> out;
+    while (q.next()) {
+        sales::SaleBalance b;
+        b.venteId = q.value(0).toLongLong();
+        b.total = q.value(1).toDouble();
+        b.remaining = q.value(2).toDouble();
+        b.clientNom = q.value(3).isNull() ? QStringLiteral("Client inconnu") : q.value(3).toString();
+        out << b;
+    }
+    sql::throwIfFailed(q);
+    return out;
 }
 
 } // namespace velmora

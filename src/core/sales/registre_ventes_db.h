@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/payment_register.h"
 #include "sales/vente_register.h"
 
 #include <QDateTime>
@@ -42,6 +43,33 @@ public:
         const QSqlDatabase& db, const Selection& selection, int offset, int limit, bool upToDate = true);
     // The three cards over every sale.
     static sales::RegisterFigures figures(const QSqlDatabase& db, const QDateTime& now);
+};
+
+// The payments register read page by page: registre_paiements holds one row per readable payment
+// with its sale's client name and its sort key, what the sale still owes and the searched texts
+// (with a trigram index). It follows the same queue as the sales register: each queued sale's
+// payments are written again.
+class RegistrePaiementsDB {
+public:
+    struct Selection {
+        sales::PaymentFilter filter;
+        sales::PaymentSort sort = sales::PaymentSort::CreatedAt;
+        bool ascending = false;
+    };
+    static int count(const QSqlDatabase& db, const Selection& selection, bool upToDate = true);
+    static QList<sales::PaymentRow> page(
+        const QSqlDatabase& db, const Selection& selection, int offset, int limit, bool upToDate = true);
+    // Count, total (added in the order listed) and average of the payments passing the filter, and
+    // how many of them belong to a sale that still owes.
+    static sales::PaymentFigures figures(const QSqlDatabase& db, const Selection& selection, int* pending, bool upToDate = true);
+    // What clients owe on all the sales.
+    static sales::Creances creances(const QSqlDatabase& db, bool upToDate = true);
+    // One sale's balance for the payment forms and details.
+    static sales::SaleBalance saleBalance(const QSqlDatabase& db, qint64 venteId);
+    // The sales still open to a payment (more than 0 left after their readable payments), by id,
+    // those whose id or lower-cased client name holds the lower-cased query.
+    static int countOpenSales(const QSqlDatabase& db, const QString& query);
+    static QList<sales::SaleBalance> openSales(const QSqlDatabase& db, const QString& query, int offset, int limit);
 };
 
 } // namespace velmora

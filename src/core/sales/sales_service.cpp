@@ -27,6 +27,30 @@ QList<RegisterRow> registerPage(const RegisterFilter& filter, VenteSort sort, bo
 
 RegisterFigures registerFigures(const QDateTime& now) { return RegistreVentesDB::figures(DatabaseService().database(), now); }
 
+int countPayments(const PaymentFilter& filter)
+{
+    return RegistrePaiementsDB::count(DatabaseService().database(), { filter, PaymentSort::CreatedAt, false });
+}
+
+QList<PaymentRow> paymentPage(const PaymentFilter& filter, PaymentSort sort, bool ascending, int offset, int limit)
+{
+    return RegistrePaiementsDB::page(DatabaseService().database(), { filter, sort, ascending }, offset, limit);
+}
+
+PaymentFigures paymentFigures(const PaymentFilter& filter, PaymentSort sort, bool ascending, int* pending)
+{
+    return RegistrePaiementsDB::figures(DatabaseService().database(), { filter, sort, ascending }, pending);
+}
+
+Creances loadCreances() { return RegistrePaiementsDB::creances(DatabaseService().database()); }
+SaleBalance loadSaleBalance(qint64 venteId) { return RegistrePaiementsDB::saleBalance(DatabaseService().database(), venteId); }
+int countOpenSales(const QString& query) { return RegistrePaiementsDB::countOpenSales(DatabaseService().database(), query); }
+
+QList<SaleBalance> loadOpenSales(const QString& query, int offset, int limit)
+{
+    return RegistrePaiementsDB::openSales(DatabaseService().database(), query, offset, limit);
+}
+
 QList<Payment> loadPayments() { return PaymentDB().getAllPayments(); }
 void savePayment(const Payment& payment) { saveRecord<PaymentDB>(payment); }
 void removePayment(qint64 id) { PaymentDB().remove(id); }

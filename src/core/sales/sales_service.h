@@ -3,6 +3,7 @@
 #include "records/contact.h"
 #include "sales/balance.h"
 #include "sales/payment.h"
+#include "sales/payment_register.h"
 #include "sales/vente.h"
 #include "sales/vente_register.h"
 
@@ -29,6 +30,17 @@ void deleteVente(qint64 id);
 int countRegister(const RegisterFilter& filter);
 QList<RegisterRow> registerPage(const RegisterFilter& filter, VenteSort sort, bool ascending, int offset, int limit);
 RegisterFigures registerFigures(const QDateTime& now);
+
+// The payments register read from the database (see RegistrePaiementsDB): count, one slice of
+// the rows in the sort order, the four figures (pending: payments of sales that still owe), what
+// clients owe, one sale's balance, the sales still open to a payment.
+int countPayments(const PaymentFilter& filter);
+QList<PaymentRow> paymentPage(const PaymentFilter& filter, PaymentSort sort, bool ascending, int offset, int limit);
+PaymentFigures paymentFigures(const PaymentFilter& filter, PaymentSort sort, bool ascending, int* pending);
+Creances loadCreances();
+SaleBalance loadSaleBalance(qint64 venteId);
+int countOpenSales(const QString& query);
+QList<SaleBalance> loadOpenSales(const QString& query, int offset, int limit);
 
 QList<Payment> loadPayments();
 // Creates the payment when it has no id, otherwise updates it.

@@ -12,24 +12,24 @@ namespace {
 QString dateText(const std::optional<qint64>& ms) { return ms ? format::dateFromMs(*ms) : QStringLiteral("-"); }
 } // namespace
 
-PaiementDetailsDialog::PaiementDetailsDialog(QWidget* context, const Payment& p, const sales::PaymentRegister& data,
+PaiementDetailsDialog::PaiementDetailsDialog(QWidget* context, const Payment& p, const sales::SaleBalance& sale,
     std::function<void()> onEdit, std::function<void()> onDelete)
     : DetailsDialog(context,
         { QStringLiteral("payments"), QStringLiteral("Paiement #%1").arg(p.id.value_or(0)), format::amountFcfa(p.amount), 400,
             600, 0.85, 0, 130 })
 {
     setObjectName(QStringLiteral("paiementDetailsDialog"));
-    const double reste = data.saleRemaining(p.venteId);
+    const double reste = sale.remaining;
     const bool settled = !(reste > 0);
     if (auto* subtitle = findChild<QLabel*>(QStringLiteral("dialogSubtitle")))
         subtitle->setText((settled ? QStringLiteral("✔ ") : QString()) + format::amountFcfa(p.amount));
 
     QVBoxLayout* card = addCard(QStringLiteral("Informations du paiement"), QStringLiteral("payments"));
     addRow(card, QStringLiteral("Vente"), QStringLiteral("Vente #%1").arg(p.venteId), QStringLiteral("venteValue"));
-    addRow(card, QStringLiteral("Client"), data.clientName(p.venteId), QStringLiteral("clientValue"));
+    addRow(card, QStringLiteral("Client"), sale.clientNom, QStringLiteral("clientValue"));
     addRow(card, QStringLiteral("Montant"), format::amountFcfa(p.amount), QStringLiteral("montantValue"));
-    addRow(card, QStringLiteral("Total Vente"), format::amountFcfa(data.saleTotal(p.venteId)), QStringLiteral("totalVenteValue"));
-    addRow(card, QStringLiteral("Total Payé"), format::amountFcfa(data.salePaid(p.venteId)), QStringLiteral("totalPayeValue"));
+    addRow(card, QStringLiteral("Total Vente"), format::amountFcfa(sale.total), QStringLiteral("totalVenteValue"));
+    addRow(card, QStringLiteral("Total Payé"), format::amountFcfa(sale.paid), QStringLiteral("totalPayeValue"));
     QLabel* resteLabel = addRow(card, QStringLiteral("Reste à payer"), format::amountFcfa(reste), QStringLiteral("resteValue"));
     style::setStrongText(resteLabel, settled ? style::green() : style::orange());
 

@@ -13,8 +13,9 @@ namespace velmora::ui {
 class PaiementDetailsDialog : public DetailsDialog {
     Q_OBJECT
 public:
-    PaiementDetailsDialog(QWidget* context, const Payment& payment, const sales::PaymentRegister& data,
-        std::function<void()> onEdit, std::function<void()> onDelete);
+    // sale: the payment's sale as stored now.
+    PaiementDetailsDialog(QWidget* context, const Payment& payment, const sales::SaleBalance& sale, std::function<void()> onEdit,
+        std::function<void()> onDelete);
 };
 
 } // namespace velmora::ui

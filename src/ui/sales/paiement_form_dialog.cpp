@@ -1,11 +1,14 @@
 #include "ui/sales/paiement_form_dialog.h"
 
+#include "sales/sales_service.h"
 #include "ui/components/dialog_parts.h"
 #include "ui/components/icons.h"
 #include "ui/components/style.h"
 #include "ui/sales/vente_picker_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,29 +21,43 @@
 namespace velmora::ui {
 
 namespace {
-FormDialog::Frame frameFor(const sales::PaymentRegister& data, const std::optional<Payment>& payment)
+// Whether some sale is still open to a payment.
+bool anyOpenSale()
+{
+    try {
+        return sales::countOpenSales(QString()) > 0;
+    } catch (const DatabaseError& e) {
+        Log::error(QStringLiteral("PaiementFormDialog"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
+        return false;
+    }
+}
+
+FormDialog::Frame frameFor(bool open, const std::optional<Payment>& payment)
 {
     if (payment)
         return { QStringLiteral("edit"), QStringLiteral("Modifier le paiement"),
             QStringLiteral("Modifiez les informations du paiement"), QStringLiteral("Modifier"), 400, 500, 0.8 };
-    const bool none = data.eligibleVentes().isEmpty();
+    const bool none = !open;
     return { QStringLiteral("payments"), QStringLiteral("Ajouter un paiement"),
         none ? QStringLiteral("Aucune vente en attente de paiement") : QStringLiteral("Créez un nouveau paiement"),
         none ? QStringLiteral("Aucune vente disponible") : QStringLiteral("Ajouter"), 400, 500, 0.8 };
 }
 } // namespace
 
-PaiementFormDialog::PaiementFormDialog(
-    QWidget* context, const sales::PaymentRegister& data, const std::optional<Payment>& payment, SaveFunction save)
-    : FormDialog(context, frameFor(data, payment))
-    , m_data(data)
+PaiementFormDialog::PaiementFormDialog(QWidget* context, const std::optional<Payment>& payment, SaveFunction save)
+    : PaiementFormDialog(context, payment, std::move(save), payment ? true : anyOpenSale())
+{
+}
+
+PaiementFormDialog::PaiementFormDialog(QWidget* context, const std::optional<Payment>& payment, SaveFunction save, bool open)
+    : FormDialog(context, frameFor(open, payment))
     , m_payment(payment)
     , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("paiementFormDialog"));
     if (payment)
         m_venteId = payment->venteId;
-    const bool eligible = payment || !data.eligibleVentes().isEmpty();
+    const bool eligible = payment || open;
 
     if (!payment) {
         QVBoxLayout* section = addSection(QStringLiteral("Sélection de la vente"), QStringLiteral("receipt_long"));
@@ -99,12 +116,25 @@ void PaiementFormDialog::showChosen()
         m_remainingBox->setVisible(m_venteId.has_value());
     if (!m_venteId)
         return;
+    const sales::SaleBalance sale = balanceOf(*m_venteId);
     if (m_remaining)
-        m_remaining->setText(format::amountFcfa(m_data.saleRemaining(*m_venteId)));
+        m_remaining->setText(format::amountFcfa(sale.remaining));
     if (m_venteButton)
-        m_venteButton->setText(QStringLiteral("Vente #%1 - %2 (Reste: %3)")
-                                   .arg(*m_venteId)
-                                   .arg(m_data.clientName(*m_venteId), format::amountF(m_data.saleRemaining(*m_venteId))));
+        m_venteButton->setText(
+            QStringLiteral("Vente #%1 - %2 (Reste: %3)").arg(*m_venteId).arg(sale.clientNom, format::amountF(sale.remaining)));
+}
+
+sales::SaleBalance PaiementFormDialog::balanceOf(qint64 venteId)
+{
+    try {
+        return sales::loadSaleBalance(venteId);
+    } catch (const DatabaseError& e) {
+        Log::error(QStringLiteral("PaiementFormDialog"), QStringLiteral("Erreur de chargement de la vente: %1").arg(e.message()));
+        sales::SaleBalance none;
+        none.venteId = venteId;
+        none.clientNom = QStringLiteral("Client inconnu");
+        return none;
+    }
 }
 
 void PaiementFormDialog::chooseVente(qint64 venteId)
@@ -115,7 +145,7 @@ void PaiementFormDialog::chooseVente(qint64 venteId)
 
 void PaiementFormDialog::pickVente()
 {
-    auto* picker = new VentePickerDialog(this, m_data, m_venteId);
+    auto* picker = new VentePickerDialog(this, m_venteId);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &QDialog::accepted, this, [this, picker] {
         if (picker->chosenVente())
@@ -132,9 +162,9 @@ void PaiementFormDialog::save()
         return;
     std::optional<double> limit;
     if (m_payment)
-        limit = sales::editedPaymentLimit(m_data.saleRemaining(m_payment->venteId), m_payment->amount);
+        limit = sales::editedPaymentLimit(balanceOf(m_payment->venteId).remaining, m_payment->amount);
     else if (m_venteId)
-        limit = sales::newPaymentLimit(m_data.saleRemaining(*m_venteId));
+        limit = sales::newPaymentLimit(balanceOf(*m_venteId).remaining);
     const QString error = sales::validatePaymentAmount(m_amount->text(), limit);
     setFieldError(QStringLiteral("montant"), error);
     if (!error.isEmpty())

@@ -22,8 +22,7 @@ class PaiementFormDialog : public FormDialog {
 public:
     // save writes the payment and answers the error text (empty on success).
     using SaveFunction = std::function<QString(const Payment&)>;
-    PaiementFormDialog(
-        QWidget* context, const sales::PaymentRegister& data, const std::optional<Payment>& payment, SaveFunction save);
+    PaiementFormDialog(QWidget* context, const std::optional<Payment>& payment, SaveFunction save);
 
     std::optional<qint64> chosenVente() const { return m_venteId; }
     // Chooses the sale as the search dialog does.
@@ -35,9 +34,11 @@ protected:
     void save() override;
 
 private:
+    PaiementFormDialog(QWidget* context, const std::optional<Payment>& payment, SaveFunction save, bool open);
     void showChosen();
+    // The sale's balance as stored now (an unreadable one counts as a sale that is gone).
+    static sales::SaleBalance balanceOf(qint64 venteId);
 
-    const sales::PaymentRegister& m_data;
     std::optional<Payment> m_payment;
     SaveFunction m_save;
     std::optional<qint64> m_venteId;

@@ -2,9 +2,12 @@
 
 #include "sales/sales_service.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "ui/sales/paiement_details_dialog.h"
 #include "ui/sales/paiement_form_dialog.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QComboBox>
 
@@ -65,10 +68,7 @@ PaiementManagement::PaiementManagement(QWidget* parent)
 
 void PaiementManagement::readData()
 {
-    QList<Payment> payments = sales::loadPayments();
-    QList<Vente> ventes = sales::loadVentes();
     const QList<Client> clients = sales::loadClients();
-    m_register.setData(std::move(payments), std::move(ventes), clients);
     QList<Choice> choices { { QStringLiteral("Tous les clients"), QStringLiteral("Tous") } };
     for (const Client& c : clients)
         choices.append({ c.nom, c.nom });
@@ -98,46 +98,110 @@ sales::PaymentSort PaiementManagement::sort() const
 void PaiementManagement::showData()
 {
     const sales::PaymentFilter filter = currentFilter();
-    m_shown = m_register.filter(filter, sort(), filterPanel()->isAscending());
-    const sales::PaymentFigures figures = m_register.figures(m_shown);
-    figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
-    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
-    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));
-    figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(m_register.pendingCount(m_shown)));
-    filterPanel()->setCount(sales::paymentCountText(int(m_shown.size())));
-    filterPanel()->setActive(filter.isActive());
+    const sales::PaymentSort order = sort();
+    const bool ascending = filterPanel()->isAscending();
+    sales::PaymentFigures figures;
+    int pending = 0;
+    bool background = false;
+    std::optional<sales::Creances> owed;
+    try {
+        background = sales::countRegister({}) >= sales::RegisterReader::threshold();
+        if (background) {
+            if (!m_reader) {
+                m_reader = std::make_unique<sales::RegisterReader>();
+                connect(m_reader.get(), &sales::RegisterReader::paymentsFinished, this, &PaiementManagement::readFinished);
+            }
+            m_requested = { filter, order, ascending, PagedRows<sales::PaymentRow>::kBlock };
+            m_reader->request(m_requested);
+            m_reading = true;
+            filterPanel()->setCount(QStringLiteral("Recherche en cours…"));
+        } else {
+            m_requested = { filter, order, ascending, PagedRows<sales::PaymentRow>::kBlock };
+            figures = sales::paymentFigures(filter, order, ascending, &pending);
+            if (filter.nonSoldees)
+                owed = sales::loadCreances();
+        }
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des paiements: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        background = false;
+        m_reading = false;
+    }
+    if (!background)
+        showPayments(figures, pending, std::nullopt, owed); // else the rows shown stay until the read comes back
+}
+
+void PaiementManagement::readFinished(const sales::RegisterReader::PaymentResult& result)
+{
+    if (!m_reader || result.id != m_reader->latest())
+        return;
+    m_reading = false;
+    if (!result.error.isEmpty()) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des paiements: %1").arg(result.error));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), result.error);
+        showPayments({}, 0, QList<sales::PaymentRow>(), std::nullopt);
+        return;
+    }
+    showPayments(result.figures, result.pending, result.rows, result.owed);
+}
+
+void PaiementManagement::showPayments(const sales::PaymentFigures& figures, int pending,
+    std::optional<QList<sales::PaymentRow>> first, const std::optional<sales::Creances>& owed)
+{
     QList<ChipInfo> chips;
-    if (filter.nonSoldees) {
+    if (owed) {
         // What the sales still owe, payments or not: the figure the reports show.
-        const sales::Creances owed = m_register.creances();
         chips.append({ QStringLiteral("Ventes non soldées : %1 dus sur %2 vente(s) par %3 client(s)")
-                           .arg(format::amountF(owed.montant))
-                           .arg(owed.ventes)
-                           .arg(owed.clients),
+                           .arg(format::amountF(owed->montant))
+                           .arg(owed->ventes)
+                           .arg(owed->clients),
             [this] { setVenteFilter(QStringLiteral("toutes")); } });
     }
     filterPanel()->setChips(chips);
-    showRows(int(m_shown.size()), filter.isActive(), [this](int row, int column) {
-        const Payment& p = m_register.payments().at(m_shown.at(row));
+    const sales::PaymentFilter filter = m_requested.filter;
+    const sales::PaymentSort order = m_requested.sort;
+    const bool ascending = m_requested.ascending;
+    const int count = figures.count;
+    m_rows.reset(
+        count,
+        [filter, order, ascending](int offset, int limit) { return sales::paymentPage(filter, order, ascending, offset, limit); },
+        std::move(first));
+    figureRow()->setValue(QStringLiteral("Total"), format::amountF(figures.total));
+    figureRow()->setValue(QStringLiteral("Nombre"), QString::number(figures.count));
+    figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(figures.average));
+    figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(pending));
+    filterPanel()->setCount(sales::paymentCountText(count));
+    filterPanel()->setActive(filter.isActive());
+    showRows(count, filter.isActive(), [this](int row, int column) {
+        const sales::PaymentRow r = shownRow(row);
+        const Payment& p = r.payment;
         switch (column) {
         case ColId:
             return TableCell::plain(QStringLiteral("#%1").arg(p.id.value_or(0)), true);
         case ColClient:
-            return TableCell::plain(m_register.clientName(p.venteId), true);
+            return TableCell::plain(r.clientNom, true);
         case ColVente:
             return TableCell::plain(QStringLiteral("Vente #%1").arg(p.venteId));
         case ColMontant:
             return TableCell::plain(format::amountF(p.amount), true, style::primaryDeep());
-        case ColReste: {
-            const double reste = m_register.saleRemaining(p.venteId);
-            return TableCell::plain(format::amountF(reste), true, reste > 0 ? style::orange() : style::green());
-        }
+        case ColReste:
+            return TableCell::plain(format::amountF(r.saleRemaining), true, r.pending ? style::orange() : style::green());
         case ColDate:
             return TableCell::plain(p.createdAt ? format::dateFromMs(*p.createdAt) : QStringLiteral("-"));
         default:
             return TableCell();
         }
     });
+}
+
+sales::PaymentRow PaiementManagement::shownRow(int row) const
+{
+    try {
+        return m_rows.at(row);
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des paiements: %1").arg(e.message()));
+        return {};
+    }
 }
 
 void PaiementManagement::showView(const QString& view)
@@ -154,9 +218,11 @@ void PaiementManagement::setVenteFilter(const QString& value)
 
 void PaiementManagement::rowAction(int row, const QString& action)
 {
-    if (row < 0 || row >= m_shown.size())
+    if (row < 0 || row >= m_rows.count())
         return;
-    const Payment p = m_register.payments().at(m_shown.at(row));
+    const Payment p = shownRow(row).payment;
+    if (!p.id)
+        return;
     runAction(action,
         { { QLatin1String("details"), [&] { showDetails(row); } }, { QLatin1String("edit"), [&] { showPaymentDialog(p); } },
             { QLatin1String("delete"), [&] { deletePayment(p); } } });
@@ -164,9 +230,18 @@ void PaiementManagement::rowAction(int row, const QString& action)
 
 void PaiementManagement::showDetails(int row)
 {
-    const Payment p = m_register.payments().at(m_shown.at(row));
+    const Payment p = shownRow(row).payment;
+    if (!p.id)
+        return;
+    sales::SaleBalance sale;
+    try {
+        sale = sales::loadSaleBalance(p.venteId);
+    } catch (const DatabaseError& e) {
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
     openDetails(new PaiementDetailsDialog(
-        this, p, m_register, [this, p] { showPaymentDialog(p); }, [this, p] { deletePayment(p); }));
+        this, p, sale, [this, p] { showPaymentDialog(p); }, [this, p] { deletePayment(p); }));
 }
 
 void PaiementManagement::deletePayment(const Payment& payment)
@@ -179,7 +254,7 @@ void PaiementManagement::deletePayment(const Payment& payment)
 
 void PaiementManagement::showPaymentDialog(const std::optional<Payment>& payment)
 {
-    auto* dialog = new PaiementFormDialog(this, m_register, payment, [this](const Payment& p) {
+    auto* dialog = new PaiementFormDialog(this, payment, [this](const Payment& p) {
         return write([&] { sales::savePayment(p); }, QStringLiteral("Erreur lors de l'opération: %1"));
     });
     openForm(dialog, payment ? QStringLiteral("Paiement modifié avec succès") : QStringLiteral("Paiement ajouté avec succès"));

@@ -1,10 +1,13 @@
 #include "ui/sales/vente_picker_dialog.h"
 
+#include "sales/sales_service.h"
 #include "ui/components/data_table.h"
 #include "ui/components/dialog_parts.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/style.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -23,9 +26,8 @@ constexpr int kRowHeight = 50;
 constexpr int kRowsShown = 8; // at least, when the window allows
 } // namespace
 
-VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegister& data, std::optional<qint64> chosen)
+VentePickerDialog::VentePickerDialog(QWidget* context, std::optional<qint64> chosen)
     : OverlayDialog(context)
-    , m_data(data)
     , m_chosen(chosen)
 {
     setObjectName(QStringLiteral("ventePickerDialog"));
@@ -79,23 +81,33 @@ VentePickerDialog::VentePickerDialog(QWidget* context, const sales::PaymentRegis
 void VentePickerDialog::showRows()
 {
     const QString query = m_search->text();
-    m_shown = m_data.searchEligible(query);
-    m_count->setText(QStringLiteral("%1 vente(s) trouvée(s)").arg(m_shown.size()));
+    int count = 0;
+    try {
+        count = sales::countOpenSales(query);
+    } catch (const DatabaseError& e) {
+        Log::error(QStringLiteral("VentePickerDialog"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
+    }
+    m_rows.reset(count, [query](int offset, int limit) { return sales::loadOpenSales(query, offset, limit); });
+    m_count->setText(QStringLiteral("%1 vente(s) trouvée(s)").arg(count));
     if (!query.isEmpty())
         m_table->setEmptyState(QStringLiteral("search"), QStringLiteral("Aucune vente trouvée"),
             QStringLiteral("Essayez avec d'autres termes de recherche"));
     else
         m_table->setEmptyState(QStringLiteral("receipt_long"), QStringLiteral("Aucune vente disponible"));
-    m_table->setRows(int(m_shown.size()), [this](int row, int column) {
-        const Vente& v = m_data.ventes().at(m_shown.at(row));
-        const qint64 id = v.id.value_or(0);
+    m_table->setRows(count, [this](int row, int column) {
+        sales::SaleBalance b;
+        try {
+            b = m_rows.at(row);
+        } catch (const DatabaseError&) {
+            return TableCell();
+        }
         switch (column) {
         case 0: {
             // The sale and its total over its client's name.
             TableCell cell = TableCell::plain(
-                QStringLiteral("Vente #%1 · Total: %2\n%3").arg(id).arg(format::amountF(v.total), m_data.clientName(id)), true);
+                QStringLiteral("Vente #%1 · Total: %2\n%3").arg(b.venteId).arg(format::amountF(b.total), b.clientNom), true);
             cell.maxLines = 2;
-            if (m_chosen == v.id) {
+            if (m_chosen == b.venteId) {
                 cell.icon = QStringLiteral("check_circle");
                 cell.color = style::primaryDeep();
             }
@@ -103,7 +115,7 @@ void VentePickerDialog::showRows()
         }
         case 1: {
             TableCell cell;
-            cell.text = QStringLiteral("Reste: %1").arg(format::amountF(m_data.saleRemaining(id)));
+            cell.text = QStringLiteral("Reste: %1").arg(format::amountF(b.remaining));
             cell.badge = style::orange();
             return cell;
         }
@@ -115,9 +127,16 @@ void VentePickerDialog::showRows()
 
 void VentePickerDialog::choose(int row)
 {
-    if (row < 0 || row >= m_shown.size())
+    if (row < 0 || row >= m_rows.count())
         return;
-    m_chosen = m_data.ventes().at(m_shown.at(row)).id;
+    try {
+        const qint64 id = m_rows.at(row).venteId;
+        if (id == 0)
+            return;
+        m_chosen = id;
+    } catch (const DatabaseError&) {
+        return;
+    }
     done(QDialog::Accepted);
 }
 

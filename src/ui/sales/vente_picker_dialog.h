@@ -2,6 +2,7 @@
 
 #include "sales/payment_register.h"
 #include "ui/components/overlay_dialog.h"
+#include "util/paged_rows.h"
 
 #include <QList>
 
@@ -19,7 +20,7 @@ class SearchableField;
 class VentePickerDialog : public OverlayDialog {
     Q_OBJECT
 public:
-    VentePickerDialog(QWidget* context, const sales::PaymentRegister& data, std::optional<qint64> chosen);
+    VentePickerDialog(QWidget* context, std::optional<qint64> chosen);
 
     std::optional<qint64> chosenVente() const { return m_chosen; }
     DataTable* table() const { return m_table; }
@@ -31,9 +32,8 @@ private:
     void showRows();
     void choose(int row);
 
-    const sales::PaymentRegister& m_data;
     std::optional<qint64> m_chosen;
-    QList<int> m_shown;
+    PagedRows<sales::SaleBalance> m_rows; // read a block at a time as the table shows them
     SearchableField* m_search = nullptr;
     QLabel* m_count = nullptr;
     DataTable* m_table = nullptr;

@@ -129,16 +129,19 @@ private Q_SLOTS:
 
         // The thirteen tables of the records, beside the sales register's read model (derived, rebuilt at will).
         QStringList tables = names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
-                                                  "'sqlite_sequence' AND name NOT LIKE 'registre_ventes%' ORDER BY name"));
+                                                  "'sqlite_sequence' AND name NOT LIKE 'registre_%' ORDER BY name"));
         QCOMPARE(tables,
             QStringList({ "boutique", "categories", "clients", "demande_details", "demandes", "depenses", "fournisseurs",
                 "payments", "produits", "stocks", "users", "vente_details", "ventes" }));
-        QCOMPARE(names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('registre_ventes', "
-                                      "'registre_ventes_a_jour', 'registre_ventes_etat', 'registre_ventes_fts') ORDER BY name")),
-            QStringList({ "registre_ventes", "registre_ventes_a_jour", "registre_ventes_etat", "registre_ventes_fts" }));
+        QCOMPARE(
+            names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('registre_ventes', "
+                                 "'registre_ventes_a_jour', 'registre_ventes_etat', 'registre_ventes_fts', 'registre_paiements', "
+                                 "'registre_paiements_fts', 'registre_paiements_totaux') ORDER BY name")),
+            QStringList({ "registre_paiements", "registre_paiements_fts", "registre_paiements_totaux", "registre_ventes",
+                "registre_ventes_a_jour", "registre_ventes_etat", "registre_ventes_fts" }));
         // Only the lookup indexes, each on its table and column.
         QCOMPARE(names(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
-                                      "'sqlite_autoindex_%' AND name NOT LIKE 'registre_ventes%' ORDER BY name")),
+                                      "'sqlite_autoindex_%' AND name NOT LIKE 'registre_%' ORDER BY name")),
             QStringList({ "ix_payments_venteId CREATE INDEX ix_payments_venteId ON payments(venteId)",
                 "ix_stocks_produitId CREATE INDEX ix_stocks_produitId ON stocks(produitId)",
                 "ix_vente_details_produitId CREATE INDEX ix_vente_details_produitId ON vente_details(produitId)",

@@ -6,6 +6,7 @@
 #include "sales/vente_register.h"
 #include "support/test_env.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +62,25 @@ QString rowFault(const VenteRegister& reg)
     return {};
 }
 
+QList<qint64> memoryPaymentIds(const PaymentRegister& reg, const PaymentFilter& f, PaymentSort sort, bool ascending)
+{
+    QList<qint64> ids;
+    for (int i : reg.filter(f, sort, ascending))
+        ids << reg.payments().at(i).id.value_or(0);
+    return ids;
+}
+
+QList<qint64> pagedPaymentIds(const PaymentFilter& f, PaymentSort sort, bool ascending, int pageSize)
+{
+    QList<qint64> ids;
+    const RegistrePaiementsDB::Selection s { f, sort, ascending };
+    const int count = RegistrePaiementsDB::count(DatabaseService().database(), s);
+    for (int offset = 0; offset < count; offset += pageSize)
+        for (const PaymentRow& r : RegistrePaiementsDB::page(DatabaseService().database(), s, offset, pageSize))
+            ids << r.payment.id.value_or(0);
+    return ids;
+}
+
 } // namespace
 
 class TestSalesRegisterPaged : public QObject {
@@ -68,8 +88,74 @@ class TestSalesRegisterPaged : public QObject {
 private:
     std::unique_ptr<test::TestEnv> m_env;
     VenteRegister m_memory;
+    PaymentRegister m_payments;
 
-    void readMemory() { m_memory.setData(loadVentes(), loadPaidAmounts(), loadClients()); }
+    void readMemory()
+    {
+        m_memory.setData(loadVentes(), loadPaidAmounts(), loadClients());
+        m_payments.setData(loadPayments(), loadVentes(), loadClients());
+    }
+
+    // The payments register through the database against the in-memory rules: rows, sorts,
+    // figures and what clients owe.
+    void comparePayments(const QString& when, const PaymentFilter& f = {})
+    {
+        const QSqlDatabase db = DatabaseService().database();
+        for (int sort = 0; sort < 5; ++sort)
+            for (bool ascending : { true, false }) {
+                const QList<qint64> expected = memoryPaymentIds(m_payments, f, PaymentSort(sort), ascending);
+                QVERIFY2(pagedPaymentIds(f, PaymentSort(sort), ascending, 300) == expected,
+                    qPrintable(QStringLiteral("%1: payments sort %2 %3").arg(when).arg(sort).arg(ascending)));
+                int pending = 0;
+                const PaymentFigures a = RegistrePaiementsDB::figures(db, { f, PaymentSort(sort), ascending }, &pending);
+                const QList<int> shown = m_payments.filter(f, PaymentSort(sort), ascending);
+                const PaymentFigures b = m_payments.figures(shown);
+                QVERIFY2(a.count == b.count && a.total == b.total && a.average == b.average
+                        && pending == m_payments.pendingCount(shown),
+                    qPrintable(QStringLiteral("%1: payment figures %2 %3 / %4 %5")
+                                   .arg(when)
+                                   .arg(a.count)
+                                   .arg(a.total, 0, 'f', 6)
+                                   .arg(b.count)
+                                   .arg(b.total, 0, 'f', 6)));
+            }
+        const QList<PaymentRow> rows = RegistrePaiementsDB::page(db, { f, PaymentSort::Id, true }, 0, 1000000);
+        for (const PaymentRow& r : rows) {
+            const qint64 venteId = r.payment.venteId;
+            QVERIFY2(r.clientNom == m_payments.clientName(venteId) && r.saleRemaining == m_payments.saleRemaining(venteId)
+                    && r.pending == (m_payments.saleRemaining(venteId) > 0),
+                qPrintable(QStringLiteral("%1: payment %2").arg(when).arg(*r.payment.id)));
+        }
+        // Each sale's balance and the sales still open to a payment, with a few searches.
+        QSet<qint64> sales { 70000, 999999 };
+        for (const PaymentRow& r : rows)
+            sales.insert(r.payment.venteId);
+        for (int i = 0; i < m_payments.ventes().size(); i += 37)
+            sales.insert(m_payments.ventes().at(i).id.value_or(0));
+        for (qint64 venteId : std::as_const(sales)) {
+            const SaleBalance b = RegistrePaiementsDB::saleBalance(db, venteId);
+            QVERIFY2(b.total == m_payments.saleTotal(venteId) && b.paid == m_payments.salePaid(venteId)
+                    && b.remaining == m_payments.saleRemaining(venteId) && b.clientNom == m_payments.clientName(venteId),
+                qPrintable(QStringLiteral("%1: balance of sale %2").arg(when).arg(venteId)));
+        }
+        for (const QString& query : { QString(), QStringLiteral("1"), QStringLiteral("AWA"), QStringLiteral("inconnu") }) {
+            QList<qint64> expected;
+            for (int i : m_payments.searchEligible(query))
+                expected << m_payments.ventes().at(i).id.value_or(0);
+            QList<qint64> open;
+            const int count = RegistrePaiementsDB::countOpenSales(db, query);
+            for (int offset = 0; offset < count; offset += 400)
+                for (const SaleBalance& b : RegistrePaiementsDB::openSales(db, query, offset, 400)) {
+                    open << b.venteId;
+                    QVERIFY2(b.remaining == m_payments.saleRemaining(b.venteId), qPrintable(QString::number(b.venteId)));
+                }
+            QVERIFY2(open == expected, qPrintable(QStringLiteral("%1: open sales for '%2'").arg(when, query)));
+        }
+        const Creances a = RegistrePaiementsDB::creances(db);
+        const Creances b = m_payments.creances();
+        QVERIFY2(a.montant == b.montant && a.clients == b.clients && a.ventes == b.ventes,
+            qPrintable(when + QStringLiteral(": creances")));
+    }
 
     // A generated shop, then the rows the rules care about: fractional totals and payments whose
     // plain sum misses the total, an overpaid sale, a sale whose row cannot be read (no date), a client that is gone,
@@ -111,11 +197,14 @@ private:
         exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (50007, 0)"));
         exec(QStringLiteral("INSERT INTO ventes (id, clientId, date, total) VALUES (50008, 9007, ?, 42)"), { dec10 });
         exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (NULL, 10)"));
+        exec(QStringLiteral("INSERT INTO payments (venteId, amount, createdAt, note) VALUES (50001, 0.1, 5, 'Espèces ÉTÉ'), "
+                            "(50001, 0.2, 5, 'MoBiLe \"money\"'), (70000, 25, 7, 'vente disparue'), (50006, -5, NULL, NULL)"));
     }
 
     void compareAll(const QString& when)
     {
         readMemory();
+        comparePayments(when);
         const QString fault = rowFault(m_memory);
         QVERIFY2(fault.isEmpty(), qPrintable(when + QStringLiteral(": ") + fault));
         for (int sort = 0; sort < 4; ++sort)
@@ -201,6 +290,94 @@ private Q_SLOTS:
         }
     }
 
+    void paymentFiltersAndSearches_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("nonSoldees");
+        QTest::newRow("all") << ""
+                             << "Tous"
+                             << ""
+                             << "" << false;
+        QTest::newRow("unpaid sales") << ""
+                                      << "Tous"
+                                      << ""
+                                      << "" << true;
+        QTest::newRow("unknown client") << ""
+                                        << "Client inconnu"
+                                        << ""
+                                        << "" << false;
+        QTest::newRow("named client") << ""
+                                      << "awa"
+                                      << ""
+                                      << "" << false;
+        QTest::newRow("no such client") << ""
+                                        << "Personne"
+                                        << ""
+                                        << "" << false;
+        QTest::newRow("range") << ""
+                               << "Tous"
+                               << "1 000"
+                               << "50000" << false;
+        QTest::newRow("unreadable bounds") << ""
+                                           << "Tous"
+                                           << "abc"
+                                           << "xyz" << false;
+        QTest::newRow("fraction") << "0.1"
+                                  << "Tous"
+                                  << ""
+                                  << "" << false;
+        QTest::newRow("note any case") << "ÉTÉ"
+                                       << "Tous"
+                                       << ""
+                                       << "" << false;
+        QTest::newRow("quote") << "\"money"
+                               << "Tous"
+                               << ""
+                               << "" << false;
+        QTest::newRow("inconnu") << "inconnu"
+                                 << "Tous"
+                                 << ""
+                                 << "" << true;
+        QTest::newRow("one digit") << "7"
+                                   << "Tous"
+                                   << ""
+                                   << "500" << false;
+        QTest::newRow("sale id") << "5000"
+                                 << "Tous"
+                                 << ""
+                                 << "" << false;
+        QTest::newRow("many matches") << "000"
+                                      << "Tous"
+                                      << ""
+                                      << "" << false;
+        QTest::newRow("nothing") << "zzzz"
+                                 << "Tous"
+                                 << ""
+                                 << "" << false;
+    }
+    void paymentFiltersAndSearches()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, client);
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, nonSoldees);
+        readMemory();
+        PaymentFilter f;
+        f.search = search;
+        f.client = client;
+        f.minimum = minimum;
+        f.maximum = maximum;
+        f.nonSoldees = nonSoldees;
+        const QList<qint64> expected = memoryPaymentIds(m_payments, f, PaymentSort::CreatedAt, false);
+        QCOMPARE(
+            RegistrePaiementsDB::count(DatabaseService().database(), { f, PaymentSort::CreatedAt, false }), int(expected.size()));
+        comparePayments(QString::fromLatin1(QTest::currentDataTag()), f);
+    }
+
     void aPageIsItsSliceOfTheWhole()
     {
         RegisterFilter f;
@@ -230,6 +407,7 @@ private Q_SLOTS:
                                               "VALUES (9002, 'Zoé revenue', 'z@x.bf', '70000001', 'Bobo', 0)";
         QTest::newRow("sale deleted") << "DELETE FROM ventes WHERE id = 60001";
         QTest::newRow("sale id changed") << "UPDATE ventes SET id = 60002 WHERE id = 50003";
+        QTest::newRow("fractions gone") << "DELETE FROM payments WHERE amount <> ROUND(amount)";
     }
     void writesAreSeenAtTheNextRead()
     {
@@ -250,6 +428,15 @@ private Q_SLOTS:
         sql::exec(QStringLiteral("UPDATE registre_ventes SET solde = 1 - solde"));
         m_env->closeDatabase();
         compareAll(QStringLiteral("other fingerprint"));
+        // Rebuilt with whole amounts only: the totals kept over every payment follow the writes.
+        sql::exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (50006, 2), (50001, 40)"));
+        compareAll(QStringLiteral("kept totals, insert"));
+        sql::exec(QStringLiteral("UPDATE payments SET amount = amount + 1 WHERE venteId = 50006"));
+        compareAll(QStringLiteral("kept totals, update"));
+        sql::exec(QStringLiteral("INSERT INTO payments (venteId, amount) VALUES (50006, 0.25)"));
+        compareAll(QStringLiteral("kept totals, a fraction"));
+        sql::exec(QStringLiteral("DELETE FROM payments WHERE amount = 0.25"));
+        compareAll(QStringLiteral("kept totals, fraction gone"));
     }
 };
 

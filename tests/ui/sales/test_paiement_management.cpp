@@ -1,3 +1,5 @@
+#include "sales/register_reader.h"
+#include "sales/sales_service.h"
 #include "support/db_probe.h"
 #include "support/modal_driver.h"
 #include "support/test_env.h"
@@ -48,6 +50,7 @@ class TestPaiementManagement : public QObject {
 private Q_SLOTS:
     void initTestCase() { setupApplication(*qApp); }
     void init() { Dialogs::clear(); }
+    void cleanup() { sales::RegisterReader::setThreshold(20000); }
 
     void emptyRegister()
     {
@@ -69,9 +72,18 @@ private Q_SLOTS:
         dialog->reject();
     }
 
-    // Remaining amounts, a payment whose sale is gone, figures and filters.
+    // Remaining amounts, a payment whose sale is gone, figures and filters; read in place (a small
+    // shop) and on the background thread (a large one), with the same rows.
+    void listFiguresAndFilters_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("in place") << false;
+        QTest::newRow("in the background") << true;
+    }
     void listFiguresAndFilters()
     {
+        QFETCH(bool, background);
+        sales::RegisterReader::setThreshold(background ? 0 : 20000);
         test::TestEnv env;
         const qint64 awa = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
         const qint64 vente = test::addVente(awa, 10000, Clock::now());
@@ -82,6 +94,7 @@ private Q_SLOTS:
         VenteDB().deleteVente(gone);
         PaiementManagement screen;
         QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        QTRY_VERIFY(!screen.isReading());
         DataTable* table = paiementTable(screen);
         QCOMPARE(columnTexts(table, ColId), (QStringList { "#3", "#2", "#1" })); // newest first
         QCOMPARE(columnTexts(table, ColClient), (QStringList { "Client inconnu", "Awa", "Awa" }));
@@ -93,22 +106,32 @@ private Q_SLOTS:
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiEnAttente")), QStringLiteral("2"));
         QCOMPARE(labelText(&screen, QStringLiteral("countLabel")), QStringLiteral("3 paiement(s) trouvé(s)"));
 
+        // Typed key by key: in the background each key supersedes the read before it.
         QTest::keyClicks(screen.findChild<SearchableField*>(QStringLiteral("searchField")), QStringLiteral("paiement"));
+        QCOMPARE(screen.isReading(), background);
+        if (background)
+            QCOMPARE(labelText(&screen, QStringLiteral("countLabel")), QStringLiteral("Recherche en cours…"));
+        QTRY_VERIFY(!screen.isReading());
         QCOMPARE(columnTexts(table, ColId), (QStringList { "#3", "#1" }));
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiNombre")), QStringLiteral("2"));
         screen.filterPanel()->reset();
         screen.findChild<QLineEdit*>(QStringLiteral("minAmountField"))->setText(QStringLiteral("1000"));
         screen.findChild<QLineEdit*>(QStringLiteral("maxAmountField"))->setText(QStringLiteral("500"));
+        QTRY_VERIFY(!screen.isReading());
         QVERIFY(table->isShowingEmptyState());
         QCOMPARE(labelText(table, QStringLiteral("emptyTitle")), QStringLiteral("Aucun paiement trouvé"));
         QVERIFY(test::clickButton(table, QStringLiteral("Réinitialiser les filtres")));
+        QTRY_VERIFY(!screen.isReading());
         QCOMPARE(table->rowCount(), 3);
     }
 
     // The view the reports open: the payments of the sales still owed, and what all of them owe
     // (sales without any payment included).
+    void unpaidSalesView_data() { listFiguresAndFilters_data(); }
     void unpaidSalesView()
     {
+        QFETCH(bool, background);
+        sales::RegisterReader::setThreshold(background ? 0 : 20000);
         test::TestEnv env;
         const qint64 awa = test::addClient(QStringLiteral("Awa"), QStringLiteral("70"));
         const qint64 ali = test::addClient(QStringLiteral("Ali"), QStringLiteral("71"));
@@ -120,6 +143,7 @@ private Q_SLOTS:
         PaiementManagement screen;
         screen.showView(QString::fromLatin1(PaiementManagement::kNonSoldees));
         QVERIFY(test::showLoaded(screen, { 1366, 768 }));
+        QTRY_VERIFY(!screen.isReading());
         DataTable* table = paiementTable(screen);
         QCOMPARE(columnTexts(table, ColId), QStringList { "#1" });
         QCOMPARE(screen.filterPanel()->value(QStringLiteral("venteFilter")).toString(), QStringLiteral("nonSoldees"));
@@ -133,7 +157,9 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(chips(), QStringList { "Ventes non soldées : 8500 F dus sur 2 vente(s) par 2 client(s)" });
         screen.filterPanel()->reset();
+        QTRY_VERIFY(!screen.isReading());
         QCOMPARE(table->rowCount(), 2);
+        QTRY_COMPARE(chips(), QStringList());
     }
 
     // 6 000 against 5 000 remaining is refused with the remaining; 5 000 settles the sale.
@@ -182,7 +208,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!visibleDialog<PaiementFormDialog>());
         QCOMPARE(toastText(&screen), QStringLiteral("Paiement ajouté avec succès"));
         QCOMPARE(paiementTable(screen)->rowCount(), 3);
-        QCOMPARE(screen.paymentRegister().eligibleVentes().size(), 1); // only Moussa's sale is left
+        QCOMPARE(sales::countOpenSales(QString()), 1); // only Moussa's sale is left
         QCOMPARE(kpiValue(&screen, QStringLiteral("kpiEnAttente")), QStringLiteral("0"));
     }
 

@@ -181,7 +181,7 @@ private Q_SLOTS:
             if (!payments || !QTest::qWaitFor([payments] { return payments->isLoaded(); }, 5000))
                 return false;
             return admin->sidebar()->items().at(admin->selectedIndex())->onglet().title == QLatin1String("Paiements")
-                && payments->shownRows().size() == 1
+                && payments->shownCount() == 1
                 && payments->filterPanel()->value(QStringLiteral("venteFilter")).toString() == QLatin1String("nonSoldees");
         };
 

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/query_row.h"
+#include "database/read_model.h"
 #include "database/sql.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -25,17 +26,12 @@ namespace {
 constexpr int kModelVersion = 4;
 // Sales read, computed and written per statement.
 constexpr int kChunk = 400;
-// A search of fewer characters cannot use the trigram index.
-constexpr int kTrigram = 3;
 
 const QString kLog = QStringLiteral("RegistreVentesDB");
 
 // The triggers that queue the sales a write touches. A payment's venteId is queued only when it
 // is a whole number (the queue's key is the sale's id).
-struct TriggerDef {
-    const char* name;
-    const char* statement;
-};
+using readmodel::TriggerDef;
 const TriggerDef kSourceTriggers[] = {
     { "registre_ventes_vente_ai",
         "CREATE TRIGGER registre_ventes_vente_ai AFTER INSERT ON ventes BEGIN "
@@ -152,68 +148,14 @@ const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId
     QStringLiteral("solde"), QStringLiteral("avecPaiement"), QStringLiteral("cleClient"), QStringLiteral("clientNom"),
     QStringLiteral("recherche"), QStringLiteral("resteLisible"), QStringLiteral("nomMinuscule") };
 
-// A transaction on db: the shared connection's scope (a savepoint when one is open), else the
-// connection's own.
-class Scope {
-public:
-    explicit Scope(const QSqlDatabase& db)
-        : m_db(db)
-    {
-        if (DatabaseService::isShared(db)) {
-            m_shared.emplace();
-        } else if (!m_db.transaction()) {
-            throw DatabaseError::fromSql(m_db.lastError());
-        }
-    }
-    ~Scope()
-    {
-        if (!m_shared && !m_done)
-            m_db.rollback();
-    }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-    void commit()
-    {
-        if (m_shared) {
-            m_shared->commit();
-        } else if (!m_db.commit()) {
-            throw DatabaseError::fromSql(m_db.lastError());
-        }
-        m_done = true;
-    }
+using readmodel::Scope;
 
-private:
-    QSqlDatabase m_db;
-    std::optional<DatabaseService::Transaction> m_shared;
-    bool m_done = false;
-};
-
-bool triggerExists(const QSqlDatabase& db, const char* name)
-{
-    QSqlQuery q = sql::exec(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), { QString::fromLatin1(name) });
-    return q.next();
-}
+using readmodel::triggerExists;
 
 QString fingerprint() { return QStringLiteral("%1 %2").arg(kModelVersion).arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())); }
 
-QString placeholders(qsizetype n)
-{
-    QString out;
-    out.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i)
-        out += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return out;
-}
-
-QVariantList variants(const QList<qint64>& ids)
-{
-    QVariantList out;
-    out.reserve(ids.size());
-    for (qint64 id : ids)
-        out << id;
-    return out;
-}
+using readmodel::placeholders;
+using readmodel::variants;
 
 // What the model holds for one sale.
 struct ModelRow {
@@ -383,27 +325,7 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
             + where + QStringLiteral(" ORDER BY p.venteId, p.id"),
         binds);
     const sql::QueryRow row(query);
-    constexpr qsizetype kBatch = 50;
-    std::optional<sql::RowInsert> full;
-    QList<QVariantList> pending;
-    const auto flush = [&] {
-        if (pending.isEmpty())
-            return;
-        if (!full && pending.size() == kBatch)
-            full.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, kBatch);
-        std::optional<sql::RowInsert> partial;
-        sql::RowInsert& insert = pending.size() == kBatch
-            ? *full
-            : partial.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, pending.size());
-        int k = 0;
-        for (const QVariantList& values : std::as_const(pending))
-            for (const QVariant& v : values)
-                insert.bind(k++, v);
-        QString error;
-        if (!insert.exec(&error))
-            throw DatabaseError(error);
-        pending.clear();
-    };
+    readmodel::RowWriter writer(db, QStringLiteral("registre_paiements"), kPaymentColumns);
     struct Group {
         qint64 venteId = 0;
         double total = 0;
@@ -426,10 +348,8 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
         const QString lowered = group.nom.toLower();
         const QByteArray key = sales::clientSortKey(group.nom);
         for (const Payment& p : std::as_const(group.payments)) {
-            pending << QVariantList { *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste,
-                reste > 0 ? 1 : 0, sales::paymentHaystack(p, lowered) };
-            if (pending.size() == kBatch)
-                flush();
+            writer.add({ *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste, reste > 0 ? 1 : 0,
+                sales::paymentHaystack(p, lowered) });
         }
         group.payments.clear();
     };
@@ -458,7 +378,7 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
     sql::throwIfFailed(query);
     if (started)
         writeGroup();
-    flush();
+    writer.flush();
 }
 
 void createModel(const QSqlDatabase& db)
@@ -593,23 +513,10 @@ bool whereClause(const sales::RegisterFilter& f, QString* where, QVariantList* b
         terms << QStringLiteral("solde = 1");
     else if (f.status == sales::VenteStatusFilter::Pending)
         terms << QStringLiteral("solde = 0");
-    const QString needle = f.search.toLower();
-    *bySearchIndex = false;
-    if (!needle.isEmpty()) {
-        // The fields never hold the separator: a needle with it matches nothing.
-        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
-            return false;
-        if (needle.toUcs4().size() >= kTrigram) {
-            QString phrase = needle;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            terms << QStringLiteral("venteId IN (SELECT rowid FROM registre_ventes_fts WHERE registre_ventes_fts MATCH ?)");
-            *binds << QStringLiteral("\"%1\"").arg(phrase);
-            *bySearchIndex = true;
-        } else {
-            terms << QStringLiteral("instr(recherche, ?) > 0");
-            *binds << needle;
-        }
-    }
+    // The fields never hold the separator: a needle with it matches nothing.
+    if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_ventes_fts"), QStringLiteral("venteId"), false,
+            &terms, binds, bySearchIndex))
+        return false;
     if (!terms.isEmpty())
         *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     return true;
@@ -918,23 +825,9 @@ bool paymentWhere(
     }
     if (f.nonSoldees)
         terms << QStringLiteral("enAttente = 1");
-    const QString needle = f.search.toLower();
-    if (!needle.isEmpty()) {
-        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
-            return false;
-        if (!scan && needle.toUcs4().size() >= kTrigram) {
-            QString phrase = needle;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            terms << QStringLiteral(
-                "paiementId IN (SELECT rowid FROM registre_paiements_fts WHERE registre_paiements_fts MATCH ?)");
-            *binds << QStringLiteral("\"%1\"").arg(phrase);
-            if (bySearchIndex)
-                *bySearchIndex = true;
-        } else {
-            terms << QStringLiteral("instr(recherche, ?) > 0");
-            *binds << needle;
-        }
-    }
+    if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_paiements_fts"), QStringLiteral("paiementId"), scan,
+            &terms, binds, bySearchIndex))
+        return false;
     if (!terms.isEmpty())
         *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     return true;

@@ -1,0 +1,432 @@
+#include "catalogue/registre_stocks_db.h"
+
+#include "database/database_error.h"
+#include "database/query_row.h"
+#include "database/read_model.h"
+#include "database/sql.h"
+#include "records/record_support.h"
+#include "util/list_rules.h"
+#include "util/log.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace velmora {
+
+using namespace readmodel;
+
+namespace {
+
+// Raised when what the model holds or how it is computed changes: the model is then built again.
+constexpr int kModelVersion = 1;
+// Entries read, computed and written per statement.
+constexpr int kChunk = 400;
+
+const QString kLog = QStringLiteral("RegistreStocksDB");
+
+// The triggers that queue the entries a write touches: the entry itself, or every entry of a
+// product or supplier whose name or unit changed, that left or that came back.
+const TriggerDef kSourceTriggers[] = {
+    { "registre_stocks_stock_ai",
+        "CREATE TRIGGER registre_stocks_stock_ai AFTER INSERT ON stocks BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) VALUES (NEW.id); END" },
+    { "registre_stocks_stock_au",
+        "CREATE TRIGGER registre_stocks_stock_au AFTER UPDATE ON stocks BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) VALUES (OLD.id); "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) VALUES (NEW.id); END" },
+    { "registre_stocks_stock_ad",
+        "CREATE TRIGGER registre_stocks_stock_ad AFTER DELETE ON stocks BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) VALUES (OLD.id); END" },
+    { "registre_stocks_produit_ai",
+        "CREATE TRIGGER registre_stocks_produit_ai AFTER INSERT ON produits BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE produitId = NEW.id; END" },
+    // A sale changes a product's quantity in stock: only its name, unit or id matter here.
+    { "registre_stocks_produit_au",
+        "CREATE TRIGGER registre_stocks_produit_au AFTER UPDATE OF id, nom, unite ON produits BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE produitId = OLD.id; "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE produitId = NEW.id; END" },
+    { "registre_stocks_produit_ad",
+        "CREATE TRIGGER registre_stocks_produit_ad AFTER DELETE ON produits BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE produitId = OLD.id; END" },
+    { "registre_stocks_fournisseur_ai",
+        "CREATE TRIGGER registre_stocks_fournisseur_ai AFTER INSERT ON fournisseurs BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE fournisseurId = NEW.id; END" },
+    { "registre_stocks_fournisseur_au",
+        "CREATE TRIGGER registre_stocks_fournisseur_au AFTER UPDATE OF id, nom ON fournisseurs BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE fournisseurId = OLD.id; "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE fournisseurId = NEW.id; END" },
+    { "registre_stocks_fournisseur_ad",
+        "CREATE TRIGGER registre_stocks_fournisseur_ad AFTER DELETE ON fournisseurs BEGIN "
+        "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE fournisseurId = OLD.id; END" },
+};
+
+// The search index follows the model's rows.
+const TriggerDef kIndexTriggers[] = {
+    { "registre_stocks_fts_ai",
+        "CREATE TRIGGER registre_stocks_fts_ai AFTER INSERT ON registre_stocks BEGIN "
+        "INSERT INTO registre_stocks_fts (rowid, recherche) VALUES (NEW.stockId, NEW.recherche); END" },
+    { "registre_stocks_fts_ad",
+        "CREATE TRIGGER registre_stocks_fts_ad AFTER DELETE ON registre_stocks BEGIN "
+        "INSERT INTO registre_stocks_fts (registre_stocks_fts, rowid, recherche) VALUES ('delete', OLD.stockId, OLD.recherche); "
+        "END" },
+    { "registre_stocks_fts_au",
+        "CREATE TRIGGER registre_stocks_fts_au AFTER UPDATE ON registre_stocks BEGIN "
+        "INSERT INTO registre_stocks_fts (registre_stocks_fts, rowid, recherche) VALUES ('delete', OLD.stockId, OLD.recherche); "
+        "INSERT INTO registre_stocks_fts (rowid, recherche) VALUES (NEW.stockId, NEW.recherche); END" },
+};
+
+// One per sort, newest first for the opening's order.
+const char* const kModelIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS registre_stocks_date ON registre_stocks (dateTri)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_recents ON registre_stocks (dateTri DESC, stockId)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_total ON registre_stocks (prixTotal)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_fournisseur ON registre_stocks (cleFournisseur)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_produit ON registre_stocks (cleProduit)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_quantite ON registre_stocks (quantite)",
+    "CREATE INDEX IF NOT EXISTS registre_stocks_prix ON registre_stocks (prixUnitaire)",
+};
+
+const QStringList kColumns { QStringLiteral("stockId"), QStringLiteral("dateTri"), QStringLiteral("date"),
+    QStringLiteral("prixTotal"), QStringLiteral("quantite"), QStringLiteral("prixUnitaire"), QStringLiteral("fournisseurNom"),
+    QStringLiteral("cleFournisseur"), QStringLiteral("produitNom"), QStringLiteral("cleProduit"), QStringLiteral("unite"),
+    QStringLiteral("recherche") };
+
+QString fingerprint() { return QStringLiteral("%1 %2").arg(kModelVersion).arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())); }
+
+void createModel(const QSqlDatabase& db)
+{
+    sql::exec(db,
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS registre_stocks (stockId INTEGER PRIMARY KEY, dateTri INTEGER NOT NULL, "
+            "date TEXT NOT NULL, prixTotal INTEGER NOT NULL, quantite INTEGER NOT NULL, prixUnitaire INTEGER NOT NULL, "
+            "fournisseurNom TEXT NOT NULL, cleFournisseur BLOB NOT NULL, produitNom TEXT NOT NULL, "
+            "cleProduit BLOB NOT NULL, unite TEXT NOT NULL, recherche TEXT NOT NULL)"));
+    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_stocks_a_jour (stockId INTEGER PRIMARY KEY)"));
+    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_stocks_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
+}
+
+template <typename Record> QList<Record> readRecords(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery query = sql::exec(db, statement, binds);
+    const sql::QueryRow row(query);
+    QList<Record> out;
+    while (query.next()) {
+        try {
+            out.append(Record::fromRow(row));
+        } catch (const RecordError&) {
+            // left out, as when the whole table is read
+        }
+    }
+    sql::throwIfFailed(query);
+    return out;
+}
+
+// The model rows of the entries, with the names the lookups give.
+void writeRows(const QSqlDatabase& db, const QList<Stock>& stocks, const catalogue::StockLookups& lookups)
+{
+    RowWriter writer(db, QStringLiteral("registre_stocks"), kColumns);
+    for (const catalogue::StockRow& r : catalogue::prepareStocks(stocks, lookups)) {
+        if (!r.stock.id)
+            continue;
+        writer.add({ *r.stock.id, r.dateMs, r.date, r.stock.prixTotal(), r.stock.quantite, r.stock.prixUnitaire, r.fournisseur,
+            catalogue::codeUnitKey(r.fournisseur), r.produit, catalogue::codeUnitKey(r.produit), r.unite, r.haystack.text() });
+    }
+    writer.flush();
+}
+
+// The lookups of the products and suppliers the entries point to.
+catalogue::StockLookups lookupsFor(const QSqlDatabase& db, const QList<Stock>& stocks)
+{
+    QSet<qint64> produits;
+    QSet<qint64> fournisseurs;
+    for (const Stock& s : stocks) {
+        produits.insert(s.produitId);
+        fournisseurs.insert(s.fournisseurId);
+    }
+    const QList<qint64> p(produits.begin(), produits.end());
+    const QList<qint64> f(fournisseurs.begin(), fournisseurs.end());
+    return catalogue::StockLookups(
+        readRecords<Produit>(
+            db, QStringLiteral("SELECT * FROM produits WHERE id IN (%1)").arg(placeholders(p.size())), variants(p)),
+        readRecords<Fournisseur>(
+            db, QStringLiteral("SELECT * FROM fournisseurs WHERE id IN (%1)").arg(placeholders(f.size())), variants(f)));
+}
+
+void modelChanged(const QSqlDatabase& db);
+
+void rebuild(const QSqlDatabase& db)
+{
+    QSqlQuery entries = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM stocks"));
+    const qint64 count = entries.next() ? entries.value(0).toLongLong() : 0;
+    entries.finish();
+    if (count > 0)
+        Log::info(kLog, QStringLiteral("Construction du registre des achats (%1 entrées)").arg(count));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_a_jour"));
+    createModel(db);
+    for (const TriggerDef& t : kSourceTriggers)
+        if (!triggerExists(db, t.name))
+            sql::exec(db, QString::fromLatin1(t.statement));
+    const catalogue::StockLookups lookups(readRecords<Produit>(db, QStringLiteral("SELECT * FROM produits"), {}),
+        readRecords<Fournisseur>(db, QStringLiteral("SELECT * FROM fournisseurs"), {}));
+    // The entries in slices of ids, so that memory stays flat whatever their number.
+    qint64 after = std::numeric_limits<qint64>::min();
+    while (true) {
+        QSqlQuery last = sql::exec(
+            db, QStringLiteral("SELECT MAX(id) FROM (SELECT id FROM stocks WHERE id > ? ORDER BY id LIMIT 5000)"), { after });
+        if (!last.next() || last.value(0).isNull())
+            break;
+        const qint64 upTo = last.value(0).toLongLong();
+        last.finish();
+        writeRows(db, readRecords<Stock>(db, QStringLiteral("SELECT * FROM stocks WHERE id > ? AND id <= ?"), { after, upTo }),
+            lookups);
+        after = upTo;
+    }
+    for (const char* index : kModelIndexes)
+        sql::exec(db, QString::fromLatin1(index));
+    sql::exec(db,
+        QStringLiteral("CREATE VIRTUAL TABLE registre_stocks_fts USING fts5(recherche, content='registre_stocks', "
+                       "content_rowid='stockId', tokenize='trigram case_sensitive 1')"));
+    sql::exec(db, QStringLiteral("INSERT INTO registre_stocks_fts (registre_stocks_fts) VALUES ('rebuild')"));
+    for (const TriggerDef& t : kIndexTriggers)
+        sql::exec(db, QString::fromLatin1(t.statement));
+    sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_stocks_etat (cle, valeur) VALUES ('empreinte', ?)"),
+        { fingerprint() });
+    modelChanged(db);
+}
+
+// Counts and figures already read, per database file, while the model has not changed.
+struct FiguresCache {
+    QMutex lock;
+    QHash<QString, QHash<QString, catalogue::StockFigures>> figures; // database file -> filter key -> figures
+};
+FiguresCache& figuresCache()
+{
+    static FiguresCache cache;
+    return cache;
+}
+
+void modelChanged(const QSqlDatabase& db)
+{
+    FiguresCache& c = figuresCache();
+    QMutexLocker locker(&c.lock);
+    c.figures.remove(db.databaseName());
+}
+
+QString filterKey(const catalogue::StockFilter& f)
+{
+    return QStringList { f.search, f.fournisseur, f.produit, f.minAmount, f.maxAmount }.join(QChar(0x1e));
+}
+
+// The filter as a WHERE clause and its values (the search tested row by row with scan); false
+// when nothing can pass.
+bool whereClause(const catalogue::StockFilter& f, QString* where, QVariantList* binds, bool* bySearchIndex, bool scan = false)
+{
+    QStringList terms;
+    if (f.fournisseur != catalogue::kTous) {
+        terms << QStringLiteral("fournisseurNom = ?");
+        *binds << f.fournisseur;
+    }
+    if (f.produit != catalogue::kTous) {
+        terms << QStringLiteral("produitNom = ?");
+        *binds << f.produit;
+    }
+    // The bounds as the rules compare them: one no amount can meet keeps nothing.
+    const AmountBounds bounds = AmountBounds::read(f.minAmount, f.maxAmount);
+    if (bounds.minimum) {
+        if (std::isnan(*bounds.minimum) || *bounds.minimum == std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(*bounds.minimum)) {
+            terms << QStringLiteral("prixTotal >= ?");
+            *binds << *bounds.minimum;
+        }
+    }
+    if (bounds.maximum) {
+        if (std::isnan(*bounds.maximum) || *bounds.maximum == -std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(*bounds.maximum)) {
+            terms << QStringLiteral("prixTotal <= ?");
+            *binds << *bounds.maximum;
+        }
+    }
+    if (!searchTerm(f.search.toLower(), QStringLiteral("registre_stocks_fts"), QStringLiteral("stockId"), scan, &terms, binds,
+            bySearchIndex))
+        return false;
+    if (!terms.isEmpty())
+        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return true;
+}
+
+QString orderClause(catalogue::StockSort sort, bool ascending)
+{
+    using S = catalogue::StockSort;
+    QString key;
+    switch (sort) {
+    case S::Id:
+        return ascending ? QStringLiteral(" ORDER BY stockId") : QStringLiteral(" ORDER BY stockId DESC");
+    case S::DateEntree:
+        key = QStringLiteral("dateTri");
+        break;
+    case S::PrixTotal:
+        key = QStringLiteral("prixTotal");
+        break;
+    case S::Fournisseur:
+        key = QStringLiteral("cleFournisseur");
+        break;
+    case S::Produit:
+        key = QStringLiteral("cleProduit");
+        break;
+    case S::Quantite:
+        key = QStringLiteral("quantite");
+        break;
+    case S::PrixUnitaire:
+        key = QStringLiteral("prixUnitaire");
+        break;
+    }
+    return QStringLiteral(" ORDER BY %1 %2, stockId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+} // namespace
+
+void RegistreStocksDB::ensure(const QSqlDatabase& db)
+{
+    // A file without the tables the model follows (an old or damaged one) gets none.
+    for (const QString& table : { QStringLiteral("stocks"), QStringLiteral("produits"), QStringLiteral("fournisseurs") })
+        if (!sql::tableExists(db, table))
+            return;
+    createModel(db);
+    bool complete = true;
+    for (const TriggerDef& t : kSourceTriggers)
+        complete = complete && triggerExists(db, t.name);
+    for (const TriggerDef& t : kIndexTriggers)
+        complete = complete && triggerExists(db, t.name);
+    QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_stocks_etat WHERE cle = 'empreinte'"));
+    const bool current = state.next() && state.value(0).toString() == fingerprint();
+    state.finish(); // no statement may be running while the model is dropped
+    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_stocks_fts")))
+        rebuild(db);
+}
+
+void RegistreStocksDB::drop(const QSqlDatabase& db)
+{
+    for (const TriggerDef& t : kSourceTriggers)
+        sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t.name)));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_fts"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_a_jour"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_etat"));
+}
+
+void RegistreStocksDB::catchUp(const QSqlDatabase& db)
+{
+    QSqlQuery pending = sql::exec(db, QStringLiteral("SELECT stockId FROM registre_stocks_a_jour LIMIT 1"));
+    if (!pending.next())
+        return;
+    pending.finish();
+    Scope scope(db);
+    while (true) {
+        QList<qint64> ids;
+        QSqlQuery q
+            = sql::exec(db, QStringLiteral("SELECT stockId FROM registre_stocks_a_jour ORDER BY stockId LIMIT %1").arg(kChunk));
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        sql::throwIfFailed(q);
+        q.finish();
+        if (ids.isEmpty())
+            break;
+        const QVariantList binds = variants(ids);
+        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
+        const QList<Stock> stocks = readRecords<Stock>(db, QStringLiteral("SELECT * FROM stocks WHERE id IN ") + in, binds);
+        sql::exec(db, QStringLiteral("DELETE FROM registre_stocks WHERE stockId IN ") + in, binds);
+        writeRows(db, stocks, lookupsFor(db, stocks));
+        sql::exec(db, QStringLiteral("DELETE FROM registre_stocks_a_jour WHERE stockId IN ") + in, binds);
+    }
+    scope.commit();
+    modelChanged(db);
+}
+
+catalogue::StockFigures RegistreStocksDB::figures(const QSqlDatabase& db, const catalogue::StockFilter& filter)
+{
+    catchUp(db);
+    const QString key = filterKey(filter);
+    FiguresCache& c = figuresCache();
+    {
+        QMutexLocker locker(&c.lock);
+        const auto known = c.figures.value(db.databaseName()).constFind(key);
+        if (known != c.figures.value(db.databaseName()).constEnd())
+            return *known;
+    }
+    catalogue::StockFigures f;
+    QString where;
+    QVariantList binds;
+    bool indexed = false;
+    if (whereClause(filter, &where, &binds, &indexed)) {
+        QSqlQuery q = sql::exec(db,
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(prixTotal), 0), MAX(prixTotal) FROM registre_stocks") + where, binds);
+        if (q.next()) {
+            f.count = q.value(0).toInt();
+            f.total = q.value(1).toLongLong();
+            f.plusGros = q.value(2).toLongLong();
+        }
+        if (f.count > 0)
+            f.moyenne = static_cast<double>(f.total) / f.count;
+    }
+    QMutexLocker locker(&c.lock);
+    c.figures[db.databaseName()].insert(key, f);
+    return f;
+}
+
+int RegistreStocksDB::count(const QSqlDatabase& db, const Selection& selection) { return figures(db, selection.filter).count; }
+
+QList<catalogue::StockRow> RegistreStocksDB::page(const QSqlDatabase& db, const Selection& s, int offset, int limit)
+{
+    QString where;
+    QVariantList binds;
+    bool indexed = false;
+    if (limit <= 0 || figures(db, s.filter).count == 0 || !whereClause(s.filter, &where, &binds, &indexed))
+        return {};
+    if (indexed && figures(db, s.filter).count > figures(db, {}).count / 8) {
+        // Many entries match: walking the sort order and testing each text finds the rows
+        // sooner than ordering every match the index gives.
+        where.clear();
+        binds.clear();
+        whereClause(s.filter, &where, &binds, nullptr, true);
+    }
+    binds << limit << std::max(0, offset);
+    QSqlQuery q = sql::exec(db,
+        QStringLiteral("SELECT stockId, fournisseurNom, produitNom, unite, date, dateTri FROM registre_stocks") + where
+            + orderClause(s.sort, s.ascending) + QStringLiteral(" LIMIT ? OFFSET ?"),
+        binds);
+    QList<qint64> ids;
+    QHash<qint64, catalogue::StockRow> rows;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        ids << id;
+        catalogue::StockRow& row = rows[id];
+        row.fournisseur = q.value(1).toString();
+        row.produit = q.value(2).toString();
+        row.unite = q.value(3).toString();
+        row.date = q.value(4).toString();
+        row.dateMs = q.value(5).toLongLong();
+    }
+    sql::throwIfFailed(q);
+    q.finish();
+    if (ids.isEmpty())
+        return {};
+    for (Stock& stock : readRecords<Stock>(
+             db, QStringLiteral("SELECT * FROM stocks WHERE id IN (%1)").arg(placeholders(ids.size())), variants(ids)))
+        rows[*stock.id].stock = std::move(stock);
+    QList<catalogue::StockRow> out;
+    out.reserve(ids.size());
+    for (qint64 id : std::as_const(ids))
+        out << rows.value(id);
+    return out;
+}
+
+} // namespace velmora

@@ -4,6 +4,7 @@
 #include "backups/backup_db.h"
 #include "backups/backup_extractor.h"
 #include "catalogue/registre_stocks_db.h"
+#include "expenses/registre_depenses_db.h"
 #include "database/database_error.h"
 #include "database/sql.h"
 #include "records/record_support.h"
@@ -314,6 +315,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         // date row by row.
         RegistreVentesDB::drop(db);
         RegistreStocksDB::drop(db);
+        RegistreDepensesDB::drop(db);
         clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -329,6 +331,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
             data.createIndex(index.second);
         RegistreVentesDB::ensure(db);
         RegistreStocksDB::ensure(db);
+        RegistreDepensesDB::ensure(db);
         data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& f) {

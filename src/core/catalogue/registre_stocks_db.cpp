@@ -8,10 +8,7 @@
 #include "util/list_rules.h"
 #include "util/log.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QSet>
-#include <QTimeZone>
 
 #include <cmath>
 #include <limits>
@@ -24,11 +21,6 @@ namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
 constexpr int kModelVersion = 1;
-// Entries read, computed and written per statement.
-constexpr int kChunk = 400;
-
-const QString kLog = QStringLiteral("RegistreStocksDB");
-
 // The triggers that queue the entries a write touches: the entry itself, or every entry of a
 // product or supplier whose name or unit changed, that left or that came back.
 const TriggerDef kSourceTriggers[] = {
@@ -65,21 +57,6 @@ const TriggerDef kSourceTriggers[] = {
         "INSERT OR IGNORE INTO registre_stocks_a_jour (stockId) SELECT id FROM stocks WHERE fournisseurId = OLD.id; END" },
 };
 
-// The search index follows the model's rows.
-const TriggerDef kIndexTriggers[] = {
-    { "registre_stocks_fts_ai",
-        "CREATE TRIGGER registre_stocks_fts_ai AFTER INSERT ON registre_stocks BEGIN "
-        "INSERT INTO registre_stocks_fts (rowid, recherche) VALUES (NEW.stockId, NEW.recherche); END" },
-    { "registre_stocks_fts_ad",
-        "CREATE TRIGGER registre_stocks_fts_ad AFTER DELETE ON registre_stocks BEGIN "
-        "INSERT INTO registre_stocks_fts (registre_stocks_fts, rowid, recherche) VALUES ('delete', OLD.stockId, OLD.recherche); "
-        "END" },
-    { "registre_stocks_fts_au",
-        "CREATE TRIGGER registre_stocks_fts_au AFTER UPDATE ON registre_stocks BEGIN "
-        "INSERT INTO registre_stocks_fts (registre_stocks_fts, rowid, recherche) VALUES ('delete', OLD.stockId, OLD.recherche); "
-        "INSERT INTO registre_stocks_fts (rowid, recherche) VALUES (NEW.stockId, NEW.recherche); END" },
-};
-
 // One per sort, newest first for the opening's order.
 const char* const kModelIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_stocks_date ON registre_stocks (dateTri)",
@@ -95,49 +72,6 @@ const QStringList kColumns { QStringLiteral("stockId"), QStringLiteral("dateTri"
     QStringLiteral("prixTotal"), QStringLiteral("quantite"), QStringLiteral("prixUnitaire"), QStringLiteral("fournisseurNom"),
     QStringLiteral("cleFournisseur"), QStringLiteral("produitNom"), QStringLiteral("cleProduit"), QStringLiteral("unite"),
     QStringLiteral("recherche") };
-
-QString fingerprint() { return QStringLiteral("%1 %2").arg(kModelVersion).arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())); }
-
-void createModel(const QSqlDatabase& db)
-{
-    sql::exec(db,
-        QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS registre_stocks (stockId INTEGER PRIMARY KEY, dateTri INTEGER NOT NULL, "
-            "date TEXT NOT NULL, prixTotal INTEGER NOT NULL, quantite INTEGER NOT NULL, prixUnitaire INTEGER NOT NULL, "
-            "fournisseurNom TEXT NOT NULL, cleFournisseur BLOB NOT NULL, produitNom TEXT NOT NULL, "
-            "cleProduit BLOB NOT NULL, unite TEXT NOT NULL, recherche TEXT NOT NULL)"));
-    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_stocks_a_jour (stockId INTEGER PRIMARY KEY)"));
-    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_stocks_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
-}
-
-template <typename Record> QList<Record> readRecords(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
-{
-    QSqlQuery query = sql::exec(db, statement, binds);
-    const sql::QueryRow row(query);
-    QList<Record> out;
-    while (query.next()) {
-        try {
-            out.append(Record::fromRow(row));
-        } catch (const RecordError&) {
-            // left out, as when the whole table is read
-        }
-    }
-    sql::throwIfFailed(query);
-    return out;
-}
-
-// The model rows of the entries, with the names the lookups give.
-void writeRows(const QSqlDatabase& db, const QList<Stock>& stocks, const catalogue::StockLookups& lookups)
-{
-    RowWriter writer(db, QStringLiteral("registre_stocks"), kColumns);
-    for (const catalogue::StockRow& r : catalogue::prepareStocks(stocks, lookups)) {
-        if (!r.stock.id)
-            continue;
-        writer.add({ *r.stock.id, r.dateMs, r.date, r.stock.prixTotal(), r.stock.quantite, r.stock.prixUnitaire, r.fournisseur,
-            catalogue::codeUnitKey(r.fournisseur), r.produit, catalogue::codeUnitKey(r.produit), r.unite, r.haystack.text() });
-    }
-    writer.flush();
-}
 
 // The lookups of the products and suppliers the entries point to.
 catalogue::StockLookups lookupsFor(const QSqlDatabase& db, const QList<Stock>& stocks)
@@ -157,66 +91,45 @@ catalogue::StockLookups lookupsFor(const QSqlDatabase& db, const QList<Stock>& s
             db, QStringLiteral("SELECT * FROM fournisseurs WHERE id IN (%1)").arg(placeholders(f.size())), variants(f)));
 }
 
-void modelChanged(const QSqlDatabase& db);
-
-void rebuild(const QSqlDatabase& db)
+// The model rows of the readable entries among ids, with their products' and suppliers' names.
+void writeRows(const QSqlDatabase& db, const QList<qint64>& ids)
 {
-    QSqlQuery entries = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM stocks"));
-    const qint64 count = entries.next() ? entries.value(0).toLongLong() : 0;
-    entries.finish();
-    if (count > 0)
-        Log::info(kLog, QStringLiteral("Construction du registre des achats (%1 entrées)").arg(count));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_fts"));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks"));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_a_jour"));
-    createModel(db);
-    for (const TriggerDef& t : kSourceTriggers)
-        if (!triggerExists(db, t.name))
-            sql::exec(db, QString::fromLatin1(t.statement));
-    const catalogue::StockLookups lookups(readRecords<Produit>(db, QStringLiteral("SELECT * FROM produits"), {}),
-        readRecords<Fournisseur>(db, QStringLiteral("SELECT * FROM fournisseurs"), {}));
-    // The entries in slices of ids, so that memory stays flat whatever their number.
-    qint64 after = std::numeric_limits<qint64>::min();
-    while (true) {
-        QSqlQuery last = sql::exec(
-            db, QStringLiteral("SELECT MAX(id) FROM (SELECT id FROM stocks WHERE id > ? ORDER BY id LIMIT 5000)"), { after });
-        if (!last.next() || last.value(0).isNull())
-            break;
-        const qint64 upTo = last.value(0).toLongLong();
-        last.finish();
-        writeRows(db, readRecords<Stock>(db, QStringLiteral("SELECT * FROM stocks WHERE id > ? AND id <= ?"), { after, upTo }),
-            lookups);
-        after = upTo;
+    const QList<Stock> stocks = readRecords<Stock>(
+        db, QStringLiteral("SELECT * FROM stocks WHERE id IN (%1)").arg(placeholders(ids.size())), variants(ids));
+    RowWriter writer(db, QStringLiteral("registre_stocks"), kColumns);
+    for (const catalogue::StockRow& r : catalogue::prepareStocks(stocks, lookupsFor(db, stocks))) {
+        if (!r.stock.id)
+            continue;
+        writer.add({ *r.stock.id, r.dateMs, r.date, r.stock.prixTotal(), r.stock.quantite, r.stock.prixUnitaire, r.fournisseur,
+            catalogue::codeUnitKey(r.fournisseur), r.produit, catalogue::codeUnitKey(r.produit), r.unite, r.haystack.text() });
     }
-    for (const char* index : kModelIndexes)
-        sql::exec(db, QString::fromLatin1(index));
-    sql::exec(db,
-        QStringLiteral("CREATE VIRTUAL TABLE registre_stocks_fts USING fts5(recherche, content='registre_stocks', "
-                       "content_rowid='stockId', tokenize='trigram case_sensitive 1')"));
-    sql::exec(db, QStringLiteral("INSERT INTO registre_stocks_fts (registre_stocks_fts) VALUES ('rebuild')"));
-    for (const TriggerDef& t : kIndexTriggers)
-        sql::exec(db, QString::fromLatin1(t.statement));
-    sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO registre_stocks_etat (cle, valeur) VALUES ('empreinte', ?)"),
-        { fingerprint() });
-    modelChanged(db);
+    writer.flush();
 }
 
-// Counts and figures already read, per database file, while the model has not changed.
-struct FiguresCache {
-    QMutex lock;
-    QHash<QString, QHash<QString, catalogue::StockFigures>> figures; // database file -> filter key -> figures
-};
-FiguresCache& figuresCache()
+const ModelDef& model()
 {
-    static FiguresCache cache;
-    return cache;
+    static const ModelDef def {
+        QStringLiteral("registre_stocks"),
+        QStringLiteral("stockId"),
+        QStringLiteral("stockId INTEGER PRIMARY KEY, dateTri INTEGER NOT NULL, date TEXT NOT NULL, prixTotal INTEGER NOT NULL, "
+                       "quantite INTEGER NOT NULL, prixUnitaire INTEGER NOT NULL, fournisseurNom TEXT NOT NULL, "
+                       "cleFournisseur BLOB NOT NULL, produitNom TEXT NOT NULL, cleProduit BLOB NOT NULL, unite TEXT NOT NULL, "
+                       "recherche TEXT NOT NULL"),
+        { QStringLiteral("stocks"), QStringLiteral("produits"), QStringLiteral("fournisseurs") },
+        std::vector<TriggerDef>(std::begin(kSourceTriggers), std::end(kSourceTriggers)),
+        std::vector<const char*>(std::begin(kModelIndexes), std::end(kModelIndexes)),
+        kModelVersion,
+        QStringLiteral("Construction du registre des achats (%1 entrées)"),
+        writeRows,
+    };
+    return def;
 }
 
-void modelChanged(const QSqlDatabase& db)
+// The figures already read per filter, while the model is unchanged.
+KeptValues<catalogue::StockFigures>& kept()
 {
-    FiguresCache& c = figuresCache();
-    QMutexLocker locker(&c.lock);
-    c.figures.remove(db.databaseName());
+    static KeptValues<catalogue::StockFigures> values;
+    return values;
 }
 
 QString filterKey(const catalogue::StockFilter& f)
@@ -238,7 +151,7 @@ bool whereClause(const catalogue::StockFilter& f, QString* where, QVariantList* 
         *binds << f.produit;
     }
     // The bounds as the rules compare them: one no amount can meet keeps nothing.
-    const AmountBounds bounds = AmountBounds::read(f.minAmount, f.maxAmount);
+    const catalogue::AmountBounds bounds = catalogue::AmountBounds::read(f.minAmount, f.maxAmount);
     if (bounds.minimum) {
         if (std::isnan(*bounds.minimum) || *bounds.minimum == std::numeric_limits<double>::infinity())
             return false;
@@ -296,72 +209,24 @@ QString orderClause(catalogue::StockSort sort, bool ascending)
 
 void RegistreStocksDB::ensure(const QSqlDatabase& db)
 {
-    // A file without the tables the model follows (an old or damaged one) gets none.
-    for (const QString& table : { QStringLiteral("stocks"), QStringLiteral("produits"), QStringLiteral("fournisseurs") })
-        if (!sql::tableExists(db, table))
-            return;
-    createModel(db);
-    bool complete = true;
-    for (const TriggerDef& t : kSourceTriggers)
-        complete = complete && triggerExists(db, t.name);
-    for (const TriggerDef& t : kIndexTriggers)
-        complete = complete && triggerExists(db, t.name);
-    QSqlQuery state = sql::exec(db, QStringLiteral("SELECT valeur FROM registre_stocks_etat WHERE cle = 'empreinte'"));
-    const bool current = state.next() && state.value(0).toString() == fingerprint();
-    state.finish(); // no statement may be running while the model is dropped
-    if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_stocks_fts")))
-        rebuild(db);
+    ensureModel(db, model());
+    kept().clear(db);
 }
 
-void RegistreStocksDB::drop(const QSqlDatabase& db)
-{
-    for (const TriggerDef& t : kSourceTriggers)
-        sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t.name)));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_fts"));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks"));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_a_jour"));
-    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_stocks_etat"));
-}
+void RegistreStocksDB::drop(const QSqlDatabase& db) { dropModel(db, model()); }
 
 void RegistreStocksDB::catchUp(const QSqlDatabase& db)
 {
-    QSqlQuery pending = sql::exec(db, QStringLiteral("SELECT stockId FROM registre_stocks_a_jour LIMIT 1"));
-    if (!pending.next())
-        return;
-    pending.finish();
-    Scope scope(db);
-    while (true) {
-        QList<qint64> ids;
-        QSqlQuery q
-            = sql::exec(db, QStringLiteral("SELECT stockId FROM registre_stocks_a_jour ORDER BY stockId LIMIT %1").arg(kChunk));
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        sql::throwIfFailed(q);
-        q.finish();
-        if (ids.isEmpty())
-            break;
-        const QVariantList binds = variants(ids);
-        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
-        const QList<Stock> stocks = readRecords<Stock>(db, QStringLiteral("SELECT * FROM stocks WHERE id IN ") + in, binds);
-        sql::exec(db, QStringLiteral("DELETE FROM registre_stocks WHERE stockId IN ") + in, binds);
-        writeRows(db, stocks, lookupsFor(db, stocks));
-        sql::exec(db, QStringLiteral("DELETE FROM registre_stocks_a_jour WHERE stockId IN ") + in, binds);
-    }
-    scope.commit();
-    modelChanged(db);
+    if (catchUpModel(db, model()))
+        kept().clear(db);
 }
 
 catalogue::StockFigures RegistreStocksDB::figures(const QSqlDatabase& db, const catalogue::StockFilter& filter)
 {
     catchUp(db);
     const QString key = filterKey(filter);
-    FiguresCache& c = figuresCache();
-    {
-        QMutexLocker locker(&c.lock);
-        const auto known = c.figures.value(db.databaseName()).constFind(key);
-        if (known != c.figures.value(db.databaseName()).constEnd())
-            return *known;
-    }
+    if (const auto known = kept().find(db, key))
+        return *known;
     catalogue::StockFigures f;
     QString where;
     QVariantList binds;
@@ -377,8 +242,7 @@ catalogue::StockFigures RegistreStocksDB::figures(const QSqlDatabase& db, const 
         if (f.count > 0)
             f.moyenne = static_cast<double>(f.total) / f.count;
     }
-    QMutexLocker locker(&c.lock);
-    c.figures[db.databaseName()].insert(key, f);
+    kept().keep(db, key, f);
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
 #include "catalogue/registre_stocks_db.h"
+#include "expenses/registre_depenses_db.h"
 #include "catalogue/stock_db.h"
 #include "database/database_error.h"
 #include "database/migration_manager.h"
@@ -178,6 +179,7 @@ QSqlDatabase DatabaseService::database()
             ensureIndexes(db);
             RegistreVentesDB::ensure(db);
             RegistreStocksDB::ensure(db);
+            RegistreDepensesDB::ensure(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

@@ -2,9 +2,13 @@
 
 #include "database/database_error.h"
 #include "database/sql.h"
+#include "util/log.h"
 #include "util/text_search.h"
 
 #include <QSqlError>
+#include <QTimeZone>
+
+#include <limits>
 
 namespace velmora::readmodel {
 
@@ -112,6 +116,146 @@ void Scope::commit()
         throw DatabaseError::fromSql(m_db.lastError());
     }
     m_done = true;
+}
+
+namespace {
+
+// Built in slices of ids, so that memory stays flat whatever the number of records.
+constexpr int kSlice = 5000;
+// Queued ids recomputed per statement.
+constexpr int kChunk = 400;
+
+QString fingerprint(const ModelDef& m)
+{
+    return QStringLiteral("%1 %2").arg(m.version).arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+}
+
+QString queue(const ModelDef& m) { return m.table + QStringLiteral("_a_jour"); }
+QString state(const ModelDef& m) { return m.table + QStringLiteral("_etat"); }
+QString fts(const ModelDef& m) { return m.table + QStringLiteral("_fts"); }
+
+// The search index follows the model's rows.
+QList<QPair<QString, QString>> indexTriggers(const ModelDef& m)
+{
+    const QString add
+        = QStringLiteral("INSERT INTO %1 (rowid, recherche) VALUES (NEW.%2, NEW.recherche);").arg(fts(m), m.idColumn);
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, recherche) VALUES ('delete', OLD.%2, OLD.recherche);")
+                               .arg(fts(m), m.idColumn);
+    const auto trigger = [&](const QString& suffix, const QString& event, const QString& body) {
+        const QString name = fts(m) + suffix;
+        return QPair<QString, QString>(
+            name, QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END").arg(name, event, m.table, body));
+    };
+    return { trigger(QStringLiteral("_ai"), QStringLiteral("INSERT"), add),
+        trigger(QStringLiteral("_ad"), QStringLiteral("DELETE"), remove),
+        trigger(QStringLiteral("_au"), QStringLiteral("UPDATE"), remove + QLatin1Char(' ') + add) };
+}
+
+void createTables(const QSqlDatabase& db, const ModelDef& m)
+{
+    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(m.table, m.columns));
+    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 INTEGER PRIMARY KEY)").arg(queue(m), m.idColumn));
+    sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (cle TEXT PRIMARY KEY, valeur TEXT)").arg(state(m)));
+}
+
+void rebuild(const QSqlDatabase& db, const ModelDef& m)
+{
+    const QString source = m.sources.constFirst();
+    QSqlQuery records = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(source));
+    const qint64 count = records.next() ? records.value(0).toLongLong() : 0;
+    records.finish();
+    if (count > 0)
+        Log::info(QStringLiteral("ReadModel"), m.buildMessage.arg(count));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(fts(m)));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(m.table));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(queue(m)));
+    createTables(db, m);
+    for (const TriggerDef& t : m.sourceTriggers)
+        if (!triggerExists(db, t.name))
+            sql::exec(db, QString::fromLatin1(t.statement));
+    qint64 after = std::numeric_limits<qint64>::min();
+    while (true) {
+        QList<qint64> ids;
+        QSqlQuery slice = sql::exec(
+            db, QStringLiteral("SELECT id FROM %1 WHERE id > ? ORDER BY id LIMIT %2").arg(source).arg(kSlice), { after });
+        while (slice.next())
+            ids << slice.value(0).toLongLong();
+        sql::throwIfFailed(slice);
+        slice.finish();
+        if (ids.isEmpty())
+            break;
+        after = ids.constLast();
+        m.write(db, ids);
+    }
+    for (const char* index : m.indexes)
+        sql::exec(db, QString::fromLatin1(index));
+    sql::exec(db,
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(recherche, content='%2', content_rowid='%3', "
+                       "tokenize='trigram case_sensitive 1')")
+            .arg(fts(m), m.table, m.idColumn));
+    sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(fts(m)));
+    for (const auto& t : indexTriggers(m))
+        sql::exec(db, t.second);
+    sql::exec(
+        db, QStringLiteral("INSERT OR REPLACE INTO %1 (cle, valeur) VALUES ('empreinte', ?)").arg(state(m)), { fingerprint(m) });
+}
+
+} // namespace
+
+void ensureModel(const QSqlDatabase& db, const ModelDef& m)
+{
+    // A file without the tables the model follows (an old or damaged one) gets none.
+    for (const QString& table : m.sources)
+        if (!sql::tableExists(db, table))
+            return;
+    createTables(db, m);
+    bool complete = sql::tableExists(db, fts(m));
+    for (const TriggerDef& t : m.sourceTriggers)
+        complete = complete && triggerExists(db, t.name);
+    for (const auto& t : indexTriggers(m))
+        complete = complete && triggerExists(db, t.first.toLatin1().constData());
+    QSqlQuery current = sql::exec(db, QStringLiteral("SELECT valeur FROM %1 WHERE cle = 'empreinte'").arg(state(m)));
+    complete = complete && current.next() && current.value(0).toString() == fingerprint(m);
+    current.finish(); // no statement may be running while the model is dropped
+    if (!complete)
+        rebuild(db, m);
+}
+
+void dropModel(const QSqlDatabase& db, const ModelDef& m)
+{
+    for (const TriggerDef& t : m.sourceTriggers)
+        sql::exec(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t.name)));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(fts(m)));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(m.table));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(queue(m)));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(state(m)));
+}
+
+bool catchUpModel(const QSqlDatabase& db, const ModelDef& m)
+{
+    QSqlQuery pending = sql::exec(db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(m.idColumn, queue(m)));
+    if (!pending.next())
+        return false;
+    pending.finish();
+    Scope scope(db);
+    while (true) {
+        QList<qint64> ids;
+        QSqlQuery q
+            = sql::exec(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(m.idColumn, queue(m)).arg(kChunk));
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        sql::throwIfFailed(q);
+        q.finish();
+        if (ids.isEmpty())
+            break;
+        const QVariantList binds = variants(ids);
+        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
+        sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 IN ").arg(m.table, m.idColumn) + in, binds);
+        m.write(db, ids);
+        sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 IN ").arg(queue(m), m.idColumn) + in, binds);
+    }
+    scope.commit();
+    return true;
 }
 
 } // namespace velmora::readmodel

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "database/database_service.h"
+#include "database/query_row.h"
 #include "database/sql.h"
+#include "records/record_support.h"
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace velmora::readmodel {
 
@@ -25,6 +31,23 @@ bool triggerExists(const QSqlDatabase& db, const char* name);
 // "?,?,?" for n values, and ids as values to bind.
 QString placeholders(qsizetype n);
 QVariantList variants(const QList<qint64>& ids);
+
+// The readable records the statement selects, in its order (a row that does not read is left
+// out, as when the whole table is read).
+template <typename Record> QList<Record> readRecords(const QSqlDatabase& db, const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery query = sql::exec(db, statement, binds);
+    const sql::QueryRow row(query);
+    QList<Record> out;
+    while (query.next()) {
+        try {
+            out.append(Record::fromRow(row));
+        } catch (const RecordError&) {
+        }
+    }
+    sql::throwIfFailed(query);
+    return out;
+}
 
 // A search of fewer characters cannot use a trigram index.
 constexpr int kTrigram = 3;
@@ -66,6 +89,60 @@ private:
     QSqlDatabase m_db;
     std::optional<DatabaseService::Transaction> m_shared;
     bool m_done = false;
+};
+
+// A register's read model over one record table: table holds one row per readable record
+// (idColumn its record's id) with what the list shows, sorts and searches (its text in a
+// column named recherche, indexed by the trigram table table_fts); table_a_jour queues the ids
+// a write touches (sourceTriggers fill it); table_etat keeps the model's fingerprint (version
+// and time zone).
+struct ModelDef {
+    QString table;
+    QString idColumn;
+    QString columns; // the table's column definitions, the id first
+    QStringList sources; // the tables the model follows: without them there is no model
+    std::vector<TriggerDef> sourceTriggers;
+    std::vector<const char*> indexes;
+    int version = 1;
+    QString buildMessage; // logged with the number of records when the model is built
+    // Writes the model rows of the records with these ids (their old rows are gone).
+    std::function<void(const QSqlDatabase&, const QList<qint64>& ids)> write;
+};
+
+// Builds the model at an opening when it is new, when a trigger is missing or when its
+// fingerprint changed.
+void ensureModel(const QSqlDatabase& db, const ModelDef& model);
+void dropModel(const QSqlDatabase& db, const ModelDef& model);
+// Recomputes the queued rows in one transaction; true when there were some.
+bool catchUpModel(const QSqlDatabase& db, const ModelDef& model);
+
+// Values read from a model (counts, figures), per database file and key, kept while the model
+// is unchanged.
+template <typename T> class KeptValues {
+public:
+    std::optional<T> find(const QSqlDatabase& db, const QString& key)
+    {
+        QMutexLocker locker(&m_lock);
+        const auto file = m_values.constFind(db.databaseName());
+        if (file == m_values.constEnd())
+            return std::nullopt;
+        const auto it = file->constFind(key);
+        return it == file->constEnd() ? std::nullopt : std::optional<T>(*it);
+    }
+    void keep(const QSqlDatabase& db, const QString& key, const T& value)
+    {
+        QMutexLocker locker(&m_lock);
+        m_values[db.databaseName()].insert(key, value);
+    }
+    void clear(const QSqlDatabase& db)
+    {
+        QMutexLocker locker(&m_lock);
+        m_values.remove(db.databaseName());
+    }
+
+private:
+    QMutex m_lock;
+    QHash<QString, QHash<QString, T>> m_values;
 };
 
 } // namespace velmora::readmodel

@@ -76,10 +76,24 @@ StockManagement::StockManagement(QWidget* parent)
 
 void StockManagement::readData()
 {
+    m_readFailed = true; // until every read below has succeeded
     m_produits = catalogue::loadProduits();
     m_fournisseurs = catalogue::loadFournisseurs();
     filterPanel()->setChoices(kFournisseurFilter, nameChoices(QStringLiteral("Tous les fournisseurs"), m_fournisseurs));
     filterPanel()->setChoices(kProduitFilter, nameChoices(QStringLiteral("Tous les produits"), m_produits));
+    m_read = query();
+    m_readFailed = false;
+}
+
+StockManagement::Query StockManagement::query() const
+{
+    Query q;
+    q.filter = currentFilter();
+    q.sort = catalogue::stockSortFromKey(filterPanel()->sortKey());
+    q.ascending = filterPanel()->isAscending();
+    q.figures = catalogue::stockRegisterFigures(q.filter);
+    q.first = catalogue::stockRegisterPage(q.filter, q.sort, q.ascending, 0, PagedRows<catalogue::StockRow>::kBlock);
+    return q;
 }
 
 catalogue::StockFilter StockManagement::currentFilter() const
@@ -114,19 +128,30 @@ Stock StockManagement::shownStock(int row) const
 
 void StockManagement::showData()
 {
-    const catalogue::StockFilter filter = currentFilter();
-    const catalogue::StockSort sort = catalogue::stockSortFromKey(filterPanel()->sortKey());
-    const bool ascending = filterPanel()->isAscending();
-    m_figures = {};
-    try {
-        m_figures = catalogue::stockRegisterFigures(filter);
-    } catch (const DatabaseError& e) {
-        Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
-        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+    if (m_readFailed) {
+        m_readFailed = false; // the rows as they were; the failure is shown by the loading
+        return;
     }
-    m_rows.reset(m_figures.count, [filter, sort, ascending](int offset, int limit) {
-        return catalogue::stockRegisterPage(filter, sort, ascending, offset, limit);
-    });
+    // The selection read with the screen's data, or the one the filters now ask for.
+    std::optional<Query> q = std::move(m_read);
+    m_read.reset();
+    if (!q || q->filter != currentFilter() || q->sort != catalogue::stockSortFromKey(filterPanel()->sortKey())
+        || q->ascending != filterPanel()->isAscending()) {
+        try {
+            q = query();
+        } catch (const DatabaseError& e) {
+            Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
+            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+            return;
+        }
+    }
+    const catalogue::StockFilter filter = q->filter;
+    m_figures = q->figures;
+    m_rows.reset(
+        m_figures.count,
+        [filter, sort = q->sort, ascending = q->ascending](
+            int offset, int limit) { return catalogue::stockRegisterPage(filter, sort, ascending, offset, limit); },
+        std::move(q->first));
     showFigures();
     const bool active = filter.isActive();
     filterPanel()->setCount(QStringLiteral("%1 achat(s) trouvé(s)").arg(m_figures.count));

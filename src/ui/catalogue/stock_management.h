@@ -37,6 +37,15 @@ protected:
 
 private:
     void showFigures();
+    // The figures and first rows of the selection the filters ask for; throws DatabaseError.
+    struct Query {
+        catalogue::StockFilter filter;
+        catalogue::StockSort sort = catalogue::StockSort::DateEntree;
+        bool ascending = false;
+        catalogue::StockFigures figures;
+        QList<catalogue::StockRow> first;
+    };
+    Query query() const;
     void deleteStock(qint64 id);
     QString saveStock(const Stock& stock);
     catalogue::StockFilter currentFilter() const;
@@ -44,6 +53,8 @@ private:
     QList<Produit> m_produits;
     QList<Fournisseur> m_fournisseurs;
     PagedRows<catalogue::StockRow> m_rows;
+    std::optional<Query> m_read; // read with the screen's data, shown by the next showData()
+    bool m_readFailed = false;
     catalogue::StockFigures m_figures;
 };
 

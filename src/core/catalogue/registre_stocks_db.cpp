@@ -10,8 +10,6 @@
 
 #include <QSet>
 
-#include <cmath>
-#include <limits>
 
 namespace velmora {
 
@@ -150,24 +148,9 @@ bool whereClause(const catalogue::StockFilter& f, QString* where, QVariantList* 
         terms << QStringLiteral("produitNom = ?");
         *binds << f.produit;
     }
-    // The bounds as the rules compare them: one no amount can meet keeps nothing.
     const catalogue::AmountBounds bounds = catalogue::AmountBounds::read(f.minAmount, f.maxAmount);
-    if (bounds.minimum) {
-        if (std::isnan(*bounds.minimum) || *bounds.minimum == std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(*bounds.minimum)) {
-            terms << QStringLiteral("prixTotal >= ?");
-            *binds << *bounds.minimum;
-        }
-    }
-    if (bounds.maximum) {
-        if (std::isnan(*bounds.maximum) || *bounds.maximum == -std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(*bounds.maximum)) {
-            terms << QStringLiteral("prixTotal <= ?");
-            *binds << *bounds.maximum;
-        }
-    }
+    if (!boundTerms(QStringLiteral("prixTotal"), bounds.minimum, bounds.maximum, &terms, binds))
+        return false;
     if (!searchTerm(f.search.toLower(), QStringLiteral("registre_stocks_fts"), QStringLiteral("stockId"), scan, &terms, binds,
             bySearchIndex))
         return false;

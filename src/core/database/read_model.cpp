@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QTimeZone>
 
+#include <cmath>
 #include <limits>
 
 namespace velmora::readmodel {
@@ -58,6 +59,68 @@ bool searchTerm(const QString& needle, const QString& ftsTable, const QString& i
         *binds << needle;
     }
     return true;
+}
+
+bool boundTerms(
+    const QString& column, std::optional<double> minimum, std::optional<double> maximum, QStringList* terms, QVariantList* binds)
+{
+    if (minimum) {
+        if (std::isnan(*minimum) || *minimum == std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(*minimum)) {
+            *terms << QStringLiteral("%1 >= ?").arg(column);
+            *binds << *minimum;
+        }
+    }
+    if (maximum) {
+        if (std::isnan(*maximum) || *maximum == -std::numeric_limits<double>::infinity())
+            return false;
+        if (std::isfinite(*maximum)) {
+            *terms << QStringLiteral("%1 <= ?").arg(column);
+            *binds << *maximum;
+        }
+    }
+    return true;
+}
+
+QString sumColumns(const QString& values)
+{
+    return QStringLiteral("COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0)").arg(values);
+}
+
+std::optional<double> wholeSum(const QSqlQuery& query, int first)
+{
+    if (query.value(first + 1).toLongLong() == 0 && query.value(first + 2).toDouble() < 9007199254740992.0)
+        return query.value(first).toDouble();
+    return std::nullopt;
+}
+
+double sumInOrder(
+    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order)
+{
+    QSqlQuery each = sql::exec(db, QStringLiteral("SELECT %1 ").arg(values) + from + order, binds);
+    double sum = 0.0;
+    while (each.next())
+        sum += each.value(0).toDouble();
+    sql::throwIfFailed(each);
+    return sum;
+}
+
+void forEachQueuedChunk(const QSqlDatabase& db, const QString& queue, const QString& idColumn,
+    const std::function<void(const QList<qint64>& ids, const QString& in, const QVariantList& binds)>& chunk)
+{
+    constexpr int kChunk = 400;
+    while (true) {
+        QList<qint64> ids;
+        QSqlQuery q = sql::exec(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(idColumn, queue).arg(kChunk));
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        sql::throwIfFailed(q);
+        q.finish();
+        if (ids.isEmpty())
+            return;
+        chunk(ids, QStringLiteral("(%1)").arg(placeholders(ids.size())), variants(ids));
+    }
 }
 
 RowWriter::RowWriter(const QSqlDatabase& db, QString table, QStringList columns)
@@ -122,8 +185,6 @@ namespace {
 
 // Built in slices of ids, so that memory stays flat whatever the number of records.
 constexpr int kSlice = 5000;
-// Queued ids recomputed per statement.
-constexpr int kChunk = 400;
 
 QString fingerprint(const ModelDef& m)
 {
@@ -238,22 +299,11 @@ bool catchUpModel(const QSqlDatabase& db, const ModelDef& m)
         return false;
     pending.finish();
     Scope scope(db);
-    while (true) {
-        QList<qint64> ids;
-        QSqlQuery q
-            = sql::exec(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT %3").arg(m.idColumn, queue(m)).arg(kChunk));
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        sql::throwIfFailed(q);
-        q.finish();
-        if (ids.isEmpty())
-            break;
-        const QVariantList binds = variants(ids);
-        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
+    forEachQueuedChunk(db, queue(m), m.idColumn, [&](const QList<qint64>& ids, const QString& in, const QVariantList& binds) {
         sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 IN ").arg(m.table, m.idColumn) + in, binds);
         m.write(db, ids);
         sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2 IN ").arg(queue(m), m.idColumn) + in, binds);
-    }
+    });
     scope.commit();
     return true;
 }

@@ -75,6 +75,25 @@ private:
     std::optional<sql::RowInsert> m_full;
 };
 
+// The terms keeping the rows whose column lies within the bounds (none: no term); false when no
+// value can (a bound that is not a number, a minimum of +infinity or a maximum of -infinity).
+bool boundTerms(
+    const QString& column, std::optional<double> minimum, std::optional<double> maximum, QStringList* terms, QVariantList* binds);
+
+// A sum of doubles as the lists add them, one after the other in their order. sumColumns gives
+// three aggregate columns over values; wholeSum reads them from column first on: the sum when
+// every value is whole and it stays below 2^53 (then any order gives the same), else none, and
+// the values are then added in order by sumInOrder.
+QString sumColumns(const QString& values);
+std::optional<double> wholeSum(const QSqlQuery& query, int first);
+double sumInOrder(
+    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order);
+
+// Runs chunk on the queued ids, a few hundred at a time (in, their "(?,?,…)" and binds, their
+// values), until the queue is empty; chunk takes them off the queue.
+void forEachQueuedChunk(const QSqlDatabase& db, const QString& queue, const QString& idColumn,
+    const std::function<void(const QList<qint64>& ids, const QString& in, const QVariantList& binds)>& chunk);
+
 // A transaction on db: the shared connection's scope (a savepoint when one is open), else the
 // connection's own.
 class Scope {

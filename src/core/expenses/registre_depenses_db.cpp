@@ -6,9 +6,6 @@
 
 #include <QHash>
 
-#include <cmath>
-#include <limits>
-
 namespace velmora {
 
 using namespace readmodel;
@@ -89,22 +86,8 @@ bool whereClause(const depenses::DepenseFilter& f, QString* where, QVariantList*
 {
     QStringList terms;
     const catalogue::AmountBounds bounds = catalogue::AmountBounds::read(f.minAmount, f.maxAmount);
-    if (bounds.minimum) {
-        if (std::isnan(*bounds.minimum) || *bounds.minimum == std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(*bounds.minimum)) {
-            terms << QStringLiteral("montant >= ?");
-            *binds << *bounds.minimum;
-        }
-    }
-    if (bounds.maximum) {
-        if (std::isnan(*bounds.maximum) || *bounds.maximum == -std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(*bounds.maximum)) {
-            terms << QStringLiteral("montant <= ?");
-            *binds << *bounds.maximum;
-        }
-    }
+    if (!boundTerms(QStringLiteral("montant"), bounds.minimum, bounds.maximum, &terms, binds))
+        return false;
     // Whole calendar days, as the rules read them.
     if (f.start.isValid()) {
         terms << QStringLiteral("dateTri >= ?");
@@ -185,26 +168,17 @@ depenses::DepenseFigures RegistreDepensesDB::figures(const QSqlDatabase& db, con
     bool whole = true;
     if (whereClause(s.filter, &where, &binds, &indexed)) {
         const QString from = QStringLiteral(" FROM registre_depenses") + where;
-        QSqlQuery q = sql::exec(db,
-            QStringLiteral(
-                "SELECT COUNT(*), COALESCE(SUM(montant), 0), MAX(montant), COALESCE(SUM(montant <> ROUND(montant)), 0), "
-                "COALESCE(SUM(ABS(montant)), 0)")
-                + from,
-            binds);
+        QSqlQuery q = sql::exec(
+            db, QStringLiteral("SELECT COUNT(*), MAX(montant), ") + sumColumns(QStringLiteral("montant")) + from, binds);
+        std::optional<double> total;
         if (q.next()) {
             f.count = q.value(0).toInt();
-            f.total = q.value(1).toDouble();
-            f.plusElevee = q.value(2).toDouble();
-            whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+            f.plusElevee = q.value(1).toDouble();
+            total = wholeSum(q, 2);
         }
         q.finish();
-        if (!whole) {
-            QSqlQuery each = sql::exec(db, QStringLiteral("SELECT montant") + from + orderClause(s.sort, s.ascending), binds);
-            f.total = 0.0;
-            while (each.next())
-                f.total += each.value(0).toDouble();
-            sql::throwIfFailed(each);
-        }
+        whole = total.has_value();
+        f.total = total ? *total : sumInOrder(db, QStringLiteral("montant"), from, binds, orderClause(s.sort, s.ascending));
         if (f.count > 0)
             f.moyenne = f.total / f.count;
     }

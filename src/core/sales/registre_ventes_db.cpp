@@ -24,8 +24,6 @@ namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
 constexpr int kModelVersion = 4;
-// Sales read, computed and written per statement.
-constexpr int kChunk = 400;
 
 const QString kLog = QStringLiteral("RegistreVentesDB");
 
@@ -589,37 +587,28 @@ void RegistreVentesDB::catchUp(const QSqlDatabase& db)
         return;
     pending.finish();
     Scope scope(db);
-    while (true) {
-        QList<qint64> ids;
-        QSqlQuery q
-            = sql::exec(db, QStringLiteral("SELECT venteId FROM registre_ventes_a_jour ORDER BY venteId LIMIT %1").arg(kChunk));
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        sql::throwIfFailed(q);
-        q.finish();
-        if (ids.isEmpty())
-            break;
-        const QVariantList binds = variants(ids);
-        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
-        const QList<Vente> ventes = readVentes(db, QStringLiteral("WHERE id IN ") + in, binds);
-        QSet<qint64> clientIds;
-        for (const Vente& v : ventes)
-            clientIds.insert(v.clientId);
-        const QList<qint64> clientList(clientIds.begin(), clientIds.end());
-        const QHash<qint64, QString> clients
-            = readClientNames(db, QStringLiteral("WHERE id IN (%1)").arg(placeholders(clientList.size())), variants(clientList));
-        const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
-        sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
-        writeRows(db, ventes, clients, paid);
-        // The payments of these sales, wherever the model had them (a payment moved to another sale).
-        sql::exec(db,
-            QStringLiteral("DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
-                           "venteId IN %1)")
-                .arg(in),
-            binds + binds);
-        writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
-        sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
-    }
+    readmodel::forEachQueuedChunk(db, QStringLiteral("registre_ventes_a_jour"), QStringLiteral("venteId"),
+        [&](const QList<qint64>&, const QString& in, const QVariantList& binds) {
+            const QList<Vente> ventes = readVentes(db, QStringLiteral("WHERE id IN ") + in, binds);
+            QSet<qint64> clientIds;
+            for (const Vente& v : ventes)
+                clientIds.insert(v.clientId);
+            const QList<qint64> clientList(clientIds.begin(), clientIds.end());
+            const QHash<qint64, QString> clients = readClientNames(
+                db, QStringLiteral("WHERE id IN (%1)").arg(placeholders(clientList.size())), variants(clientList));
+            const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
+            sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
+            writeRows(db, ventes, clients, paid);
+            // The payments of these sales, wherever the model had them (a payment moved to another sale).
+            sql::exec(db,
+                QStringLiteral(
+                    "DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
+                    "venteId IN %1)")
+                    .arg(in),
+                binds + binds);
+            writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
+            sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
+        });
     scope.commit();
     modelChanged(db);
 }
@@ -805,24 +794,12 @@ bool paymentWhere(
     }
     // The bounds as the rules compare them: a bound no amount can meet keeps nothing, an
     // infinite one that every amount meets sets no term.
-    if (!f.minimum.isEmpty()) {
-        const double minimum = sales::amountBound(f.minimum, 0);
-        if (std::isnan(minimum) || minimum == std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(minimum)) {
-            terms << QStringLiteral("amount >= ?");
-            *binds << minimum;
-        }
-    }
-    if (!f.maximum.isEmpty()) {
-        const double maximum = sales::amountBound(f.maximum, std::numeric_limits<double>::infinity());
-        if (std::isnan(maximum) || maximum == -std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(maximum)) {
-            terms << QStringLiteral("amount <= ?");
-            *binds << maximum;
-        }
-    }
+    if (!readmodel::boundTerms(QStringLiteral("amount"),
+            f.minimum.isEmpty() ? std::nullopt : std::optional<double>(sales::amountBound(f.minimum, 0)),
+            f.maximum.isEmpty() ? std::nullopt
+                                : std::optional<double>(sales::amountBound(f.maximum, std::numeric_limits<double>::infinity())),
+            &terms, binds))
+        return false;
     if (f.nonSoldees)
         terms << QStringLiteral("enAttente = 1");
     if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_paiements_fts"), QStringLiteral("paiementId"), scan,
@@ -860,29 +837,6 @@ QString paymentKey(const sales::PaymentFilter& f)
     return QStringList { QStringLiteral("p"), f.search, f.client, f.minimum, f.maximum,
         f.nonSoldees ? QStringLiteral("1") : QString() }
         .join(QChar(0x1e));
-}
-
-// A sum of doubles as the lists add them, one after the other in their order: when every value
-// is whole and the sum stays below 2^53 any order gives the same; otherwise the values are read
-// in order and added here.
-double orderedSum(
-    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order)
-{
-    QSqlQuery q = sql::exec(db,
-        QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0) ").arg(values)
-            + from,
-        binds);
-    if (!q.next())
-        return 0;
-    if (q.value(1).toLongLong() == 0 && q.value(2).toDouble() < 9007199254740992.0)
-        return q.value(0).toDouble();
-    q.finish();
-    QSqlQuery each = sql::exec(db, QStringLiteral("SELECT %1 ").arg(values) + from + order, binds);
-    double sum = 0.0;
-    while (each.next())
-        sum += each.value(0).toDouble();
-    sql::throwIfFailed(each);
-    return sum;
 }
 
 } // namespace
@@ -1025,27 +979,24 @@ sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const
                 ? sql::exec(db,
                     QStringLiteral("SELECT nombre, attente, somme, fractions + derive, absolu FROM registre_paiements_totaux"))
                 : sql::exec(db,
-                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), COALESCE(SUM(amount), 0), "
-                                   "COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0)")
-                        + from,
+                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), ")
+                        + readmodel::sumColumns(QStringLiteral("amount")) + from,
                     binds);
+            std::optional<double> total;
             if (q.next()) {
                 f.count = q.value(0).toInt();
                 waiting = q.value(1).toInt();
-                f.total = q.value(2).toDouble();
-                whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+                total = readmodel::wholeSum(q, 2);
             }
             q.finish();
+            whole = total.has_value();
+            if (total)
+                f.total = *total;
         } else {
             whole = false;
         }
-        if (!whole) {
-            QSqlQuery each = sql::exec(db, QStringLiteral("SELECT amount") + from + paymentOrder(s.sort, s.ascending), binds);
-            f.total = 0.0;
-            while (each.next())
-                f.total += each.value(0).toDouble();
-            sql::throwIfFailed(each);
-        }
+        if (!whole)
+            f.total = readmodel::sumInOrder(db, QStringLiteral("amount"), from, binds, paymentOrder(s.sort, s.ascending));
         f.average = f.count > 0 ? f.total / f.count : 0;
     }
     if (pending)
@@ -1064,21 +1015,18 @@ sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db, bool upToD
     sales::Creances c;
     // One pass over the owing sales' index; their amounts are read one by one only when fractions
     // or sums beyond 2^53 make the order of addition matter.
-    const QString from = QStringLiteral("FROM registre_ventes WHERE total - paye > 0");
-    QSqlQuery q = sql::exec(db,
-        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), COALESCE(SUM(total - paye), 0), "
-                       "COALESCE(SUM((total - paye) <> ROUND(total - paye)), 0), COALESCE(SUM(ABS(total - paye)), 0) ")
-            + from);
-    bool whole = true;
+    const QString from = QStringLiteral(" FROM registre_ventes WHERE total - paye > 0");
+    const QString owed = QStringLiteral("(total - paye)");
+    QSqlQuery q
+        = sql::exec(db, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), ") + readmodel::sumColumns(owed) + from);
+    std::optional<double> montant = 0.0;
     if (q.next()) {
         c.ventes = q.value(0).toLongLong();
         c.clients = q.value(1).toLongLong();
-        c.montant = q.value(2).toDouble();
-        whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+        montant = readmodel::wholeSum(q, 2);
     }
     q.finish();
-    if (!whole)
-        c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
+    c.montant = montant ? *montant : readmodel::sumInOrder(db, owed, from, {}, QStringLiteral(" ORDER BY venteId"));
     return c;
 }
 

@@ -76,18 +76,18 @@ StockManagement::StockManagement(QWidget* parent)
 
 void StockManagement::readData()
 {
-    m_readFailed = true; // until every read below has succeeded
-    m_produits = catalogue::loadProduits();
-    m_fournisseurs = catalogue::loadFournisseurs();
-    filterPanel()->setChoices(kFournisseurFilter, nameChoices(QStringLiteral("Tous les fournisseurs"), m_fournisseurs));
-    filterPanel()->setChoices(kProduitFilter, nameChoices(QStringLiteral("Tous les produits"), m_produits));
-    m_read = query();
-    m_readFailed = false;
+    m_selection.readWithData([this] {
+        m_produits = catalogue::loadProduits();
+        m_fournisseurs = catalogue::loadFournisseurs();
+        filterPanel()->setChoices(kFournisseurFilter, nameChoices(QStringLiteral("Tous les fournisseurs"), m_fournisseurs));
+        filterPanel()->setChoices(kProduitFilter, nameChoices(QStringLiteral("Tous les produits"), m_produits));
+        return query();
+    });
 }
 
-StockManagement::Query StockManagement::query() const
+StockManagement::Selection StockManagement::query() const
 {
-    Query q;
+    Selection q;
     q.filter = currentFilter();
     q.sort = catalogue::stockSortFromKey(filterPanel()->sortKey());
     q.ascending = filterPanel()->isAscending();
@@ -128,23 +128,21 @@ Stock StockManagement::shownStock(int row) const
 
 void StockManagement::showData()
 {
-    if (m_readFailed) {
-        m_readFailed = false; // the rows as they were; the failure is shown by the loading
+    std::optional<Selection> q;
+    try {
+        q = m_selection.next(
+            [this](const Selection& s) {
+                return s.sameAs(
+                    currentFilter(), catalogue::stockSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+            },
+            [this] { return query(); });
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
-    // The selection read with the screen's data, or the one the filters now ask for.
-    std::optional<Query> q = std::move(m_read);
-    m_read.reset();
-    if (!q || q->filter != currentFilter() || q->sort != catalogue::stockSortFromKey(filterPanel()->sortKey())
-        || q->ascending != filterPanel()->isAscending()) {
-        try {
-            q = query();
-        } catch (const DatabaseError& e) {
-            Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
-            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
-            return;
-        }
-    }
+    if (!q)
+        return; // the loading failed: the rows as they were
     const catalogue::StockFilter filter = q->filter;
     m_figures = q->figures;
     m_rows.reset(

@@ -5,6 +5,7 @@
 #include "catalogue/stock_rules.h"
 #include "records/contact.h"
 #include "ui/components/management_screen.h"
+#include "ui/components/paged_selection.h"
 #include "util/paged_rows.h"
 
 #include <QList>
@@ -37,15 +38,9 @@ protected:
 
 private:
     void showFigures();
+    using Selection = PagedSelection<catalogue::StockFilter, catalogue::StockSort, catalogue::StockFigures, catalogue::StockRow>;
     // The figures and first rows of the selection the filters ask for; throws DatabaseError.
-    struct Query {
-        catalogue::StockFilter filter;
-        catalogue::StockSort sort = catalogue::StockSort::DateEntree;
-        bool ascending = false;
-        catalogue::StockFigures figures;
-        QList<catalogue::StockRow> first;
-    };
-    Query query() const;
+    Selection query() const;
     void deleteStock(qint64 id);
     QString saveStock(const Stock& stock);
     catalogue::StockFilter currentFilter() const;
@@ -53,8 +48,7 @@ private:
     QList<Produit> m_produits;
     QList<Fournisseur> m_fournisseurs;
     PagedRows<catalogue::StockRow> m_rows;
-    std::optional<Query> m_read; // read with the screen's data, shown by the next showData()
-    bool m_readFailed = false;
+    SelectionReader<Selection> m_selection;
     catalogue::StockFigures m_figures;
 };
 

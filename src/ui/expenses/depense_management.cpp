@@ -84,14 +84,12 @@ DepenseManagement::DepenseManagement(QWidget* parent)
 
 void DepenseManagement::readData()
 {
-    m_readFailed = true; // until the read below has succeeded
-    m_read = query();
-    m_readFailed = false;
+    m_selection.readWithData([this] { return query(); });
 }
 
-DepenseManagement::Query DepenseManagement::query() const
+DepenseManagement::Selection DepenseManagement::query() const
 {
-    Query q;
+    Selection q;
     q.filter = currentFilter();
     q.sort = depenses::depenseSortFromKey(filterPanel()->sortKey());
     q.ascending = filterPanel()->isAscending();
@@ -139,23 +137,21 @@ QList<depenses::DepenseRow> DepenseManagement::listed() const
 
 void DepenseManagement::showData()
 {
-    if (m_readFailed) {
-        m_readFailed = false; // the rows as they were; the failure is shown by the loading
+    std::optional<Selection> q;
+    try {
+        q = m_selection.next(
+            [this](const Selection& s) {
+                return s.sameAs(
+                    currentFilter(), depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+            },
+            [this] { return query(); });
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des dépenses: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
-    // The selection read with the screen's data, or the one the filters now ask for.
-    std::optional<Query> q = std::move(m_read);
-    m_read.reset();
-    if (!q || q->filter != currentFilter() || q->sort != depenses::depenseSortFromKey(filterPanel()->sortKey())
-        || q->ascending != filterPanel()->isAscending()) {
-        try {
-            q = query();
-        } catch (const DatabaseError& e) {
-            Log::error(logName(), QStringLiteral("Erreur de lecture des dépenses: %1").arg(e.message()));
-            Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
-            return;
-        }
-    }
+    if (!q)
+        return; // the loading failed: the rows as they were
     const depenses::DepenseFilter filter = q->filter;
     m_filter = q->filter;
     m_sort = q->sort;

@@ -3,6 +3,7 @@
 #include "documents/export_service.h"
 #include "expenses/depense_rules.h"
 #include "ui/components/management_screen.h"
+#include "ui/components/paged_selection.h"
 #include "util/paged_rows.h"
 
 #include <QList>
@@ -37,23 +38,17 @@ protected:
 
 private:
     void showFigures();
+    using Selection
+        = PagedSelection<depenses::DepenseFilter, depenses::DepenseSort, depenses::DepenseFigures, depenses::DepenseRow>;
     // The figures and first rows of the selection the filters ask for; throws DatabaseError.
-    struct Query {
-        depenses::DepenseFilter filter;
-        depenses::DepenseSort sort = depenses::DepenseSort::CreatedAt;
-        bool ascending = false;
-        depenses::DepenseFigures figures;
-        QList<depenses::DepenseRow> first;
-    };
-    Query query() const;
+    Selection query() const;
     // Every listed expense, for the document and the export.
     QList<depenses::DepenseRow> listed() const;
     void deleteDepense(qint64 id);
     depenses::DepenseFilter currentFilter() const;
 
     PagedRows<depenses::DepenseRow> m_rows;
-    std::optional<Query> m_read; // read with the screen's data, shown by the next showData()
-    bool m_readFailed = false;
+    SelectionReader<Selection> m_selection;
     depenses::DepenseFilter m_filter; // of the rows listed
     depenses::DepenseSort m_sort = depenses::DepenseSort::CreatedAt;
     bool m_ascending = false;

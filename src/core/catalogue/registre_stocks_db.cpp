@@ -10,7 +10,6 @@
 
 #include <QSet>
 
-
 namespace velmora {
 
 using namespace readmodel;
@@ -154,8 +153,7 @@ bool whereClause(const catalogue::StockFilter& f, QString* where, QVariantList* 
     if (!searchTerm(f.search.toLower(), QStringLiteral("registre_stocks_fts"), QStringLiteral("stockId"), scan, &terms, binds,
             bySearchIndex))
         return false;
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -165,7 +163,8 @@ QString orderClause(catalogue::StockSort sort, bool ascending)
     QString key;
     switch (sort) {
     case S::Id:
-        return ascending ? QStringLiteral(" ORDER BY stockId") : QStringLiteral(" ORDER BY stockId DESC");
+        key = QStringLiteral("stockId");
+        break;
     case S::DateEntree:
         key = QStringLiteral("dateTri");
         break;
@@ -185,7 +184,7 @@ QString orderClause(catalogue::StockSort sort, bool ascending)
         key = QStringLiteral("prixUnitaire");
         break;
     }
-    return QStringLiteral(" ORDER BY %1 %2, stockId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("stockId"), ascending);
 }
 
 } // namespace

@@ -83,6 +83,19 @@ bool boundTerms(
     return true;
 }
 
+QString orderBy(const QString& key, const QString& idColumn, bool ascending)
+{
+    const QString direction = ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    if (key == idColumn)
+        return QStringLiteral(" ORDER BY %1 %2").arg(idColumn, direction);
+    return QStringLiteral(" ORDER BY %1 %2, %3").arg(key, direction, idColumn);
+}
+
+QString whereOf(const QStringList& terms)
+{
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
 QString sumColumns(const QString& values)
 {
     return QStringLiteral("COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0)").arg(values);

@@ -80,6 +80,12 @@ private:
 bool boundTerms(
     const QString& column, std::optional<double> minimum, std::optional<double> maximum, QStringList* terms, QVariantList* binds);
 
+// " ORDER BY key ASC|DESC, id": equal keys in the order of their ids whichever way the key goes
+// (the id alone when it is the key).
+QString orderBy(const QString& key, const QString& idColumn, bool ascending);
+// " WHERE a AND b", or nothing without terms.
+QString whereOf(const QStringList& terms);
+
 // A sum of doubles as the lists add them, one after the other in their order. sumColumns gives
 // three aggregate columns over values; wholeSum reads them from column first on: the sum when
 // every value is whole and it stays below 2^53 (then any order gives the same), else none, and

@@ -100,8 +100,7 @@ bool whereClause(const depenses::DepenseFilter& f, QString* where, QVariantList*
     if (!searchTerm(f.search.toLower(), QStringLiteral("registre_depenses_fts"), QStringLiteral("depenseId"), scan, &terms, binds,
             bySearchIndex))
         return false;
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -111,7 +110,8 @@ QString orderClause(depenses::DepenseSort sort, bool ascending)
     QString key;
     switch (sort) {
     case S::Id:
-        return ascending ? QStringLiteral(" ORDER BY depenseId") : QStringLiteral(" ORDER BY depenseId DESC");
+        key = QStringLiteral("depenseId");
+        break;
     case S::CreatedAt:
         key = QStringLiteral("createdTri");
         break;
@@ -125,7 +125,7 @@ QString orderClause(depenses::DepenseSort sort, bool ascending)
         key = QStringLiteral("cleDescription");
         break;
     }
-    return QStringLiteral(" ORDER BY %1 %2, depenseId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("depenseId"), ascending);
 }
 
 QString filterKey(const depenses::DepenseFilter& f)

@@ -515,8 +515,7 @@ bool whereClause(const sales::RegisterFilter& f, QString* where, QVariantList* b
     if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_ventes_fts"), QStringLiteral("venteId"), false,
             &terms, binds, bySearchIndex))
         return false;
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -525,7 +524,8 @@ QString orderClause(sales::VenteSort sort, bool ascending)
     QString key;
     switch (sort) {
     case sales::VenteSort::Id:
-        return ascending ? QStringLiteral(" ORDER BY venteId") : QStringLiteral(" ORDER BY venteId DESC");
+        key = QStringLiteral("venteId");
+        break;
     case sales::VenteSort::Client:
         key = QStringLiteral("cleClient");
         break;
@@ -536,8 +536,7 @@ QString orderClause(sales::VenteSort sort, bool ascending)
         key = QStringLiteral("total");
         break;
     }
-    // Equal keys stay in the order of the sales' ids, whichever way the key goes.
-    return QStringLiteral(" ORDER BY %1 %2, venteId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("venteId"), ascending);
 }
 
 } // namespace
@@ -805,8 +804,7 @@ bool paymentWhere(
     if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_paiements_fts"), QStringLiteral("paiementId"), scan,
             &terms, binds, bySearchIndex))
         return false;
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -815,7 +813,8 @@ QString paymentOrder(sales::PaymentSort sort, bool ascending)
     QString key;
     switch (sort) {
     case sales::PaymentSort::Id:
-        return ascending ? QStringLiteral(" ORDER BY paiementId") : QStringLiteral(" ORDER BY paiementId DESC");
+        key = QStringLiteral("paiementId");
+        break;
     case sales::PaymentSort::CreatedAt:
         key = QStringLiteral("createdAtTri");
         break;
@@ -829,7 +828,7 @@ QString paymentOrder(sales::PaymentSort sort, bool ascending)
         key = QStringLiteral("cleClient");
         break;
     }
-    return QStringLiteral(" ORDER BY %1 %2, paiementId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("paiementId"), ascending);
 }
 
 QString paymentKey(const sales::PaymentFilter& f)

@@ -31,7 +31,9 @@ int main(int argc, char** argv)
     const QCommandLineOption sales(QStringLiteral("sales"), QStringLiteral("Number of sales."), QStringLiteral("n"));
     const QCommandLineOption products(QStringLiteral("products"), QStringLiteral("Number of products."), QStringLiteral("n"));
     const QCommandLineOption clients(QStringLiteral("clients"), QStringLiteral("Number of clients."), QStringLiteral("n"));
-    parser.addOptions({ out, force, small, seed, now, sales, products, clients });
+    const QCommandLineOption stocks(QStringLiteral("stocks"), QStringLiteral("Number of stock entries."), QStringLiteral("n"));
+    const QCommandLineOption expenses(QStringLiteral("expenses"), QStringLiteral("Number of expenses."), QStringLiteral("n"));
+    parser.addOptions({ out, force, small, seed, now, sales, products, clients, stocks, expenses });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -49,7 +51,7 @@ int main(int argc, char** argv)
         return true;
     };
     if (!number(seed, options.seed) || !number(sales, options.ventes) || !number(products, options.produits)
-        || !number(clients, options.clients))
+        || !number(clients, options.clients) || !number(stocks, options.stocks) || !number(expenses, options.depenses))
         return 2;
     if (parser.isSet(now)) {
         options.now = QDateTime::fromString(parser.value(now), Qt::ISODate);

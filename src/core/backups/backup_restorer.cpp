@@ -3,6 +3,8 @@
 #include "accounts/user.h"
 #include "backups/backup_db.h"
 #include "backups/backup_extractor.h"
+#include "catalogue/registre_stocks_db.h"
+#include "expenses/registre_depenses_db.h"
 #include "database/database_error.h"
 #include "database/sql.h"
 #include "records/record_support.h"
@@ -309,9 +311,11 @@ BackupRestorer::Outcome BackupRestorer::apply(
         const QList<QPair<QString, QString>> indexes = data.declaredIndexes(clearOrder());
         for (const auto& index : indexes)
             data.dropIndex(index.first);
-        // The sales register's model is built once from the restored rows rather than kept up to
+        // The registers' models are built once from the restored rows rather than kept up to
         // date row by row.
         RegistreVentesDB::drop(db);
+        RegistreStocksDB::drop(db);
+        RegistreDepensesDB::drop(db);
         clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -326,6 +330,8 @@ BackupRestorer::Outcome BackupRestorer::apply(
         for (const auto& index : indexes)
             data.createIndex(index.second);
         RegistreVentesDB::ensure(db);
+        RegistreStocksDB::ensure(db);
+        RegistreDepensesDB::ensure(db);
         data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& f) {

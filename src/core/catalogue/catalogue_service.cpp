@@ -3,7 +3,9 @@
 #include "catalogue/categorie_db.h"
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
+#include "catalogue/registre_stocks_db.h"
 #include "catalogue/stock_db.h"
+#include "database/database_service.h"
 #include "database/save_record.h"
 
 namespace velmora::catalogue {
@@ -12,6 +14,16 @@ QList<Produit> loadProduits() { return ProduitDB().getAllProduits(); }
 QList<Categorie> loadCategories() { return CategorieDB().getAllCategories(); }
 QList<Fournisseur> loadFournisseurs() { return FournisseurDB().getAllFournisseurs(); }
 QList<Stock> loadStocks() { return StockDB().getAllStocks(); }
+
+StockFigures stockRegisterFigures(const StockFilter& filter)
+{
+    return RegistreStocksDB::figures(DatabaseService().database(), filter);
+}
+
+QList<StockRow> stockRegisterPage(const StockFilter& filter, StockSort sort, bool ascending, int offset, int limit)
+{
+    return RegistreStocksDB::page(DatabaseService().database(), { filter, sort, ascending }, offset, limit);
+}
 
 void saveProduit(const Produit& produit) { saveRecord<ProduitDB>(produit); }
 void saveCategorie(const Categorie& categorie) { saveRecord<CategorieDB>(categorie); }

@@ -3,6 +3,7 @@
 #include "catalogue/categorie.h"
 #include "catalogue/produit.h"
 #include "catalogue/stock.h"
+#include "catalogue/stock_rules.h"
 #include "records/contact.h"
 
 #include <QList>
@@ -15,6 +16,11 @@ QList<Produit> loadProduits();
 QList<Categorie> loadCategories();
 QList<Fournisseur> loadFournisseurs();
 QList<Stock> loadStocks();
+
+// The stock entries register read from the database (see RegistreStocksDB): the four figures
+// (their count is the number of entries listed) and one slice of the rows in the sort order.
+StockFigures stockRegisterFigures(const StockFilter& filter);
+QList<StockRow> stockRegisterPage(const StockFilter& filter, StockSort sort, bool ascending, int offset, int limit);
 
 // Creates the record when it has no id, otherwise updates it.
 void saveProduit(const Produit& produit);

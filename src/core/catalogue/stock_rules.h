@@ -55,6 +55,7 @@ struct StockFilter {
     QString maxAmount; // box text; unreadable counts as no limit
 
     bool isActive() const;
+    bool operator==(const StockFilter&) const = default;
 };
 
 // Indices of the rows that pass every filter, in the order given (row order when none is).

@@ -4,6 +4,8 @@
 #include "catalogue/categorie_db.h"
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
+#include "catalogue/registre_stocks_db.h"
+#include "expenses/registre_depenses_db.h"
 #include "catalogue/stock_db.h"
 #include "database/database_error.h"
 #include "database/migration_manager.h"
@@ -176,6 +178,8 @@ QSqlDatabase DatabaseService::database()
                 execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             ensureIndexes(db);
             RegistreVentesDB::ensure(db);
+            RegistreStocksDB::ensure(db);
+            RegistreDepensesDB::ensure(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

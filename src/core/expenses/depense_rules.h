@@ -35,6 +35,7 @@ struct DepenseFilter {
     QDate end; // invalid: none
 
     bool isActive() const;
+    bool operator==(const DepenseFilter&) const = default;
 };
 
 // Indices of the rows that pass every filter, in the order given (row order when none is).

@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 #include "database/database_service.h"
 #include "database/query_row.h"
+#include "database/read_model.h"
 #include "database/sql.h"
 #include "util/format.h"
 #include "util/log.h"
@@ -23,19 +24,12 @@ namespace {
 
 // Raised when what the model holds or how it is computed changes: the model is then built again.
 constexpr int kModelVersion = 4;
-// Sales read, computed and written per statement.
-constexpr int kChunk = 400;
-// A search of fewer characters cannot use the trigram index.
-constexpr int kTrigram = 3;
 
 const QString kLog = QStringLiteral("RegistreVentesDB");
 
 // The triggers that queue the sales a write touches. A payment's venteId is queued only when it
 // is a whole number (the queue's key is the sale's id).
-struct TriggerDef {
-    const char* name;
-    const char* statement;
-};
+using readmodel::TriggerDef;
 const TriggerDef kSourceTriggers[] = {
     { "registre_ventes_vente_ai",
         "CREATE TRIGGER registre_ventes_vente_ai AFTER INSERT ON ventes BEGIN "
@@ -152,68 +146,14 @@ const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("clientId
     QStringLiteral("solde"), QStringLiteral("avecPaiement"), QStringLiteral("cleClient"), QStringLiteral("clientNom"),
     QStringLiteral("recherche"), QStringLiteral("resteLisible"), QStringLiteral("nomMinuscule") };
 
-// A transaction on db: the shared connection's scope (a savepoint when one is open), else the
-// connection's own.
-class Scope {
-public:
-    explicit Scope(const QSqlDatabase& db)
-        : m_db(db)
-    {
-        if (DatabaseService::isShared(db)) {
-            m_shared.emplace();
-        } else if (!m_db.transaction()) {
-            throw DatabaseError::fromSql(m_db.lastError());
-        }
-    }
-    ~Scope()
-    {
-        if (!m_shared && !m_done)
-            m_db.rollback();
-    }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-    void commit()
-    {
-        if (m_shared) {
-            m_shared->commit();
-        } else if (!m_db.commit()) {
-            throw DatabaseError::fromSql(m_db.lastError());
-        }
-        m_done = true;
-    }
+using readmodel::Scope;
 
-private:
-    QSqlDatabase m_db;
-    std::optional<DatabaseService::Transaction> m_shared;
-    bool m_done = false;
-};
-
-bool triggerExists(const QSqlDatabase& db, const char* name)
-{
-    QSqlQuery q = sql::exec(
-        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), { QString::fromLatin1(name) });
-    return q.next();
-}
+using readmodel::triggerExists;
 
 QString fingerprint() { return QStringLiteral("%1 %2").arg(kModelVersion).arg(QString::fromUtf8(QTimeZone::systemTimeZoneId())); }
 
-QString placeholders(qsizetype n)
-{
-    QString out;
-    out.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i)
-        out += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return out;
-}
-
-QVariantList variants(const QList<qint64>& ids)
-{
-    QVariantList out;
-    out.reserve(ids.size());
-    for (qint64 id : ids)
-        out << id;
-    return out;
-}
+using readmodel::placeholders;
+using readmodel::variants;
 
 // What the model holds for one sale.
 struct ModelRow {
@@ -383,27 +323,7 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
             + where + QStringLiteral(" ORDER BY p.venteId, p.id"),
         binds);
     const sql::QueryRow row(query);
-    constexpr qsizetype kBatch = 50;
-    std::optional<sql::RowInsert> full;
-    QList<QVariantList> pending;
-    const auto flush = [&] {
-        if (pending.isEmpty())
-            return;
-        if (!full && pending.size() == kBatch)
-            full.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, kBatch);
-        std::optional<sql::RowInsert> partial;
-        sql::RowInsert& insert = pending.size() == kBatch
-            ? *full
-            : partial.emplace(db, QStringLiteral("registre_paiements"), kPaymentColumns, pending.size());
-        int k = 0;
-        for (const QVariantList& values : std::as_const(pending))
-            for (const QVariant& v : values)
-                insert.bind(k++, v);
-        QString error;
-        if (!insert.exec(&error))
-            throw DatabaseError(error);
-        pending.clear();
-    };
+    readmodel::RowWriter writer(db, QStringLiteral("registre_paiements"), kPaymentColumns);
     struct Group {
         qint64 venteId = 0;
         double total = 0;
@@ -426,10 +346,8 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
         const QString lowered = group.nom.toLower();
         const QByteArray key = sales::clientSortKey(group.nom);
         for (const Payment& p : std::as_const(group.payments)) {
-            pending << QVariantList { *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste,
-                reste > 0 ? 1 : 0, sales::paymentHaystack(p, lowered) };
-            if (pending.size() == kBatch)
-                flush();
+            writer.add({ *p.id, p.venteId, p.amount, p.createdAt.value_or(0), key, group.nom, reste, reste > 0 ? 1 : 0,
+                sales::paymentHaystack(p, lowered) });
         }
         group.payments.clear();
     };
@@ -458,7 +376,7 @@ void writePayments(const QSqlDatabase& db, const QString& where, const QVariantL
     sql::throwIfFailed(query);
     if (started)
         writeGroup();
-    flush();
+    writer.flush();
 }
 
 void createModel(const QSqlDatabase& db)
@@ -593,25 +511,11 @@ bool whereClause(const sales::RegisterFilter& f, QString* where, QVariantList* b
         terms << QStringLiteral("solde = 1");
     else if (f.status == sales::VenteStatusFilter::Pending)
         terms << QStringLiteral("solde = 0");
-    const QString needle = f.search.toLower();
-    *bySearchIndex = false;
-    if (!needle.isEmpty()) {
-        // The fields never hold the separator: a needle with it matches nothing.
-        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
-            return false;
-        if (needle.toUcs4().size() >= kTrigram) {
-            QString phrase = needle;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            terms << QStringLiteral("venteId IN (SELECT rowid FROM registre_ventes_fts WHERE registre_ventes_fts MATCH ?)");
-            *binds << QStringLiteral("\"%1\"").arg(phrase);
-            *bySearchIndex = true;
-        } else {
-            terms << QStringLiteral("instr(recherche, ?) > 0");
-            *binds << needle;
-        }
-    }
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    // The fields never hold the separator: a needle with it matches nothing.
+    if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_ventes_fts"), QStringLiteral("venteId"), false,
+            &terms, binds, bySearchIndex))
+        return false;
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -620,7 +524,8 @@ QString orderClause(sales::VenteSort sort, bool ascending)
     QString key;
     switch (sort) {
     case sales::VenteSort::Id:
-        return ascending ? QStringLiteral(" ORDER BY venteId") : QStringLiteral(" ORDER BY venteId DESC");
+        key = QStringLiteral("venteId");
+        break;
     case sales::VenteSort::Client:
         key = QStringLiteral("cleClient");
         break;
@@ -631,8 +536,7 @@ QString orderClause(sales::VenteSort sort, bool ascending)
         key = QStringLiteral("total");
         break;
     }
-    // Equal keys stay in the order of the sales' ids, whichever way the key goes.
-    return QStringLiteral(" ORDER BY %1 %2, venteId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("venteId"), ascending);
 }
 
 } // namespace
@@ -682,37 +586,28 @@ void RegistreVentesDB::catchUp(const QSqlDatabase& db)
         return;
     pending.finish();
     Scope scope(db);
-    while (true) {
-        QList<qint64> ids;
-        QSqlQuery q
-            = sql::exec(db, QStringLiteral("SELECT venteId FROM registre_ventes_a_jour ORDER BY venteId LIMIT %1").arg(kChunk));
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        sql::throwIfFailed(q);
-        q.finish();
-        if (ids.isEmpty())
-            break;
-        const QVariantList binds = variants(ids);
-        const QString in = QStringLiteral("(%1)").arg(placeholders(ids.size()));
-        const QList<Vente> ventes = readVentes(db, QStringLiteral("WHERE id IN ") + in, binds);
-        QSet<qint64> clientIds;
-        for (const Vente& v : ventes)
-            clientIds.insert(v.clientId);
-        const QList<qint64> clientList(clientIds.begin(), clientIds.end());
-        const QHash<qint64, QString> clients
-            = readClientNames(db, QStringLiteral("WHERE id IN (%1)").arg(placeholders(clientList.size())), variants(clientList));
-        const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
-        sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
-        writeRows(db, ventes, clients, paid);
-        // The payments of these sales, wherever the model had them (a payment moved to another sale).
-        sql::exec(db,
-            QStringLiteral("DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
-                           "venteId IN %1)")
-                .arg(in),
-            binds + binds);
-        writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
-        sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
-    }
+    readmodel::forEachQueuedChunk(db, QStringLiteral("registre_ventes_a_jour"), QStringLiteral("venteId"),
+        [&](const QList<qint64>&, const QString& in, const QVariantList& binds) {
+            const QList<Vente> ventes = readVentes(db, QStringLiteral("WHERE id IN ") + in, binds);
+            QSet<qint64> clientIds;
+            for (const Vente& v : ventes)
+                clientIds.insert(v.clientId);
+            const QList<qint64> clientList(clientIds.begin(), clientIds.end());
+            const QHash<qint64, QString> clients = readClientNames(
+                db, QStringLiteral("WHERE id IN (%1)").arg(placeholders(clientList.size())), variants(clientList));
+            const sales::PaidAmounts paid = readPaid(db, QStringLiteral("WHERE venteId IN ") + in, binds);
+            sql::exec(db, QStringLiteral("DELETE FROM registre_ventes WHERE venteId IN ") + in, binds);
+            writeRows(db, ventes, clients, paid);
+            // The payments of these sales, wherever the model had them (a payment moved to another sale).
+            sql::exec(db,
+                QStringLiteral(
+                    "DELETE FROM registre_paiements WHERE venteId IN %1 OR paiementId IN (SELECT id FROM payments WHERE "
+                    "venteId IN %1)")
+                    .arg(in),
+                binds + binds);
+            writePayments(db, QStringLiteral("WHERE p.venteId IN ") + in, binds);
+            sql::exec(db, QStringLiteral("DELETE FROM registre_ventes_a_jour WHERE venteId IN ") + in, binds);
+        });
     scope.commit();
     modelChanged(db);
 }
@@ -898,45 +793,18 @@ bool paymentWhere(
     }
     // The bounds as the rules compare them: a bound no amount can meet keeps nothing, an
     // infinite one that every amount meets sets no term.
-    if (!f.minimum.isEmpty()) {
-        const double minimum = sales::amountBound(f.minimum, 0);
-        if (std::isnan(minimum) || minimum == std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(minimum)) {
-            terms << QStringLiteral("amount >= ?");
-            *binds << minimum;
-        }
-    }
-    if (!f.maximum.isEmpty()) {
-        const double maximum = sales::amountBound(f.maximum, std::numeric_limits<double>::infinity());
-        if (std::isnan(maximum) || maximum == -std::numeric_limits<double>::infinity())
-            return false;
-        if (std::isfinite(maximum)) {
-            terms << QStringLiteral("amount <= ?");
-            *binds << maximum;
-        }
-    }
+    if (!readmodel::boundTerms(QStringLiteral("amount"),
+            f.minimum.isEmpty() ? std::nullopt : std::optional<double>(sales::amountBound(f.minimum, 0)),
+            f.maximum.isEmpty() ? std::nullopt
+                                : std::optional<double>(sales::amountBound(f.maximum, std::numeric_limits<double>::infinity())),
+            &terms, binds))
+        return false;
     if (f.nonSoldees)
         terms << QStringLiteral("enAttente = 1");
-    const QString needle = f.search.toLower();
-    if (!needle.isEmpty()) {
-        if (needle.contains(QChar(catalogue::Haystack::kSeparator)))
-            return false;
-        if (!scan && needle.toUcs4().size() >= kTrigram) {
-            QString phrase = needle;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            terms << QStringLiteral(
-                "paiementId IN (SELECT rowid FROM registre_paiements_fts WHERE registre_paiements_fts MATCH ?)");
-            *binds << QStringLiteral("\"%1\"").arg(phrase);
-            if (bySearchIndex)
-                *bySearchIndex = true;
-        } else {
-            terms << QStringLiteral("instr(recherche, ?) > 0");
-            *binds << needle;
-        }
-    }
-    if (!terms.isEmpty())
-        *where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    if (!readmodel::searchTerm(f.search.toLower(), QStringLiteral("registre_paiements_fts"), QStringLiteral("paiementId"), scan,
+            &terms, binds, bySearchIndex))
+        return false;
+    *where = readmodel::whereOf(terms);
     return true;
 }
 
@@ -945,7 +813,8 @@ QString paymentOrder(sales::PaymentSort sort, bool ascending)
     QString key;
     switch (sort) {
     case sales::PaymentSort::Id:
-        return ascending ? QStringLiteral(" ORDER BY paiementId") : QStringLiteral(" ORDER BY paiementId DESC");
+        key = QStringLiteral("paiementId");
+        break;
     case sales::PaymentSort::CreatedAt:
         key = QStringLiteral("createdAtTri");
         break;
@@ -959,7 +828,7 @@ QString paymentOrder(sales::PaymentSort sort, bool ascending)
         key = QStringLiteral("cleClient");
         break;
     }
-    return QStringLiteral(" ORDER BY %1 %2, paiementId").arg(key, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    return readmodel::orderBy(key, QStringLiteral("paiementId"), ascending);
 }
 
 QString paymentKey(const sales::PaymentFilter& f)
@@ -967,29 +836,6 @@ QString paymentKey(const sales::PaymentFilter& f)
     return QStringList { QStringLiteral("p"), f.search, f.client, f.minimum, f.maximum,
         f.nonSoldees ? QStringLiteral("1") : QString() }
         .join(QChar(0x1e));
-}
-
-// A sum of doubles as the lists add them, one after the other in their order: when every value
-// is whole and the sum stays below 2^53 any order gives the same; otherwise the values are read
-// in order and added here.
-double orderedSum(
-    const QSqlDatabase& db, const QString& values, const QString& from, const QVariantList& binds, const QString& order)
-{
-    QSqlQuery q = sql::exec(db,
-        QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%1 <> ROUND(%1)), 0), COALESCE(SUM(ABS(%1)), 0) ").arg(values)
-            + from,
-        binds);
-    if (!q.next())
-        return 0;
-    if (q.value(1).toLongLong() == 0 && q.value(2).toDouble() < 9007199254740992.0)
-        return q.value(0).toDouble();
-    q.finish();
-    QSqlQuery each = sql::exec(db, QStringLiteral("SELECT %1 ").arg(values) + from + order, binds);
-    double sum = 0.0;
-    while (each.next())
-        sum += each.value(0).toDouble();
-    sql::throwIfFailed(each);
-    return sum;
 }
 
 } // namespace
@@ -1132,27 +978,24 @@ sales::PaymentFigures RegistrePaiementsDB::figures(const QSqlDatabase& db, const
                 ? sql::exec(db,
                     QStringLiteral("SELECT nombre, attente, somme, fractions + derive, absolu FROM registre_paiements_totaux"))
                 : sql::exec(db,
-                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), COALESCE(SUM(amount), 0), "
-                                   "COALESCE(SUM(amount <> ROUND(amount)), 0), COALESCE(SUM(ABS(amount)), 0)")
-                        + from,
+                    QStringLiteral("SELECT COUNT(*), COALESCE(SUM(enAttente), 0), ")
+                        + readmodel::sumColumns(QStringLiteral("amount")) + from,
                     binds);
+            std::optional<double> total;
             if (q.next()) {
                 f.count = q.value(0).toInt();
                 waiting = q.value(1).toInt();
-                f.total = q.value(2).toDouble();
-                whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+                total = readmodel::wholeSum(q, 2);
             }
             q.finish();
+            whole = total.has_value();
+            if (total)
+                f.total = *total;
         } else {
             whole = false;
         }
-        if (!whole) {
-            QSqlQuery each = sql::exec(db, QStringLiteral("SELECT amount") + from + paymentOrder(s.sort, s.ascending), binds);
-            f.total = 0.0;
-            while (each.next())
-                f.total += each.value(0).toDouble();
-            sql::throwIfFailed(each);
-        }
+        if (!whole)
+            f.total = readmodel::sumInOrder(db, QStringLiteral("amount"), from, binds, paymentOrder(s.sort, s.ascending));
         f.average = f.count > 0 ? f.total / f.count : 0;
     }
     if (pending)
@@ -1171,21 +1014,18 @@ sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db, bool upToD
     sales::Creances c;
     // One pass over the owing sales' index; their amounts are read one by one only when fractions
     // or sums beyond 2^53 make the order of addition matter.
-    const QString from = QStringLiteral("FROM registre_ventes WHERE total - paye > 0");
-    QSqlQuery q = sql::exec(db,
-        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), COALESCE(SUM(total - paye), 0), "
-                       "COALESCE(SUM((total - paye) <> ROUND(total - paye)), 0), COALESCE(SUM(ABS(total - paye)), 0) ")
-            + from);
-    bool whole = true;
+    const QString from = QStringLiteral(" FROM registre_ventes WHERE total - paye > 0");
+    const QString owed = QStringLiteral("(total - paye)");
+    QSqlQuery q
+        = sql::exec(db, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT clientId), ") + readmodel::sumColumns(owed) + from);
+    std::optional<double> montant = 0.0;
     if (q.next()) {
         c.ventes = q.value(0).toLongLong();
         c.clients = q.value(1).toLongLong();
-        c.montant = q.value(2).toDouble();
-        whole = q.value(3).toLongLong() == 0 && q.value(4).toDouble() < 9007199254740992.0;
+        montant = readmodel::wholeSum(q, 2);
     }
     q.finish();
-    if (!whole)
-        c.montant = orderedSum(db, QStringLiteral("(total - paye)"), from, {}, QStringLiteral(" ORDER BY venteId"));
+    c.montant = montant ? *montant : readmodel::sumInOrder(db, owed, from, {}, QStringLiteral(" ORDER BY venteId"));
     return c;
 }
 

@@ -85,16 +85,7 @@ catalogue::Haystack venteHaystack(const Vente& v, const QString& loweredClientNa
     return haystack;
 }
 
-QByteArray clientSortKey(const QString& name)
-{
-    QByteArray key;
-    key.reserve(name.size() * 2);
-    for (const QChar c : name) {
-        key.append(char(c.unicode() >> 8));
-        key.append(char(c.unicode() & 0xff));
-    }
-    return key;
-}
+QByteArray clientSortKey(const QString& name) { return catalogue::codeUnitKey(name); }
 
 void VenteRegister::setData(QList<Vente> ventes, PaidAmounts paid, const QList<Client>& clients)
 {

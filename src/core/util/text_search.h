@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,18 @@ namespace velmora::catalogue {
 // Plain character-code order of two names: UTF-16 code units, case-sensitive, no collation,
 // so capitals come before lower case and accented letters after both.
 inline bool codeUnitLess(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; }
+
+// The name as bytes that a database orders as codeUnitLess does (UTF-16 code units, big-endian).
+inline QByteArray codeUnitKey(const QString& name)
+{
+    QByteArray key;
+    key.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        key.append(char(c.unicode() >> 8));
+        key.append(char(c.unicode() & 0xff));
+    }
+    return key;
+}
 
 // True when needle (already lower-cased) is empty or occurs in one of the texts.
 inline bool anyContains(const QStringList& texts, const QString& needle)

@@ -5,7 +5,10 @@
 #include "ui/components/drop_down.h"
 #include "ui/components/spending_figures.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 namespace velmora::ui {
 
@@ -56,7 +59,7 @@ StockManagement::StockManagement(QWidget* parent)
         QStringLiteral("dateEntree"), false, advanced);
     filters->addNumberBox(kMinAmount, QStringLiteral("Montant min (FCFA)"), advanced);
     filters->addNumberBox(kMaxAmount, QStringLiteral("Montant max (FCFA)"), advanced);
-    connect(filters, &FilterPanel::sortChanged, this, &StockManagement::applyOrder);
+    connect(filters, &FilterPanel::sortChanged, this, &StockManagement::showData);
 
     addTable(QStringLiteral("stockTable"),
         { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Date"), QStringLiteral("calendar_today"), 2 },
@@ -73,21 +76,24 @@ StockManagement::StockManagement(QWidget* parent)
 
 void StockManagement::readData()
 {
-    QList<Stock> stocks = catalogue::loadStocks();
-    QList<Produit> produits = catalogue::loadProduits();
-    QList<Fournisseur> fournisseurs = catalogue::loadFournisseurs();
-    m_produits = std::move(produits);
-    m_fournisseurs = std::move(fournisseurs);
-    m_rows = catalogue::prepareStocks(stocks, catalogue::StockLookups(m_produits, m_fournisseurs));
-    filterPanel()->setChoices(kFournisseurFilter, nameChoices(QStringLiteral("Tous les fournisseurs"), m_fournisseurs));
-    filterPanel()->setChoices(kProduitFilter, nameChoices(QStringLiteral("Tous les produits"), m_produits));
-    m_order = catalogue::stockOrder(m_rows, catalogue::stockSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+    m_selection.readWithData([this] {
+        m_produits = catalogue::loadProduits();
+        m_fournisseurs = catalogue::loadFournisseurs();
+        filterPanel()->setChoices(kFournisseurFilter, nameChoices(QStringLiteral("Tous les fournisseurs"), m_fournisseurs));
+        filterPanel()->setChoices(kProduitFilter, nameChoices(QStringLiteral("Tous les produits"), m_produits));
+        return query();
+    });
 }
 
-void StockManagement::applyOrder()
+StockManagement::Selection StockManagement::query() const
 {
-    m_order = catalogue::stockOrder(m_rows, catalogue::stockSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
-    showData();
+    Selection q;
+    q.filter = currentFilter();
+    q.sort = catalogue::stockSortFromKey(filterPanel()->sortKey());
+    q.ascending = filterPanel()->isAscending();
+    q.figures = catalogue::stockRegisterFigures(q.filter);
+    q.first = catalogue::stockRegisterPage(q.filter, q.sort, q.ascending, 0, PagedRows<catalogue::StockRow>::kBlock);
+    return q;
 }
 
 catalogue::StockFilter StockManagement::currentFilter() const
@@ -102,25 +108,59 @@ catalogue::StockFilter StockManagement::currentFilter() const
     return filter;
 }
 
-void StockManagement::calculateStats()
+void StockManagement::showFigures()
 {
-    m_figures = catalogue::stockFigures(m_rows, m_shown);
     figureRow()->setValue(QStringLiteral("Total"), format::groupedF(static_cast<double>(m_figures.total)));
     figureRow()->setValue(QStringLiteral("Nombre"), QString::number(m_figures.count));
     figureRow()->setValue(QStringLiteral("Moyenne"), format::groupedF(m_figures.moyenne));
     figureRow()->setValue(QStringLiteral("PlusGros"), format::groupedF(static_cast<double>(m_figures.plusGros)));
 }
 
+Stock StockManagement::shownStock(int row) const
+{
+    try {
+        return m_rows.at(row).stock;
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
+        return {};
+    }
+}
+
 void StockManagement::showData()
 {
-    const catalogue::StockFilter filter = currentFilter();
-    m_shown = catalogue::filterStocks(m_rows, filter, m_order);
-    calculateStats();
+    std::optional<Selection> q;
+    try {
+        q = m_selection.next(
+            [this](const Selection& s) {
+                return s.sameAs(
+                    currentFilter(), catalogue::stockSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+            },
+            [this] { return query(); });
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
+    if (!q)
+        return; // the loading failed: the rows as they were
+    const catalogue::StockFilter filter = q->filter;
+    m_figures = q->figures;
+    m_rows.reset(
+        m_figures.count,
+        [filter, sort = q->sort, ascending = q->ascending](
+            int offset, int limit) { return catalogue::stockRegisterPage(filter, sort, ascending, offset, limit); },
+        std::move(q->first));
+    showFigures();
     const bool active = filter.isActive();
-    filterPanel()->setCount(QStringLiteral("%1 achat(s) trouvé(s)").arg(m_shown.size()));
+    filterPanel()->setCount(QStringLiteral("%1 achat(s) trouvé(s)").arg(m_figures.count));
     filterPanel()->setActive(active);
-    showRows(int(m_shown.size()), active, [this](int row, int column) {
-        const catalogue::StockRow& r = m_rows.at(m_shown.at(row));
+    showRows(m_figures.count, active, [this](int row, int column) {
+        catalogue::StockRow r;
+        try {
+            r = m_rows.at(row);
+        } catch (const DatabaseError& e) {
+            Log::error(logName(), QStringLiteral("Erreur de lecture des achats: %1").arg(e.message()));
+        }
         const Stock& s = r.stock;
         switch (column) {
         case ColId:

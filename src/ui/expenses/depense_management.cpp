@@ -5,13 +5,18 @@
 #include "ui/components/section_title.h"
 #include "ui/components/spending_figures.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "ui/documents/print_service.h"
 #include "ui/documents/table_export.h"
 #include "ui/expenses/depense_form_dialog.h"
 #include "util/clock.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QShortcut>
+
+#include <numeric>
 
 namespace velmora::ui {
 
@@ -64,7 +69,7 @@ DepenseManagement::DepenseManagement(QWidget* parent)
     filters->newAdvancedLine();
     filters->addNumberBox(kMinAmount, QStringLiteral("Montant min (FCFA)"), advanced);
     filters->addNumberBox(kMaxAmount, QStringLiteral("Montant max (FCFA)"), advanced);
-    connect(filters, &FilterPanel::sortChanged, this, &DepenseManagement::applyOrder);
+    connect(filters, &FilterPanel::sortChanged, this, &DepenseManagement::showData);
 
     addTable(QStringLiteral("depenseTable"),
         { { QStringLiteral("ID"), QStringLiteral("tag"), 1 }, { QStringLiteral("Date"), QStringLiteral("event"), 2 },
@@ -79,16 +84,18 @@ DepenseManagement::DepenseManagement(QWidget* parent)
 
 void DepenseManagement::readData()
 {
-    m_rows = depenses::prepareDepenses(depenses::loadDepenses());
-    m_order
-        = depenses::depenseOrder(m_rows, depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+    m_selection.readWithData([this] { return query(); });
 }
 
-void DepenseManagement::applyOrder()
+DepenseManagement::Selection DepenseManagement::query() const
 {
-    m_order
-        = depenses::depenseOrder(m_rows, depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
-    showData();
+    Selection q;
+    q.filter = currentFilter();
+    q.sort = depenses::depenseSortFromKey(filterPanel()->sortKey());
+    q.ascending = filterPanel()->isAscending();
+    q.figures = depenses::depenseRegisterFigures(q.filter, q.sort, q.ascending);
+    q.first = depenses::depenseRegisterPage(q.filter, q.sort, q.ascending, 0, PagedRows<depenses::DepenseRow>::kBlock);
+    return q;
 }
 
 depenses::DepenseFilter DepenseManagement::currentFilter() const
@@ -105,25 +112,67 @@ depenses::DepenseFilter DepenseManagement::currentFilter() const
     return filter;
 }
 
-void DepenseManagement::calculateStats()
+void DepenseManagement::showFigures()
 {
-    m_figures = depenses::depenseFigures(m_rows, m_shown);
     figureRow()->setValue(QStringLiteral("Total"), format::amountF(m_figures.total));
     figureRow()->setValue(QStringLiteral("Nombre"), QString::number(m_figures.count));
     figureRow()->setValue(QStringLiteral("Moyenne"), format::amountF(m_figures.moyenne));
     figureRow()->setValue(QStringLiteral("PlusElevee"), format::amountF(m_figures.plusElevee));
 }
 
+Depense DepenseManagement::shownDepense(int row) const
+{
+    try {
+        return m_rows.at(row).depense;
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des dépenses: %1").arg(e.message()));
+        return {};
+    }
+}
+
+QList<depenses::DepenseRow> DepenseManagement::listed() const
+{
+    return depenses::depenseRegisterPage(m_filter, m_sort, m_ascending, 0, m_rows.count());
+}
+
 void DepenseManagement::showData()
 {
-    const depenses::DepenseFilter filter = currentFilter();
-    m_shown = depenses::filterDepenses(m_rows, filter, m_order);
-    calculateStats();
+    std::optional<Selection> q;
+    try {
+        q = m_selection.next(
+            [this](const Selection& s) {
+                return s.sameAs(
+                    currentFilter(), depenses::depenseSortFromKey(filterPanel()->sortKey()), filterPanel()->isAscending());
+            },
+            [this] { return query(); });
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des dépenses: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
+    if (!q)
+        return; // the loading failed: the rows as they were
+    const depenses::DepenseFilter filter = q->filter;
+    m_filter = q->filter;
+    m_sort = q->sort;
+    m_ascending = q->ascending;
+    m_figures = q->figures;
+    m_rows.reset(
+        m_figures.count,
+        [filter, sort = q->sort, ascending = q->ascending](
+            int offset, int limit) { return depenses::depenseRegisterPage(filter, sort, ascending, offset, limit); },
+        std::move(q->first));
+    showFigures();
     const bool active = filter.isActive();
-    filterPanel()->setCount(QStringLiteral("%1 dépense(s) trouvée(s)").arg(m_shown.size()));
+    filterPanel()->setCount(QStringLiteral("%1 dépense(s) trouvée(s)").arg(m_figures.count));
     filterPanel()->setActive(active);
-    showRows(int(m_shown.size()), active, [this](int row, int column) {
-        const depenses::DepenseRow& r = m_rows.at(m_shown.at(row));
+    showRows(m_figures.count, active, [this](int row, int column) {
+        depenses::DepenseRow r;
+        try {
+            r = m_rows.at(row);
+        } catch (const DatabaseError& e) {
+            Log::error(logName(), QStringLiteral("Erreur de lecture des dépenses: %1").arg(e.message()));
+        }
         switch (column) {
         case ColId:
             return TableCell::plain(QStringLiteral("#%1").arg(r.depense.id.value_or(0)), true);
@@ -152,12 +201,26 @@ void DepenseManagement::rowAction(int row, const QString& action)
 
 void DepenseManagement::imprimer()
 {
-    PrintService::run(this, [this] { PrintModule::printDepenses(depenses::listeDepenses(m_rows, m_shown, currentFilter())); });
+    PrintService::run(this, [this] {
+        const QList<depenses::DepenseRow> rows = listed();
+        QList<int> all(rows.size());
+        std::iota(all.begin(), all.end(), 0);
+        return PrintModule::printDepenses(depenses::listeDepenses(rows, all, m_filter));
+    });
 }
 
 void DepenseManagement::exporter(ExportService::Format format)
 {
-    TableExport::run(this, depenses::exportDepenses(m_rows, m_shown), format, QStringLiteral("depenses"));
+    QList<depenses::DepenseRow> rows;
+    try {
+        rows = listed();
+    } catch (const DatabaseError& e) {
+        Toast::failure(this, QStringLiteral("Erreur lors de l'export"), e);
+        return;
+    }
+    QList<int> all(rows.size());
+    std::iota(all.begin(), all.end(), 0);
+    TableExport::run(this, depenses::exportDepenses(rows, all), format, QStringLiteral("depenses"));
 }
 
 void DepenseManagement::showDepenseDialog(const std::optional<Depense>& depense)

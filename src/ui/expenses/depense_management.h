@@ -3,6 +3,8 @@
 #include "documents/export_service.h"
 #include "expenses/depense_rules.h"
 #include "ui/components/management_screen.h"
+#include "ui/components/paged_selection.h"
+#include "util/paged_rows.h"
 
 #include <QList>
 
@@ -18,8 +20,9 @@ class DepenseManagement : public ManagementScreen {
 public:
     explicit DepenseManagement(QWidget* parent = nullptr);
 
-    int shownCount() const { return int(m_shown.size()); }
-    const Depense& shownDepense(int row) const { return m_rows.at(m_shown.at(row)).depense; }
+    // The listed expenses: how many, and one of them (read when first asked).
+    int shownCount() const { return m_rows.count(); }
+    Depense shownDepense(int row) const;
     const depenses::DepenseFigures& figures() const { return m_figures; }
 
     void showDepenseDialog(const std::optional<Depense>& depense);
@@ -34,14 +37,21 @@ protected:
     void addRequested() override { showDepenseDialog(std::nullopt); }
 
 private:
-    void applyOrder();
-    void calculateStats();
+    void showFigures();
+    using Selection
+        = PagedSelection<depenses::DepenseFilter, depenses::DepenseSort, depenses::DepenseFigures, depenses::DepenseRow>;
+    // The figures and first rows of the selection the filters ask for; throws DatabaseError.
+    Selection query() const;
+    // Every listed expense, for the document and the export.
+    QList<depenses::DepenseRow> listed() const;
     void deleteDepense(qint64 id);
     depenses::DepenseFilter currentFilter() const;
 
-    QList<depenses::DepenseRow> m_rows;
-    QList<int> m_order; // every row, in the current sort
-    QList<int> m_shown;
+    PagedRows<depenses::DepenseRow> m_rows;
+    SelectionReader<Selection> m_selection;
+    depenses::DepenseFilter m_filter; // of the rows listed
+    depenses::DepenseSort m_sort = depenses::DepenseSort::CreatedAt;
+    bool m_ascending = false;
     depenses::DepenseFigures m_figures;
     QPushButton* m_print = nullptr;
     QPushButton* m_excel = nullptr;

@@ -65,6 +65,28 @@ void BM_OnlineCopyOnly(benchmark::State& state)
 }
 BENCHMARK(BM_OnlineCopyOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The check of a copy: integrity_check (what each copy runs), and quick_check for comparison.
+void BM_IntegrityCheck(benchmark::State& state)
+{
+    const QString target = g_scratch + QStringLiteral("/online.db");
+    for (auto _ : state)
+        if (LocalCopyDB::integrityCheck(target) != QLatin1String("ok"))
+            state.SkipWithError("damaged copy");
+}
+BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_QuickCheck(benchmark::State& state)
+{
+    const QString target = g_scratch + QStringLiteral("/online.db");
+    for (auto _ : state) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), { target, QStringLiteral("PRAGMA quick_check") });
+        if (!shell.waitForFinished(-1) || shell.readAllStandardOutput().trimmed() != "ok")
+            state.SkipWithError("quick_check failed");
+    }
+}
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 // The reference: sqlite3 data1.db ".backup out.db" (a process start included).
 void BM_SqliteShellBackup(benchmark::State& state)
 {

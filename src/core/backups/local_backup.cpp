@@ -172,6 +172,11 @@ LocalBackup::Outcome LocalBackup::takeCopy(const QString& databasePath, const QS
         outcome.reason = copyFailure(copied, folder);
         return outcome;
     }
+    if (!LocalCopyDB::syncFile(temporary)) {
+        removeWithJournal(temporary);
+        outcome.reason = QStringLiteral("erreur d'écriture dans le dossier %1 (clé retirée ?)").arg(folder);
+        return outcome;
+    }
     const QString check = LocalCopyDB::integrityCheck(temporary);
     if (check != QLatin1String("ok")) {
         removeWithJournal(temporary);

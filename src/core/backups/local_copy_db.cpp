@@ -3,6 +3,14 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -38,6 +46,15 @@ private:
 
 LocalCopyDB::Result failure(int rc, const QString& message) { return { false, rc & 0xff, message }; }
 
+bool syncHandle(int handle)
+{
+#if defined(Q_OS_WIN)
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
 } // namespace
 
 LocalCopyDB::Result LocalCopyDB::onlineCopy(const QString& source, const QString& target, const Options& options)
@@ -51,12 +68,18 @@ LocalCopyDB::Result LocalCopyDB::onlineCopy(const QString& source, const QString
         return failure(to.code(), to.error());
     // No waiting inside a step: a busy source is retried here, between steps, without any lock.
     sqlite3_busy_timeout(from.handle(), 0);
+    // The last step commits the copy while it still reads the source: without a journal or a
+    // sync that commit is quick even on a slow key, and a sale never waits for it. The file is
+    // synced once the source is let go (a copy cut short is never renamed, so it needs no journal).
+    sqlite3_exec(to.handle(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
 
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup)
         return failure(sqlite3_errcode(to.handle()), to.lastError());
     const int pages = options.pagesPerStep > 0 ? options.pagesPerStep : 256;
     QElapsedTimer busySince;
+    QFile written(target);
+    int sinceSync = 0;
     int rc = SQLITE_OK;
     for (;;) {
         rc = sqlite3_backup_step(backup, pages);
@@ -74,6 +97,13 @@ LocalCopyDB::Result LocalCopyDB::onlineCopy(const QString& source, const QString
         if (rc != SQLITE_OK)
             break;
         busySince.invalidate();
+        if (options.syncEverySteps > 0 && ++sinceSync >= options.syncEverySteps) {
+            sinceSync = 0;
+            if (!written.isOpen())
+                written.open(QIODevice::ReadWrite);
+            if (written.isOpen())
+                syncHandle(written.handle());
+        }
         if (options.between)
             options.between();
         else
@@ -91,6 +121,12 @@ LocalCopyDB::Result LocalCopyDB::onlineCopy(const QString& source, const QString
     if (last != SQLITE_OK && last != SQLITE_DONE)
         return failure(last, to.lastError());
     return { true, SQLITE_OK, {} };
+}
+
+bool LocalCopyDB::syncFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && syncHandle(file.handle());
 }
 
 QString LocalCopyDB::integrityCheck(const QString& path)

@@ -23,6 +23,10 @@ public:
         std::function<void()> between;
         // How long the source may stay busy before the copy gives up.
         int busyLimitMs = 60000;
+        // The copy is written through to its disk every so many steps, so that little of it
+        // waits in the system's cache: a sale's commit syncs its own file, and on some file
+        // systems (ext4) that also writes out whatever else is pending. 0: only at the end.
+        int syncEverySteps = 4;
     };
 
     // Copies the database at source into a new file at target with the online backup interface,
@@ -31,6 +35,9 @@ public:
     // not exist.
     static Result onlineCopy(const QString& source, const QString& target, const Options& options);
     static Result onlineCopy(const QString& source, const QString& target) { return onlineCopy(source, target, Options {}); }
+
+    // Writes the file's data through to its disk (a key that is pulled out keeps a whole copy).
+    static bool syncFile(const QString& path);
 
     // "ok" when PRAGMA integrity_check finds nothing, else its first findings (or why the file
     // could not be read), on a read-only connection of its own.

@@ -80,6 +80,8 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     m_keep->setRange(AutoBackupSettings::kMinKeep, AutoBackupSettings::kMaxKeep);
     m_keep->setSuffix(QStringLiteral(" copies"));
     m_keep->setMinimumWidth(140);
+    // Typed, or the arrow keys and the wheel: the style sheet leaves no room for step buttons.
+    m_keep->setButtonSymbols(QAbstractSpinBox::NoButtons);
     grid->addWidget(caption(QStringLiteral("Copies à conserver")), 1, 0);
     grid->addWidget(m_keep, 1, 1, Qt::AlignLeft);
 
@@ -91,6 +93,7 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     m_time->setObjectName(QStringLiteral("autoBackupTime"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setMinimumWidth(100);
+    m_time->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* when = new QHBoxLayout;
     when->setSpacing(12);
     when->addWidget(m_atClosing);

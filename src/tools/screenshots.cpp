@@ -8,6 +8,8 @@
 #include "accounts/user_db.h"
 #include "backups/backup_config.h"
 #include "backups/backup_service.h"
+#include "backups/backup_status.h"
+#include "backups/local_backup.h"
 #include "catalogue/categorie_db.h"
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
@@ -413,6 +415,28 @@ ui::SettingsPage* openSettings(Session& s, int tab)
     return page;
 }
 
+// The automatic backups of the demo shop: two copies in the default folder, and the status either
+// recent or red after a removed key.
+void prepareAutoBackups(bool alert)
+{
+    AutoBackupSettings settings = AutoBackupSettings::load();
+    settings.daily = true;
+    settings.dailyTime = QTime(18, 30);
+    settings.save();
+    QDir().mkpath(settings.folder);
+    const QString database = DatabaseService().database().databaseName();
+    const QDateTime now = Clock::now();
+    for (int days : { 2, 1 })
+        LocalBackup::takeCopy(database, settings.folder, QDateTime(now.date().addDays(-days), QTime(18, 30)), settings.keep);
+    if (alert) {
+        BackupStatus::recordSuccess(now.addDays(-9), QStringLiteral("E:/Sauvegardes"));
+        BackupStatus::recordFailure(
+            now.addSecs(-3600), QStringLiteral("dossier introuvable: E:/Sauvegardes (clé USB retirée ou dossier supprimé ?)"));
+    } else {
+        BackupStatus::recordSuccess(QDateTime(now.date().addDays(-1), QTime(18, 30)), QDir::toNativeSeparators(settings.folder));
+    }
+}
+
 // Writes the modal dialog that prepare left open.
 bool saveShownModal(Session&, const QString& path)
 {
@@ -497,6 +521,34 @@ const QList<Shot>& shots()
                 s.scrollToEnd();
             } },
         { QStringLiteral("parametres_a_propos.png"), [](Session& s) { openSettings(s, 0); } },
+        { QStringLiteral("parametres_sauvegardes.png"),
+            [](Session& s) {
+                prepareAutoBackups(false);
+                openSettings(s, 3);
+            } },
+        { QStringLiteral("restauration_copie_locale.png"),
+            [](Session& s) {
+                prepareAutoBackups(false);
+                openSettings(s, 3);
+                s.click(QStringLiteral("restoreLocalCopyButton"));
+                Session::wait(600);
+            } },
+        { QStringLiteral("dashboard_sauvegarde_ok.png"),
+            [](Session& s) {
+                prepareAutoBackups(false);
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+                Session::wait(600);
+                s.scrollToEnd();
+            } },
+        { QStringLiteral("dashboard_sauvegarde_alerte.png"),
+            [](Session& s) {
+                prepareAutoBackups(true);
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Dashboard"));
+                Session::wait(600);
+                s.scrollToEnd();
+            } },
         { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
         { QStringLiteral("parametres_export.png"),
             [](Session& s) {

@@ -94,6 +94,14 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& caption, const QSt
     return chooseFile(true, parent, caption, dir, filter);
 }
 
+QString Dialogs::folderName(QWidget* parent, const QString& caption, const QString& dir)
+{
+    record(QStringLiteral("folder"), caption, dir, {});
+    if (!state().fileNames.isEmpty())
+        return state().fileNames.dequeue();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 void Dialogs::setNextAnswer(bool answer) { state().answers.enqueue(answer); }
 void Dialogs::setNextDismissed() { state().answers.enqueue(std::nullopt); }
 void Dialogs::setNextFileName(const QString& path) { state().fileNames.enqueue(path); }

@@ -15,7 +15,7 @@ namespace velmora::ui {
 class Dialogs {
 public:
     struct Request {
-        QString kind; // "confirm", "open", "save"
+        QString kind; // "confirm", "open", "save", "folder"
         QString title;
         QString message;
         QString confirmLabel;
@@ -30,6 +30,8 @@ public:
     // The system file choosers; an empty text when cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    // The system folder chooser (answered in tests by setNextFileName); empty when cancelled.
+    static QString folderName(QWidget* parent, const QString& caption, const QString& dir);
 
     // Test hooks.
     static void setNextAnswer(bool answer);

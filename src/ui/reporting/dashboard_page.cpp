@@ -1,6 +1,7 @@
 #include "ui/reporting/dashboard_page.h"
 
 #include "ui/backups/backup_stats_card.h"
+#include "ui/backups/backup_status_line.h"
 #include "ui/components/kpi_card.h"
 #include "ui/components/style.h"
 #include "util/clock.h"
@@ -43,6 +44,9 @@ DashboardPage::DashboardPage(QWidget* parent)
     connect(m_creances->card(QStringLiteral("Creances")), &KpiCard::activated, this,
         [this] { openScreen(kPaiements, QStringLiteral("nonSoldees")); });
     addSection(QStringLiteral("SYSTÈME"), QStringLiteral("settings"));
+    // The automatic backups' status, read again with the figures.
+    m_backupStatus = new BackupStatusLine;
+    addWidget(m_backupStatus);
     // It reads the backup server's statistics once, when created (a refresh reads the figures).
     m_backups = new BackupStatsCard;
     addWidget(m_backups);
@@ -78,6 +82,7 @@ void DashboardPage::showData()
     m_general->setValue(QStringLiteral("Fournisseurs"), QString::number(f.fournisseurs));
     m_creances->setValue(QStringLiteral("Creances"), format::amountF(f.creances.montant));
     m_creances->setNote(QStringLiteral("Creances"), clientsText(f.creances.clients));
+    m_backupStatus->refresh();
 }
 
 } // namespace velmora::ui

@@ -6,11 +6,12 @@
 namespace velmora::ui {
 
 class BackupStatsCard;
+class BackupStatusLine;
 class KpiCard;
 
 // The administrator's first screen: the day's and the month's sales and expenses, counts over
-// the whole shop, what clients owe (a card that opens the payments of unpaid sales), and the
-// backup statistics card. It only reads.
+// the whole shop, what clients owe (a card that opens the payments of unpaid sales), the
+// automatic backups' status and the backup statistics card. It only reads.
 class DashboardPage : public ManagementScreen {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
     const reporting::DashboardFigures& figures() const { return m_figures; }
     BackupStatsCard* backupCard() const { return m_backups; }
+    BackupStatusLine* backupStatus() const { return m_backupStatus; }
     KpiCard* creancesCard() const;
 
 protected:
@@ -32,6 +34,7 @@ private:
     FigureRow* m_general = nullptr;
     FigureRow* m_creances = nullptr;
     BackupStatsCard* m_backups = nullptr;
+    BackupStatusLine* m_backupStatus = nullptr;
     reporting::DashboardFigures m_figures;
 };
 

@@ -10,6 +10,7 @@
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
+#include "ui/settings/auto_backup_section.h"
 #include "ui/settings/boutique_edit_form.h"
 #include "ui/settings/settings_export_tab.h"
 #include "util/log.h"
@@ -102,6 +103,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_tabs->addTab(QStringLiteral("A propos de Velmora"));
     m_tabs->addTab(QStringLiteral("Profil de la Boutique"));
     m_tabs->addTab(QStringLiteral("Exportation des données"));
+    m_tabs->addTab(QStringLiteral("Sauvegardes automatiques"));
     barRow->addWidget(m_tabs, 1);
     column->addWidget(bar);
 
@@ -111,6 +113,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_pages->addWidget(scrolling(buildProfileTab()));
     m_exportTab = new SettingsExportTab;
     m_pages->addWidget(scrolling(m_exportTab));
+    m_autoBackup = new AutoBackupSection;
+    m_pages->addWidget(scrolling(m_autoBackup));
     column->addWidget(m_pages, 1);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 

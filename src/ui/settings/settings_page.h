@@ -15,9 +15,10 @@ namespace velmora::ui {
 
 class LoadingPage;
 class SettingsExportTab;
+class AutoBackupSection;
 
-// "Paramètres": three tabs, about the application, the shop profile (edited in the shop
-// profile form) and the export of data. Ctrl+Tab and Ctrl+Shift+Tab go from tab to tab; the
+// "Paramètres": four tabs, about the application, the shop profile (edited in the shop
+// profile form), the export of data and the automatic backups. Ctrl+Tab and Ctrl+Shift+Tab go from tab to tab; the
 // arrows move along the tab bar when it has the focus.
 class SettingsPage : public QWidget {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 
     QTabBar* tabBar() const { return m_tabs; }
     SettingsExportTab* exportTab() const { return m_exportTab; }
+    AutoBackupSection* autoBackupSection() const { return m_autoBackup; }
     const std::optional<Boutique>& boutique() const { return m_boutique; }
     bool isBoutiqueLoading() const { return m_loading; }
     bool isBoutiqueLoaded() const { return m_loaded; }
@@ -56,6 +58,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     SettingsExportTab* m_exportTab = nullptr;
+    AutoBackupSection* m_autoBackup = nullptr;
     QStackedWidget* m_profileStack = nullptr;
     LoadingPage* m_profileLoading = nullptr;
     QWidget* m_noProfile = nullptr;

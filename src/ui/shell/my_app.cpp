@@ -1,13 +1,16 @@
 #include "ui/shell/my_app.h"
 
 #include "accounts/auth_provider.h"
+#include "backups/auto_backup.h"
 #include "shell/startup.h"
 #include "ui/components/style.h"
 #include "ui/shell/auth_wrapper.h"
 #include "util/service_error.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace velmora::ui {
 
@@ -23,6 +26,25 @@ MyApp::MyApp(QWidget* parent)
         close();
         QApplication::exit(1);
     });
+
+    m_autoBackup = new AutoBackup(this);
+    m_autoBackupTimer = new QTimer(this);
+    m_autoBackupTimer->setObjectName(QStringLiteral("autoBackupTimer"));
+    m_autoBackupTimer->setInterval(30000);
+    connect(m_autoBackupTimer, &QTimer::timeout, m_autoBackup, &AutoBackup::tick);
+    m_autoBackupTimer->start();
+}
+
+void MyApp::closeEvent(QCloseEvent* event)
+{
+    if (!m_closingCopyDone) {
+        m_closingCopyDone = true;
+        m_autoBackupTimer->stop();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_autoBackup->runAtClosing();
+        QApplication::restoreOverrideCursor();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 MyApp::~MyApp()

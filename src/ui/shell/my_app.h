@@ -5,10 +5,12 @@
 #include <memory>
 
 class QApplication;
+class QTimer;
 
 namespace velmora {
 class AuthProvider;
-}
+class AutoBackup;
+} // namespace velmora
 
 namespace velmora::startup {
 struct Outcome;
@@ -19,7 +21,9 @@ namespace velmora::ui {
 class AuthWrapper;
 
 // The application's window: title "Rododan de Stock", the teal theme, and the
-// root that owns the session state and shows AuthWrapper.
+// root that owns the session state and shows AuthWrapper. It also owns the automatic backups:
+// a timer checks their daily time against the clock every 30 seconds, and closing the window
+// makes the closing copy when the settings ask for one.
 class MyApp : public QMainWindow {
     Q_OBJECT
 public:
@@ -28,6 +32,8 @@ public:
 
     AuthProvider& auth() { return *m_auth; }
     AuthWrapper* wrapper() const { return m_wrapper; }
+    AutoBackup* autoBackup() const { return m_autoBackup; }
+    QTimer* autoBackupTimer() const { return m_autoBackupTimer; }
 
     // Runs the session state's own initialisation (restoring a stored session); a
     // failure is shown with its message and the "Quitter" button.
@@ -41,9 +47,15 @@ public:
     // The light theme: style::apply (palette, font and the shared style sheet).
     static void applyTheme(QApplication& app);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     std::unique_ptr<AuthProvider> m_auth;
     AuthWrapper* m_wrapper = nullptr;
+    AutoBackup* m_autoBackup = nullptr;
+    QTimer* m_autoBackupTimer = nullptr;
+    bool m_closingCopyDone = false;
 };
 
 } // namespace velmora::ui

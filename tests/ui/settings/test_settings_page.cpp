@@ -97,7 +97,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> screen(screens::create(QStringLiteral("Paramètres"), {}));
         auto* page = qobject_cast<SettingsPage*>(screen.get());
         QVERIFY(page);
-        QCOMPARE(page->tabBar()->count(), 3);
+        QCOMPARE(page->tabBar()->count(), 4);
         QCOMPARE(page->tabBar()->tabText(0), QStringLiteral("A propos de Velmora"));
         QCOMPARE(page->tabBar()->currentIndex(), 0);
         QVERIFY(showLoaded(*page));
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(page->tabBar()->currentIndex(), 1);
         QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(page->tabBar()->currentIndex(), 2);
+        QCOMPARE(page->tabBar()->currentIndex(), 3);
     }
 
     void profileRows_data()

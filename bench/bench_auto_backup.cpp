@@ -40,7 +40,7 @@ QString folder()
     return path;
 }
 
-// The whole local copy: online backup into a temporary name, integrity_check, rename, rotation.
+// The whole local copy: online backup into a temporary name, quick_check, rename, rotation.
 void BM_LocalCopy(benchmark::State& state)
 {
     int minute = 0;
@@ -65,7 +65,16 @@ void BM_OnlineCopyOnly(benchmark::State& state)
 }
 BENCHMARK(BM_OnlineCopyOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The check of a copy: integrity_check (what each copy runs), and quick_check for comparison.
+// The checks of a copy: quick_check (what each copy runs) and integrity_check (before a restore).
+void BM_QuickCheck(benchmark::State& state)
+{
+    const QString target = g_scratch + QStringLiteral("/online.db");
+    for (auto _ : state)
+        if (LocalCopyDB::integrityCheck(target, false) != QLatin1String("ok"))
+            state.SkipWithError("damaged copy");
+}
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void BM_IntegrityCheck(benchmark::State& state)
 {
     const QString target = g_scratch + QStringLiteral("/online.db");
@@ -74,18 +83,6 @@ void BM_IntegrityCheck(benchmark::State& state)
             state.SkipWithError("damaged copy");
 }
 BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_QuickCheck(benchmark::State& state)
-{
-    const QString target = g_scratch + QStringLiteral("/online.db");
-    for (auto _ : state) {
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), { target, QStringLiteral("PRAGMA quick_check") });
-        if (!shell.waitForFinished(-1) || shell.readAllStandardOutput().trimmed() != "ok")
-            state.SkipWithError("quick_check failed");
-    }
-}
-BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The reference: sqlite3 data1.db ".backup out.db" (a process start included).
 void BM_SqliteShellBackup(benchmark::State& state)

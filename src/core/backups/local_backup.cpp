@@ -177,7 +177,9 @@ LocalBackup::Outcome LocalBackup::takeCopy(const QString& databasePath, const QS
         outcome.reason = QStringLiteral("erreur d'écriture dans le dossier %1 (clé retirée ?)").arg(folder);
         return outcome;
     }
-    const QString check = LocalCopyDB::integrityCheck(temporary);
+    // The copy is read back whole (pages, trees, records) with the quick check: the full check,
+    // which also matches every index with its table, is made before a copy is restored.
+    const QString check = LocalCopyDB::integrityCheck(temporary, false);
     if (check != QLatin1String("ok")) {
         removeWithJournal(temporary);
         outcome.reason = QStringLiteral("la copie relue est endommagée (%1)").arg(check.left(200));

@@ -41,7 +41,7 @@ struct LocalCopy {
 };
 
 // Local copies of the open database: taken with SQLite's online backup interface into a
-// temporary name in the folder, checked with PRAGMA integrity_check, renamed
+// temporary name in the folder, checked with PRAGMA quick_check, renamed
 // "velmora-AAAA-MM-JJ-HHMM.db", then the oldest copies beyond the count are deleted.
 class LocalBackup {
 public:

@@ -129,13 +129,14 @@ bool LocalCopyDB::syncFile(const QString& path)
     return file.open(QIODevice::ReadWrite) && syncHandle(file.handle());
 }
 
-QString LocalCopyDB::integrityCheck(const QString& path)
+QString LocalCopyDB::integrityCheck(const QString& path, bool full)
 {
     Connection db(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (!db.ok())
         return db.error();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check(20)", -1, &statement, nullptr) != SQLITE_OK)
+    const char* pragma = full ? "PRAGMA integrity_check(20)" : "PRAGMA quick_check(20)";
+    if (sqlite3_prepare_v2(db.handle(), pragma, -1, &statement, nullptr) != SQLITE_OK)
         return db.lastError();
     QStringList findings;
     int rc = SQLITE_OK;

@@ -41,7 +41,9 @@ public:
 
     // "ok" when PRAGMA integrity_check finds nothing, else its first findings (or why the file
     // could not be read), on a read-only connection of its own.
-    static QString integrityCheck(const QString& path);
+    // With full false, PRAGMA quick_check: the pages, the b-trees and the records, not whether
+    // each index matches its table (a fraction of the time on a large file).
+    static QString integrityCheck(const QString& path, bool full = true);
 
     // The number of sales of the database at path; -1 when it cannot be read.
     static qint64 countSales(const QString& path);

@@ -13,12 +13,13 @@ export QT_QPA_PLATFORM=offscreen TZ=Africa/Ouagadougou LANG=C.UTF-8 LC_ALL=C.UTF
 jobs="$(nproc)"
 
 # The first pass builds optimised (-O3, as the shipped program), the second with the sanitizers
-# (-O0 -g). Both link the tests against shared libraries: the tests do not each copy the program.
+# (-O0, line tables only: the reports keep their file and line, the build a fifth of its time).
+# Both link the tests against shared libraries: the tests do not each copy the program.
 velmora_build "$VELMORA_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=ON -DVELMORA_SHARED_LIBS=ON
 ctest --test-dir "$VELMORA_ROOT/build/test" --output-on-failure -j "$jobs"
 
-velmora_build "$VELMORA_ROOT/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON \
-  -DVELMORA_SHARED_LIBS=ON
+velmora_build "$VELMORA_ROOT/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_WERROR=ON \
+  -DVELMORA_SANITIZE=ON -DVELMORA_SHARED_LIBS=ON
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$VELMORA_ROOT/build/sanitize" --output-on-failure -j "$jobs"
 echo "Tous les tests sont passés (build normal et sanitizers)."

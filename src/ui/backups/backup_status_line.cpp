@@ -54,8 +54,7 @@ void BackupStatusLine::refresh()
     style::setTextColor(m_headline, ink);
     style::setTextColor(m_detail, m_alert ? style::dangerDeep() : style::muted());
     icons::setLabelIcon(m_icon, m_alert ? QStringLiteral("error") : QStringLiteral("cloud_done"), ink, 26);
-    setStyleSheet(QStringLiteral("#backupStatusLine { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(style::css(fill), style::css(edge)));
+    setStyleSheet(style::frameCss(QStringLiteral("#backupStatusLine"), fill, 10, edge));
 }
 
 } // namespace velmora::ui

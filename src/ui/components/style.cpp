@@ -83,10 +83,10 @@ void setFill(QWidget* widget, const QColor& color)
     widget->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(widget->objectName(), css(color)));
 }
 
-QString frameCss(const QString& selector, const QColor& fill, int radius)
+QString frameCss(const QString& selector, const QColor& fill, int radius, const QColor& edge)
 {
     return QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-        .arg(selector, css(fill), css(border()))
+        .arg(selector, css(fill), css(edge.isValid() ? edge : border()))
         .arg(radius);
 }
 
@@ -116,7 +116,10 @@ QString fieldCss()
 {
     return QStringLiteral("QLineEdit, QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
                           " padding: 6px 10px; font-size: 14px; color: %3; }"
-                          "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }")
+                          "QSpinBox, QTimeEdit { background: %1; border: 1px solid %2; border-radius: 8px;"
+                          " padding: 6px 8px; min-height: 24px; font-size: 14px; color: %3; }"
+                          "QLineEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QTimeEdit:focus { border: 2px solid %4; }"
+                          "QCheckBox { font-size: 14px; spacing: 8px; }")
         .arg(css(card()), css(border()), css(ink()), css(focusRing()));
 }
 

@@ -115,8 +115,9 @@ QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QC
 // Fills a widget (by its object name) with a colour.
 void setFill(QWidget* widget, const QColor& color);
 
-// A box filled with fill, a 1-pixel border() and rounded corners, for the widgets of selector.
-QString frameCss(const QString& selector, const QColor& fill, int radius);
+// A box filled with fill, a 1-pixel edge (border() unless given) and rounded corners, for the
+// widgets of selector.
+QString frameCss(const QString& selector, const QColor& fill, int radius, const QColor& edge = QColor());
 
 // A white card (frameCss) named name, drawing its own background.
 QFrame* card(const QString& name, int radius = 12);
@@ -130,7 +131,8 @@ QString progressCss(const QColor& track, const QColor& chunk, int radius);
 // keyboard focus (a widget's own style sheet hides the platform's focus frame).
 QString focusCss(const QString& selector, int radius = 8);
 
-// The look of the text fields of forms (QLineEdit, QPlainTextEdit), focus ring included.
+// The look of the text fields of forms (QLineEdit, QPlainTextEdit, QSpinBox, QTimeEdit), focus
+// ring included, and of their check boxes.
 QString fieldCss();
 
 // The kinds of push buttons of the kit. Each gets a pointing cursor, no auto-default, a visible

@@ -5,6 +5,7 @@
 #include "ui/components/dialog_parts.h"
 #include "ui/components/searchable_field.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "util/format.h"
 #include "util/log.h"
 #include "util/service_error.h"
@@ -86,6 +87,7 @@ void VentePickerDialog::showRows()
         count = sales::countOpenSales(query);
     } catch (const DatabaseError& e) {
         Log::error(QStringLiteral("VentePickerDialog"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
     }
     m_rows.reset(count, [query](int offset, int limit) { return sales::loadOpenSales(query, offset, limit); });
     m_count->setText(QStringLiteral("%1 vente(s) trouvée(s)").arg(count));
@@ -98,7 +100,9 @@ void VentePickerDialog::showRows()
         sales::SaleBalance b;
         try {
             b = m_rows.at(row);
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& e) {
+            Log::error(
+                QStringLiteral("VentePickerDialog"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
             return TableCell();
         }
         switch (column) {
@@ -134,7 +138,9 @@ void VentePickerDialog::choose(int row)
         if (id == 0)
             return;
         m_chosen = id;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        Log::error(QStringLiteral("VentePickerDialog"), QStringLiteral("Erreur de chargement des ventes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
         return;
     }
     done(QDialog::Accepted);

@@ -30,21 +30,13 @@ QLabel* caption(const QString& text)
     return l;
 }
 
-QString boxCss()
-{
-    return QStringLiteral("QSpinBox, QTimeEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px;"
-                          " min-height: 24px; font-size: 14px; }"
-                          "QSpinBox:focus, QTimeEdit:focus { border: 2px solid %3; }"
-                          "QCheckBox { font-size: 14px; spacing: 8px; }")
-        .arg(style::css(style::card()), style::css(style::softBorder()), style::css(style::focusRing()));
-}
 } // namespace
 
 AutoBackupSection::AutoBackupSection(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("autoBackupSection"));
-    setStyleSheet(style::fieldCss() + boxCss());
+    setStyleSheet(style::fieldCss());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);

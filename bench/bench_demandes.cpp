@@ -73,7 +73,7 @@ void BM_OpenDemandes(benchmark::State& state)
 {
     for (auto _ : state) {
         Shown shown;
-        state.counters["requests"] = double(shown.screen->rows().size());
+        state.counters["requests"] = double(shown.screen->shownCount());
     }
 }
 BENCHMARK(BM_OpenDemandes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -398,8 +398,8 @@ void openDemandes(Session& s, bool details)
     s.loginAsAdmin();
     s.select(QStringLiteral("Demandes"));
     auto* screen = s.app().findChild<ui::DemandeManagement*>();
-    if (details && screen && !screen->shown().isEmpty())
-        screen->showDemandeDetails(screen->rows().at(screen->shown().first()).demande);
+    if (details && screen && screen->shownCount() > 0)
+        screen->showDemandeDetails(screen->shownRow(0).demande);
     Session::wait(300);
 }
 
@@ -795,8 +795,8 @@ const QList<Shot>& shots()
             [](Session& s) {
                 openDemandes(s, false);
                 auto* screen = s.app().findChild<ui::DemandeManagement*>();
-                if (screen && !screen->shown().isEmpty())
-                    screen->showDemandeDialog(screen->rows().at(screen->shown().first()).demande);
+                if (screen && screen->shownCount() > 0)
+                    screen->showDemandeDialog(screen->shownRow(0).demande);
                 Session::wait(300);
             } },
         { QStringLiteral("client_profil.png"), [](Session& s) { openFirstProfile(s); } },

@@ -8,6 +8,7 @@
 #include "database/sql.h"
 #include "expenses/registre_depenses_db.h"
 #include "records/record_support.h"
+#include "requests/registre_demandes_db.h"
 #include "sales/registre_ventes_db.h"
 #include "util/background_job.h"
 #include "util/log.h"
@@ -316,6 +317,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         RegistreVentesDB::drop(db);
         RegistreStocksDB::drop(db);
         RegistreDepensesDB::drop(db);
+        RegistreDemandesDB::drop(db);
         clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -332,6 +334,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         RegistreVentesDB::ensure(db);
         RegistreStocksDB::ensure(db);
         RegistreDepensesDB::ensure(db);
+        RegistreDemandesDB::ensure(db);
         data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& f) {

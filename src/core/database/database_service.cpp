@@ -14,6 +14,7 @@
 #include "expenses/registre_depenses_db.h"
 #include "records/record_support.h"
 #include "requests/demande_db.h"
+#include "requests/registre_demandes_db.h"
 #include "sales/client_db.h"
 #include "sales/payment_db.h"
 #include "sales/registre_ventes_db.h"
@@ -180,6 +181,7 @@ QSqlDatabase DatabaseService::database()
             RegistreVentesDB::ensure(db);
             RegistreStocksDB::ensure(db);
             RegistreDepensesDB::ensure(db);
+            RegistreDemandesDB::ensure(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

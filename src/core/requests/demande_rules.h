@@ -77,6 +77,7 @@ struct DemandeFilter {
     QString statut = kTous;
 
     bool isActive() const;
+    bool operator==(const DemandeFilter&) const = default;
 };
 
 // Positions of the rows that pass every filter, in row order.

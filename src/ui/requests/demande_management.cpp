@@ -97,7 +97,7 @@ DemandeManagement::DemandeManagement(QWidget* parent)
     actions.remove = QStringLiteral("delete");
     actions.available = [this](int row, const QString& id) {
         if (id == QLatin1String("approuve") || id == QLatin1String("refuse"))
-            return row >= 0 && row < m_shown.size() && demandes::canDecide(shownDemande(row));
+            return row >= 0 && row < m_rows.count() && demandes::canDecide(shownDemande(row));
         return true;
     };
     DataTable* table = addTable(QStringLiteral("demandeTable"),
@@ -115,19 +115,36 @@ DemandeManagement::DemandeManagement(QWidget* parent)
 
 void DemandeManagement::readData()
 {
-    QList<Demande> demandes = demandes::loadDemandes();
-    QList<Client> clients = sales::loadClients();
-    QList<Produit> produits = catalogue::loadProduits();
-    m_clients = std::move(clients);
-    m_produits = std::move(produits);
-    m_names = demandes::ClientNames(m_clients);
-    m_rows = demandes::prepareDemandes(demandes, m_names);
-    m_figures = demandes::demandeFigures(m_rows);
-    QList<Choice> clientChoices { { QStringLiteral("Tous"), QVariant() } };
-    clientChoices.reserve(m_clients.size() + 1);
-    for (const Client& c : m_clients)
-        clientChoices << Choice { c.nom, c.id ? QVariant(*c.id) : QVariant() };
-    filterPanel()->setChoices(kClientFilter, clientChoices);
+    m_selection.readWithData([this] {
+        m_clients = sales::loadClients();
+        m_produits = catalogue::loadProduits();
+        QList<Choice> clientChoices { { QStringLiteral("Tous"), QVariant() } };
+        clientChoices.reserve(m_clients.size() + 1);
+        for (const Client& c : m_clients)
+            clientChoices << Choice { c.nom, c.id ? QVariant(*c.id) : QVariant() };
+        filterPanel()->setChoices(kClientFilter, clientChoices);
+        return query();
+    });
+}
+
+DemandeManagement::Listed DemandeManagement::query() const
+{
+    Listed l;
+    l.filter = currentFilter();
+    l.figures = demandes::demandeRegisterFigures();
+    l.count = demandes::countDemandes(l.filter);
+    l.first = demandes::demandePage(l.filter, 0, PagedRows<demandes::DemandeRow>::kBlock);
+    return l;
+}
+
+demandes::DemandeRow DemandeManagement::shownRow(int row) const
+{
+    try {
+        return m_rows.at(row);
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des demandes: %1").arg(e.message()));
+        return {};
+    }
 }
 
 demandes::DemandeFilter DemandeManagement::currentFilter() const
@@ -145,17 +162,29 @@ demandes::DemandeFilter DemandeManagement::currentFilter() const
 
 void DemandeManagement::showData()
 {
-    const demandes::DemandeFilter filter = currentFilter();
-    m_shown = demandes::filterDemandes(m_rows, filter);
+    std::optional<Listed> l;
+    try {
+        l = m_selection.next([this](const Listed& listed) { return listed.sameAs(currentFilter()); }, [this] { return query(); });
+    } catch (const DatabaseError& e) {
+        Log::error(logName(), QStringLiteral("Erreur de lecture des demandes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
+    if (!l)
+        return; // the loading failed: the rows as they were
+    const demandes::DemandeFilter filter = l->filter;
+    m_figures = l->figures;
+    m_rows.reset(
+        l->count, [filter](int offset, int limit) { return demandes::demandePage(filter, offset, limit); }, std::move(l->first));
     figureRow()->setValue(QStringLiteral("Demandes"), QString::number(m_figures.total));
     figureRow()->setValue(QStringLiteral("EnAttente"), QString::number(m_figures.enAttente));
     figureRow()->setValue(QStringLiteral("Devis"), QString::number(m_figures.devis));
     figureRow()->setValue(QStringLiteral("Proformas"), QString::number(m_figures.proformas));
-    filterPanel()->setCount(QStringLiteral("%1 demande(s)").arg(m_shown.size()));
+    filterPanel()->setCount(QStringLiteral("%1 demande(s)").arg(m_rows.count()));
     filterPanel()->setActive(filter.isActive());
     // "Aucune demande trouvée" only while something is searched.
-    showRows(int(m_shown.size()), !filter.search.isEmpty(), [this](int row, int column) {
-        const demandes::DemandeRow& r = m_rows.at(m_shown.at(row));
+    showRows(m_rows.count(), !filter.search.isEmpty(), [this](int row, int column) {
+        const demandes::DemandeRow r = shownRow(row);
         const Demande& d = r.demande;
         switch (column) {
         case ColId:

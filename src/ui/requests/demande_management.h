@@ -5,6 +5,8 @@
 #include "requests/demande.h"
 #include "requests/demande_rules.h"
 #include "ui/components/management_screen.h"
+#include "ui/components/paged_selection.h"
+#include "util/paged_rows.h"
 
 #include <QColor>
 #include <QList>
@@ -21,8 +23,9 @@ class DemandeManagement : public ManagementScreen {
 public:
     explicit DemandeManagement(QWidget* parent = nullptr);
 
-    const QList<demandes::DemandeRow>& rows() const { return m_rows; }
-    const QList<int>& shown() const { return m_shown; }
+    // The listed requests: how many, and one of them (read when first asked).
+    int shownCount() const { return m_rows.count(); }
+    demandes::DemandeRow shownRow(int row) const;
     const demandes::DemandeFigures& figures() const { return m_figures; }
 
     void showDemandeDetails(const Demande& demande);
@@ -40,13 +43,21 @@ protected:
 
 private:
     demandes::DemandeFilter currentFilter() const;
-    const Demande& shownDemande(int row) const { return m_rows.at(m_shown.at(row)).demande; }
+    Demande shownDemande(int row) const { return shownRow(row).demande; }
+    // What the screen shows for one filter: the figures, how many requests pass it, the first rows.
+    struct Listed {
+        demandes::DemandeFilter filter;
+        demandes::DemandeFigures figures;
+        int count = 0;
+        QList<demandes::DemandeRow> first;
+        bool sameAs(const demandes::DemandeFilter& f) const { return filter == f; }
+    };
+    Listed query() const;
 
     QList<Client> m_clients;
     QList<Produit> m_produits;
-    demandes::ClientNames m_names;
-    QList<demandes::DemandeRow> m_rows;
-    QList<int> m_shown;
+    PagedRows<demandes::DemandeRow> m_rows;
+    SelectionReader<Listed> m_selection;
     demandes::DemandeFigures m_figures;
 };
 

@@ -8,6 +8,7 @@
 #include "database/sql.h"
 #include "expenses/registre_depenses_db.h"
 #include "records/record_support.h"
+#include "reporting/registre_activite_db.h"
 #include "requests/registre_demandes_db.h"
 #include "sales/registre_ventes_db.h"
 #include "util/background_job.h"
@@ -318,6 +319,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         RegistreStocksDB::drop(db);
         RegistreDepensesDB::drop(db);
         RegistreDemandesDB::drop(db);
+        RegistreActiviteDB::drop(db);
         clearTables(data);
         Log::raw(QStringLiteral("✅ Tables vidées, début de la restauration"));
         for (auto t = tables.begin(); t != tables.end(); ++t) {
@@ -335,6 +337,7 @@ BackupRestorer::Outcome BackupRestorer::apply(
         RegistreStocksDB::ensure(db);
         RegistreDepensesDB::ensure(db);
         RegistreDemandesDB::ensure(db);
+        RegistreActiviteDB::ensure(db);
         data.commit();
         Log::raw(QStringLiteral("✅ Transaction de restauration terminée"));
     } catch (const RestoreFailure& f) {

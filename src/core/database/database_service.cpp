@@ -13,6 +13,7 @@
 #include "expenses/depense_db.h"
 #include "expenses/registre_depenses_db.h"
 #include "records/record_support.h"
+#include "reporting/registre_activite_db.h"
 #include "requests/demande_db.h"
 #include "requests/registre_demandes_db.h"
 #include "sales/client_db.h"
@@ -182,6 +183,7 @@ QSqlDatabase DatabaseService::database()
             RegistreStocksDB::ensure(db);
             RegistreDepensesDB::ensure(db);
             RegistreDemandesDB::ensure(db);
+            RegistreActiviteDB::ensure(db);
             execOrThrow(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

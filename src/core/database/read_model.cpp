@@ -232,6 +232,8 @@ void createTables(const QSqlDatabase& db, const ModelDef& m)
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (cle TEXT PRIMARY KEY, valeur TEXT)").arg(state(m)));
 }
 
+void buildSearchIndex(const QSqlDatabase& db, const ModelDef& m);
+
 void rebuild(const QSqlDatabase& db, const ModelDef& m)
 {
     const QString source = m.sources.constFirst();
@@ -263,6 +265,14 @@ void rebuild(const QSqlDatabase& db, const ModelDef& m)
     }
     for (const char* index : m.indexes)
         sql::exec(db, QString::fromLatin1(index));
+    if (m.searched)
+        buildSearchIndex(db, m);
+    sql::exec(
+        db, QStringLiteral("INSERT OR REPLACE INTO %1 (cle, valeur) VALUES ('empreinte', ?)").arg(state(m)), { fingerprint(m) });
+}
+
+void buildSearchIndex(const QSqlDatabase& db, const ModelDef& m)
+{
     sql::exec(db,
         QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(recherche, content='%2', content_rowid='%3', "
                        "tokenize='trigram case_sensitive 1')")
@@ -270,8 +280,6 @@ void rebuild(const QSqlDatabase& db, const ModelDef& m)
     sql::exec(db, QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(fts(m)));
     for (const auto& t : indexTriggers(m))
         sql::exec(db, t.second);
-    sql::exec(
-        db, QStringLiteral("INSERT OR REPLACE INTO %1 (cle, valeur) VALUES ('empreinte', ?)").arg(state(m)), { fingerprint(m) });
 }
 
 } // namespace
@@ -283,11 +291,12 @@ void ensureModel(const QSqlDatabase& db, const ModelDef& m)
         if (!sql::tableExists(db, table))
             return;
     createTables(db, m);
-    bool complete = sql::tableExists(db, fts(m));
+    bool complete = !m.searched || sql::tableExists(db, fts(m));
     for (const TriggerDef& t : m.sourceTriggers)
         complete = complete && triggerExists(db, t.name);
-    for (const auto& t : indexTriggers(m))
-        complete = complete && triggerExists(db, t.first.toLatin1().constData());
+    if (m.searched)
+        for (const auto& t : indexTriggers(m))
+            complete = complete && triggerExists(db, t.first.toLatin1().constData());
     QSqlQuery current = sql::exec(db, QStringLiteral("SELECT valeur FROM %1 WHERE cle = 'empreinte'").arg(state(m)));
     complete = complete && current.next() && current.value(0).toString() == fingerprint(m);
     current.finish(); // no statement may be running while the model is dropped

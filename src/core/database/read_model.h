@@ -118,7 +118,8 @@ private:
 
 // A register's read model over one record table: table holds one row per readable record
 // (idColumn its record's id) with what the list shows, sorts and searches (its text in a
-// column named recherche, indexed by the trigram table table_fts); table_a_jour queues the ids
+// column named recherche, indexed by the trigram table table_fts, unless the model is not
+// searched); table_a_jour queues the ids
 // a write touches (sourceTriggers fill it); table_etat keeps the model's fingerprint (version
 // and time zone).
 struct ModelDef {
@@ -132,6 +133,7 @@ struct ModelDef {
     QString buildMessage; // logged with the number of records when the model is built
     // Writes the model rows of the records with these ids (their old rows are gone).
     std::function<void(const QSqlDatabase&, const QList<qint64>& ids)> write;
+    bool searched = true; // false: no recherche column, no trigram table
 };
 
 // Builds the model at an opening when it is new, when a trigger is missing or when its

@@ -11,15 +11,26 @@ namespace velmora::reporting {
 
 namespace {
 
-// The entries of one product by the instant they count from (00:00 of their day), with the
-// running sums of quantity and of quantity x price.
-struct PrixAchat {
-    std::vector<qint64> fromMs;
-    std::vector<double> quantite;
-    std::vector<double> valeur;
-};
+// The weighted average purchase price of the product at the instant; none without an entry
+// dated on or before that day (or with no quantity in them).
+std::optional<double> prixMoyen(const PrixAchats::Produit* p, qint64 ms)
+{
+    if (!p)
+        return std::nullopt;
+    const auto it = std::upper_bound(p->fromMs.begin(), p->fromMs.end(), ms);
+    if (it == p->fromMs.begin())
+        return std::nullopt;
+    const auto i = static_cast<size_t>(it - p->fromMs.begin() - 1);
+    if (!(p->quantite[i] > 0))
+        return std::nullopt;
+    return p->valeur[i] / p->quantite[i];
+}
 
-QHash<qint64, PrixAchat> prixAchats(const std::vector<MontantsDB::EntreeStock>& entrees)
+} // namespace
+
+PrixAchats::PrixAchats(const std::vector<MontantsDB::EntreeStock>& entrees) { ajouter(entrees); }
+
+void PrixAchats::ajouter(const std::vector<MontantsDB::EntreeStock>& entrees)
 {
     struct Entree {
         qint64 fromMs;
@@ -38,12 +49,11 @@ QHash<qint64, PrixAchat> prixAchats(const std::vector<MontantsDB::EntreeStock>& 
         const auto quantite = static_cast<double>(e.quantite);
         byProduit[e.produitId].push_back({ *it, quantite, quantite * static_cast<double>(e.prixUnitaire) });
     }
-    QHash<qint64, PrixAchat> out;
-    out.reserve(byProduit.size());
+    m_parProduit.reserve(m_parProduit.size() + byProduit.size());
     for (auto it = byProduit.begin(); it != byProduit.end(); ++it) {
         std::vector<Entree>& list = it.value();
         std::stable_sort(list.begin(), list.end(), [](const Entree& a, const Entree& b) { return a.fromMs < b.fromMs; });
-        PrixAchat& p = out[it.key()];
+        Produit& p = m_parProduit[it.key()];
         double quantite = 0;
         double valeur = 0;
         for (const Entree& e : list) {
@@ -54,47 +64,25 @@ QHash<qint64, PrixAchat> prixAchats(const std::vector<MontantsDB::EntreeStock>& 
             p.valeur.push_back(valeur);
         }
     }
-    return out;
 }
 
-// The weighted average purchase price of the product at the instant; none without an entry
-// dated on or before that day (or with no quantity in them).
-std::optional<double> prixMoyen(const PrixAchat* p, qint64 ms)
+const PrixAchats::Produit* PrixAchats::produit(qint64 produitId) const
 {
-    if (!p)
-        return std::nullopt;
-    const auto it = std::upper_bound(p->fromMs.begin(), p->fromMs.end(), ms);
-    if (it == p->fromMs.begin())
-        return std::nullopt;
-    const auto i = static_cast<size_t>(it - p->fromMs.begin() - 1);
-    if (!(p->quantite[i] > 0))
-        return std::nullopt;
-    return p->valeur[i] / p->quantite[i];
+    const auto it = m_parProduit.constFind(produitId);
+    return it == m_parProduit.constEnd() ? nullptr : &*it;
 }
 
-// The month key (year x 100 + month) of an instant; sales read in id order mostly follow each
-// other in time, so the month found last is tried first.
-class MonthKeys {
-public:
-    int keyOf(qint64 ms)
-    {
-        if (ms < m_start || ms >= m_end) {
-            const QDate day = rec::fromMs(ms).date();
-            const QDate first(day.year(), day.month(), 1);
-            m_start = first.startOfDay().toMSecsSinceEpoch();
-            m_end = first.addMonths(1).startOfDay().toMSecsSinceEpoch();
-            m_key = day.year() * 100 + day.month();
-        }
-        return m_key;
+int MonthKeys::keyOf(qint64 ms)
+{
+    if (ms < m_start || ms >= m_end) {
+        const QDate day = rec::fromMs(ms).date();
+        const QDate first(day.year(), day.month(), 1);
+        m_start = first.startOfDay().toMSecsSinceEpoch();
+        m_end = first.addMonths(1).startOfDay().toMSecsSinceEpoch();
+        m_key = day.year() * 100 + day.month();
     }
-
-private:
-    qint64 m_start = 0;
-    qint64 m_end = 0;
-    int m_key = 0;
-};
-
-} // namespace
+    return m_key;
+}
 
 QString couvertureText(double percent)
 {
@@ -151,6 +139,12 @@ Activite::Activite(
 
 Activite::Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const std::vector<MontantsDB::LigneVendue>& lignes,
     const std::vector<MontantsDB::EntreeStock>& entrees, const std::vector<MontantsDB::DepenseMontant>& depenses)
+    : Activite(ventes, lignes, PrixAchats(entrees), depenses)
+{
+}
+
+Activite::Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const std::vector<MontantsDB::LigneVendue>& lignes,
+    const PrixAchats& prix, const std::vector<MontantsDB::DepenseMontant>& depenses)
 {
     const size_t n = ventes.size();
     m_ms.reserve(n);
@@ -167,9 +161,8 @@ Activite::Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const st
     m_couvert.assign(n, 0.0);
     std::vector<bool> hasLines(n, false);
 
-    const QHash<qint64, PrixAchat> prix = prixAchats(entrees);
     // Lines of one product often follow each other: its prices are looked up once for them.
-    const PrixAchat* last = nullptr;
+    const PrixAchats::Produit* last = nullptr;
     std::optional<qint64> lastProduit;
     for (const MontantsDB::LigneVendue& l : lignes) {
         const auto it = index.constFind(l.venteId);
@@ -181,8 +174,7 @@ Activite::Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const st
         m_coutLignes[i] += estime;
         m_parProduit[l.produitId] += l.total - estime;
         if (lastProduit != l.produitId) {
-            const auto p = prix.constFind(l.produitId);
-            last = p == prix.constEnd() ? nullptr : &*p;
+            last = prix.produit(l.produitId);
             lastProduit = l.produitId;
         }
         if (const std::optional<double> moyen = prixMoyen(last, m_ms[i])) {

@@ -31,7 +31,8 @@ using DetailsParVente = QHash<qint64, QList<VenteDetail>>;
 // Read once with it: each product's estimated profit over all sales (its lines' amounts, line
 // discounts taken off, minus 0.6 x quantity x unit price), and each month's (the sales' totals
 // minus the estimated cost of their lines).
-class Activite {
+// What the reports sum over a period: the sales and expenses dated in it.
+class SourceActivite {
 public:
     struct Sommes {
         double ventes = 0; // sum of the sales' totals
@@ -42,7 +43,35 @@ public:
         double depenses = 0;
         qint64 nombreVentes = 0;
     };
+    virtual ~SourceActivite() = default;
+    // Throw DatabaseError when read from the database.
+    virtual Sommes sommes(const Period& period) const = 0;
+    // Every sale and expense.
+    virtual Sommes toutes() const = 0;
+};
 
+// Each product's stock entries by the instant they count from (00:00 of their day), with the
+// running sums of quantity and of quantity x price: what real costs are priced from.
+class PrixAchats {
+public:
+    PrixAchats() = default;
+    explicit PrixAchats(const std::vector<MontantsDB::EntreeStock>& entrees);
+
+    struct Produit {
+        std::vector<qint64> fromMs;
+        std::vector<double> quantite;
+        std::vector<double> valeur;
+    };
+    const Produit* produit(qint64 produitId) const;
+    // Adds the entries of products not held yet (all the entries of each).
+    void ajouter(const std::vector<MontantsDB::EntreeStock>& entrees);
+
+private:
+    QHash<qint64, Produit> m_parProduit;
+};
+
+class Activite : public SourceActivite {
+public:
     Activite() = default;
     // From records; a sale missing from details has no lines.
     Activite(
@@ -50,13 +79,28 @@ public:
     // From the narrow reads (a line whose sale is gone plays no part).
     Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const std::vector<MontantsDB::LigneVendue>& lignes,
         const std::vector<MontantsDB::EntreeStock>& entrees, const std::vector<MontantsDB::DepenseMontant>& depenses);
+    // The same with the purchase prices already gathered.
+    Activite(const std::vector<MontantsDB::VenteMontant>& ventes, const std::vector<MontantsDB::LigneVendue>& lignes,
+        const PrixAchats& prix, const std::vector<MontantsDB::DepenseMontant>& depenses);
     // Reads sales, their lines, the stock entries and the expenses. Throws DatabaseError.
     static Activite charger();
 
     // The sales and expenses dated in the period, added in the order read.
-    Sommes sommes(const Period& period) const;
-    // Every sale and expense.
-    Sommes toutes() const;
+    Sommes sommes(const Period& period) const override;
+    Sommes toutes() const override;
+
+    // One sale's instant, total and costs (in the order the sales were given).
+    struct CoutsVente {
+        qint64 ms = 0;
+        double total = 0;
+        double coutLignes = 0;
+        double coutReel = 0;
+        double couvert = 0;
+    };
+    CoutsVente vente(size_t index) const
+    {
+        return { m_ms[index], m_total[index], m_coutLignes[index], m_coutReel[index], m_couvert[index] };
+    }
 
     // Estimated profit by product id, over all sales.
     const QHash<qint64, double>& beneficeParProduit() const { return m_parProduit; }
@@ -76,6 +120,18 @@ private:
     std::vector<double> m_depenseMontant;
     QHash<qint64, double> m_parProduit;
     QHash<int, double> m_parMois;
+};
+
+// The month key (year x 100 + month) of an instant in local time; instants in order mostly
+// follow each other, so the month found last is tried first.
+class MonthKeys {
+public:
+    int keyOf(qint64 ms);
+
+private:
+    qint64 m_start = 0;
+    qint64 m_end = 0;
+    int m_key = 0;
 };
 
 // "Prix d'achat réels : 82 % du CA" (the share of the turnover priced from real purchase prices,

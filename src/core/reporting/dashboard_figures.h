@@ -25,12 +25,12 @@ struct DashboardFigures {
     sales::Creances creances;
 };
 
-// What clients owe, from the sales that may still be owed (MontantsDB::ventesDues): the same
-// figure as sales::creances over every sale and payment. Throws DatabaseError.
+// What clients owe, from the sales register's owing sales: the same figure as sales::creances
+// over every sale and payment. Throws DatabaseError.
 sales::Creances chargerCreances();
 
-// The sums and counts by aggregate statements (one scan per table) and what clients owe.
-// Throws DatabaseError.
+// The day's and month's sums from the reports' kept sums (the same as the statistics'), the
+// counts by aggregate statements and what clients owe. Throws DatabaseError.
 DashboardFigures readDashboardFigures(const QDateTime& now);
 
 } // namespace velmora::reporting

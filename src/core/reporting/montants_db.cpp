@@ -1,6 +1,8 @@
 #include "reporting/montants_db.h"
 
+#include "database/database_service.h"
 #include "database/query_row.h"
+#include "database/read_model.h"
 #include "database/sql.h"
 
 namespace velmora {
@@ -11,9 +13,10 @@ const QString kLogName = QStringLiteral("MontantsDB");
 
 // Runs the statement and appends read(row) for each row; a row that cannot be read is left
 // out with a warning, as the lists leave it out.
-template <typename T, typename Read> std::vector<T> readAll(const QString& statement, Read read)
+template <typename T, typename Read>
+std::vector<T> readAll(const QSqlDatabase& db, const QString& statement, const QVariantList& binds, Read read)
 {
-    QSqlQuery query = sql::exec(statement);
+    QSqlQuery query = sql::exec(db, statement, binds);
     const sql::QueryRow row(query);
     std::vector<T> out;
     while (query.next()) {
@@ -29,21 +32,34 @@ template <typename T, typename Read> std::vector<T> readAll(const QString& state
 
 } // namespace
 
-std::vector<MontantsDB::VenteMontant> MontantsDB::ventes() const
+MontantsDB::MontantsDB()
+    : m_db(DatabaseService().database())
 {
-    return readAll<VenteMontant>(
-        QStringLiteral("SELECT id, clientId, date, total FROM ventes ORDER BY id"), [](const rec::Row& r) {
+}
+
+MontantsDB::MontantsDB(const QSqlDatabase& db)
+    : m_db(db)
+{
+}
+
+std::vector<MontantsDB::VenteMontant> MontantsDB::readVentes(const QString& where, const QVariantList& binds) const
+{
+    return readAll<VenteMontant>(m_db,
+        QStringLiteral("SELECT id, clientId, date, total FROM ventes") + where + QStringLiteral(" ORDER BY id"), binds,
+        [](const rec::Row& r) {
             return VenteMontant { rec::reqInt(r, "id"), rec::optInt(r, "clientId").value_or(0), rec::reqInt(r, "date"),
                 rec::reqNumber(r, "total") };
         });
 }
 
-std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues() const
+std::vector<MontantsDB::LigneVendue> MontantsDB::readLignes(const QString& where, const QVariantList& binds) const
 {
     // The largest read of the reports (several lines per sale): the columns are read by position
     // and checked as the records check them.
-    QSqlQuery query
-        = sql::exec(QStringLiteral("SELECT venteId, produitId, quantite, prixUnitaire, total FROM vente_details ORDER BY id"));
+    QSqlQuery query = sql::exec(m_db,
+        QStringLiteral("SELECT venteId, produitId, quantite, prixUnitaire, total FROM vente_details") + where
+            + QStringLiteral(" ORDER BY id"),
+        binds);
     std::vector<LigneVendue> out;
     const auto integer = [&query](int column, const char* name) {
         const QVariant v = query.value(column);
@@ -65,60 +81,55 @@ std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues() const
     return out;
 }
 
-std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock() const
+std::vector<MontantsDB::EntreeStock> MontantsDB::readEntrees(const QString& where, const QVariantList& binds) const
 {
-    return readAll<EntreeStock>(
-        QStringLiteral("SELECT produitId, quantite, prixUnitaire, dateEntree FROM stocks ORDER BY id"), [](const rec::Row& r) {
+    return readAll<EntreeStock>(m_db,
+        QStringLiteral("SELECT produitId, quantite, prixUnitaire, dateEntree FROM stocks") + where
+            + QStringLiteral(" ORDER BY id"),
+        binds, [](const rec::Row& r) {
             return EntreeStock { rec::reqInt(r, "produitId"), rec::reqInt(r, "quantite"), rec::reqInt(r, "prixUnitaire"),
                 rec::optText(r, "dateEntree").value_or(QString()) };
         });
 }
 
-std::vector<MontantsDB::DepenseMontant> MontantsDB::depenses() const
+std::vector<MontantsDB::VenteMontant> MontantsDB::ventes() const { return readVentes({}, {}); }
+std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues() const { return readLignes({}, {}); }
+std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock() const { return readEntrees({}, {}); }
+
+std::vector<MontantsDB::VenteMontant> MontantsDB::ventes(const QList<qint64>& ids) const
 {
-    return readAll<DepenseMontant>(QStringLiteral("SELECT date, montant FROM depenses ORDER BY id"), [](const rec::Row& r) {
-        return DepenseMontant { rec::reqInt(r, "date"), rec::reqNumber(r, "montant") };
-    });
+    if (ids.isEmpty())
+        return {};
+    return readVentes(QStringLiteral(" WHERE id IN (%1)").arg(readmodel::placeholders(ids.size())), readmodel::variants(ids));
 }
 
-std::vector<MontantsDB::VenteDue> MontantsDB::ventesDues() const
+std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues(const QList<qint64>& venteIds) const
 {
-    // One pass over the sales in id order, each joined to its payments through their index.
-    static const QString statement = QStringLiteral(
-        "SELECT v.id, v.clientId, v.total, SUM(p.amount) AS paye, COALESCE(MAX(p.amount <> ROUND(p.amount)), 0) AS fraction "
-        "FROM ventes v LEFT JOIN payments p ON p.venteId = v.id GROUP BY v.id "
-        "HAVING fraction = 1 OR v.total - COALESCE(paye, 0) > 0 ORDER BY v.id");
-    QSqlQuery query = sql::exec(statement);
-    std::vector<VenteDue> out;
-    QHash<qint64, size_t> exact; // sales whose payments are added here
-    while (query.next()) {
-        VenteDue v { query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toDouble(), std::nullopt };
-        if (!query.value(3).isNull())
-            v.paye = query.value(3).toDouble();
-        if (query.value(4).toLongLong() != 0) {
-            exact.insert(v.id, out.size());
-            v.paye = 0.0;
-        }
-        out.push_back(v);
-    }
-    sql::throwIfFailed(query);
-    if (exact.isEmpty())
-        return out;
-    QSqlQuery payments = sql::exec(
-        QStringLiteral("SELECT venteId, amount FROM payments WHERE venteId IN (SELECT venteId FROM payments GROUP BY venteId "
-                       "HAVING MAX(amount <> ROUND(amount)) = 1) ORDER BY venteId, id"));
-    while (payments.next()) {
-        const auto it = exact.constFind(payments.value(0).toLongLong());
-        if (it != exact.constEnd())
-            *out[*it].paye += payments.value(1).toDouble();
-    }
-    sql::throwIfFailed(payments);
-    return out;
+    if (venteIds.isEmpty())
+        return {};
+    return readLignes(
+        QStringLiteral(" WHERE venteId IN (%1)").arg(readmodel::placeholders(venteIds.size())), readmodel::variants(venteIds));
+}
+
+std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock(const QList<qint64>& produitIds) const
+{
+    if (produitIds.isEmpty())
+        return {};
+    return readEntrees(QStringLiteral(" WHERE produitId IN (%1)").arg(readmodel::placeholders(produitIds.size())),
+        readmodel::variants(produitIds));
+}
+
+std::vector<MontantsDB::DepenseMontant> MontantsDB::depenses() const
+{
+    return readAll<DepenseMontant>(
+        m_db, QStringLiteral("SELECT date, montant FROM depenses ORDER BY id"), {}, [](const rec::Row& r) {
+            return DepenseMontant { rec::reqInt(r, "date"), rec::reqNumber(r, "montant") };
+        });
 }
 
 QHash<qint64, QString> MontantsDB::nomsProduits() const
 {
-    QSqlQuery query = sql::exec(QStringLiteral("SELECT id, nom FROM produits"));
+    QSqlQuery query = sql::exec(m_db, QStringLiteral("SELECT id, nom FROM produits"));
     const sql::QueryRow row(query);
     QHash<qint64, QString> out;
     while (query.next()) {
@@ -134,8 +145,9 @@ QHash<qint64, QString> MontantsDB::nomsProduits() const
 
 MontantsDB::Stocks MontantsDB::stocks(qint64 stockFaibleMax) const
 {
-    QSqlQuery query = sql::exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(quantiteEnStock > 0), 0), "
-                                               "COALESCE(SUM(quantiteEnStock <= ?), 0) FROM produits"),
+    QSqlQuery query = sql::exec(m_db,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(quantiteEnStock > 0), 0), "
+                       "COALESCE(SUM(quantiteEnStock <= ?), 0) FROM produits"),
         { stockFaibleMax });
     Stocks s;
     if (query.next()) {
@@ -147,29 +159,18 @@ MontantsDB::Stocks MontantsDB::stocks(qint64 stockFaibleMax) const
     return s;
 }
 
-MontantsDB::Tableau MontantsDB::tableau(qint64 dayStart, qint64 dayEnd, qint64 monthStart, qint64 monthEnd) const
+MontantsDB::Tableau MontantsDB::tableau(qint64 monthStart, qint64 monthEnd) const
 {
-    static const QString statement
-        = QStringLiteral("SELECT v.jour, v.mois, d.jour, d.mois, c.nouveaux, c.total, "
-                         "(SELECT COUNT(*) FROM categories), (SELECT COUNT(*) FROM fournisseurs) FROM "
-                         "(SELECT TOTAL(CASE WHEN date >= ? AND date < ? THEN total END) AS jour, "
-                         "TOTAL(CASE WHEN date >= ? AND date < ? THEN total END) AS mois FROM ventes) AS v, "
-                         "(SELECT TOTAL(CASE WHEN date >= ? AND date < ? THEN montant END) AS jour, "
-                         "TOTAL(CASE WHEN date >= ? AND date < ? THEN montant END) AS mois FROM depenses) AS d, "
-                         "(SELECT COUNT(CASE WHEN createdAt >= ? AND createdAt < ? THEN 1 END) AS nouveaux, "
-                         "COUNT(*) AS total FROM clients) AS c");
-    QSqlQuery query = sql::exec(
-        statement, { dayStart, dayEnd, monthStart, monthEnd, dayStart, dayEnd, monthStart, monthEnd, monthStart, monthEnd });
+    static const QString statement = QStringLiteral(
+        "SELECT COUNT(CASE WHEN createdAt >= ? AND createdAt < ? THEN 1 END), COUNT(*), (SELECT COUNT(*) FROM categories), "
+        "(SELECT COUNT(*) FROM fournisseurs) FROM clients");
+    QSqlQuery query = sql::exec(m_db, statement, { monthStart, monthEnd });
     Tableau t;
     if (query.next()) {
-        t.ventesJour = query.value(0).toDouble();
-        t.ventesMois = query.value(1).toDouble();
-        t.depensesJour = query.value(2).toDouble();
-        t.depensesMois = query.value(3).toDouble();
-        t.nouveauxClients = query.value(4).toLongLong();
-        t.clients = query.value(5).toLongLong();
-        t.categories = query.value(6).toLongLong();
-        t.fournisseurs = query.value(7).toLongLong();
+        t.nouveauxClients = query.value(0).toLongLong();
+        t.clients = query.value(1).toLongLong();
+        t.categories = query.value(2).toLongLong();
+        t.fournisseurs = query.value(3).toLongLong();
     }
     sql::throwIfFailed(query);
     return t;
@@ -178,7 +179,10 @@ MontantsDB::Tableau MontantsDB::tableau(qint64 dayStart, qint64 dayEnd, qint64 m
 qint64 MontantsDB::count(const QString& table) const
 {
     sql::checkIdentifier(table);
-    return sql::scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+    QSqlQuery query = sql::exec(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    const qint64 n = query.next() ? query.value(0).toLongLong() : 0;
+    sql::throwIfFailed(query);
+    return n;
 }
 
 } // namespace velmora

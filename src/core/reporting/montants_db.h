@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -33,13 +34,6 @@ public:
         qint64 prixUnitaire = 0;
         QString dateEntree; // as stored (ISO-8601 local text)
     };
-    // A sale that may still be owed, and its paid amount when it was added here.
-    struct VenteDue {
-        qint64 id = 0;
-        qint64 clientId = 0;
-        double total = 0;
-        std::optional<double> paye; // none: no payment
-    };
     struct DepenseMontant {
         qint64 dateMs = 0;
         double montant = 0;
@@ -49,34 +43,38 @@ public:
         qint64 enStock = 0; // quantity above 0
         qint64 stockFaible = 0; // quantity at or below the threshold given
     };
-    // Sums and counts of the dashboard over half-open ranges of milliseconds.
+    // Counts of the dashboard, the new clients over a half-open range of milliseconds.
     struct Tableau {
-        double ventesJour = 0;
-        double ventesMois = 0;
-        double depensesJour = 0;
-        double depensesMois = 0;
         qint64 nouveauxClients = 0;
         qint64 clients = 0;
         qint64 categories = 0;
         qint64 fournisseurs = 0;
     };
 
+    MontantsDB(); // on the thread's connection
+    explicit MontantsDB(const QSqlDatabase& db);
+
     std::vector<VenteMontant> ventes() const; // in id order
     std::vector<LigneVendue> lignesVendues() const; // in id order
     std::vector<EntreeStock> entreesStock() const; // in id order
+    // The same reads for some sales (their lines) and some products (their entries).
+    std::vector<VenteMontant> ventes(const QList<qint64>& ids) const;
+    std::vector<LigneVendue> lignesVendues(const QList<qint64>& venteIds) const;
+    std::vector<EntreeStock> entreesStock(const QList<qint64>& produitIds) const;
     std::vector<DepenseMontant> depenses() const; // in id order
-    // The sales that may still be owed, in id order, with what was paid on them: the sales whose
-    // payments are all whole amounts (which any order of addition sums exactly, so the database
-    // adds them) when they leave more than 0 to pay, and every sale with a payment that is not a
-    // whole amount, whose payments are then added here one by one in id order, as every balance
-    // is. The caller keeps those still owed.
-    std::vector<VenteDue> ventesDues() const;
     QHash<qint64, QString> nomsProduits() const;
     Stocks stocks(qint64 stockFaibleMax) const;
-    // One statement, one scan per table, no row brought back.
-    Tableau tableau(qint64 dayStart, qint64 dayEnd, qint64 monthStart, qint64 monthEnd) const;
+    // One statement, no row brought back.
+    Tableau tableau(qint64 monthStart, qint64 monthEnd) const;
     // Number of rows of one of the program's tables (a plain name, checked).
     qint64 count(const QString& table) const;
+
+private:
+    std::vector<VenteMontant> readVentes(const QString& where, const QVariantList& binds) const;
+    std::vector<LigneVendue> readLignes(const QString& where, const QVariantList& binds) const;
+    std::vector<EntreeStock> readEntrees(const QString& where, const QVariantList& binds) const;
+
+    QSqlDatabase m_db;
 };
 
 } // namespace velmora

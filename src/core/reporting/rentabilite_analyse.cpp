@@ -1,6 +1,8 @@
 #include "reporting/rentabilite_analyse.h"
 
+#include "database/database_service.h"
 #include "reporting/montants_db.h"
+#include "reporting/registre_activite_db.h"
 
 #include <algorithm>
 
@@ -29,20 +31,30 @@ QList<ProduitBenefice> ranking(const QHash<qint64, double>& byProduit, const QHa
 } // namespace
 
 RentabiliteAnalyse::RentabiliteAnalyse(Activite activite, const QHash<qint64, QString>& nomsProduits, const QDate& today)
-    : m_activite(std::move(activite))
 {
-    m_evolution = douzeDerniersMois(m_activite.beneficeParMois(), today);
-    m_top = ranking(m_activite.beneficeParProduit(), nomsProduits, kTopProduits);
+    m_evolution = douzeDerniersMois(activite.beneficeParMois(), today);
+    m_top = ranking(activite.beneficeParProduit(), nomsProduits, kTopProduits);
+    m_activite = std::make_shared<const Activite>(std::move(activite));
 }
 
 RentabiliteAnalyse RentabiliteAnalyse::charger(const QDate& today)
 {
-    return RentabiliteAnalyse(Activite::charger(), MontantsDB().nomsProduits(), today);
+    const QSqlDatabase db = DatabaseService().database();
+    RentabiliteAnalyse a;
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-11);
+    a.m_evolution = douzeDerniersMois(
+        RegistreActiviteDB::beneficeParMois(db, first.year() * 100 + first.month(), today.year() * 100 + today.month()), today);
+    QHash<qint64, double> best;
+    for (const auto& [produitId, benefice] : RegistreActiviteDB::meilleursProduits(db, kTopProduits))
+        best.insert(produitId, benefice);
+    a.m_top = ranking(best, MontantsDB(db).nomsProduits(), kTopProduits);
+    a.m_activite = std::make_shared<const ActiviteEnregistree>(db);
+    return a;
 }
 
 RentabiliteFigures RentabiliteAnalyse::figures(const Period& period) const
 {
-    return rentabiliteFigures(m_activite.sommes(period));
+    return rentabiliteFigures(m_activite->sommes(period));
 }
 
 RentabiliteRapport RentabiliteAnalyse::rapport(PeriodKind kind, const Period& period) const

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <memory>
+
 namespace velmora::reporting {
 
 // Everything the profitability screen shows, read once: the shop's activity, which a period
@@ -21,12 +23,14 @@ public:
     static constexpr int kTopProduits = 10;
 
     RentabiliteAnalyse() = default;
+    // From the activity in memory.
     RentabiliteAnalyse(Activite activite, const QHash<qint64, QString>& nomsProduits, const QDate& today);
 
-    // Reads the activity and the product names. Throws DatabaseError.
+    // The activity kept in the database (its periods summed there), with the two rankings read
+    // from it. Throws DatabaseError.
     static RentabiliteAnalyse charger(const QDate& today);
 
-    const Activite& activite() const { return m_activite; }
+    const SourceActivite& activite() const { return *m_activite; }
     RentabiliteFigures figures(const Period& period) const;
     // The period and the one before it of the same kind, with the table.
     RentabiliteRapport rapport(PeriodKind kind, const Period& period) const;
@@ -34,7 +38,7 @@ public:
     const QList<ProduitBenefice>& topProduits() const { return m_top; }
 
 private:
-    Activite m_activite;
+    std::shared_ptr<const SourceActivite> m_activite = std::make_shared<Activite>();
     QList<MoisBenefice> m_evolution;
     QList<ProduitBenefice> m_top;
 };

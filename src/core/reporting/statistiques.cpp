@@ -1,7 +1,9 @@
 #include "reporting/statistiques.h"
 
+#include "database/database_service.h"
 #include "reporting/dashboard_figures.h"
 #include "reporting/montants_db.h"
+#include "reporting/registre_activite_db.h"
 #include "util/format.h"
 
 namespace velmora::reporting {
@@ -34,8 +36,9 @@ StatistiquesSource chargerSource()
 {
     const MontantsDB db;
     StatistiquesSource s;
-    const std::vector<MontantsDB::VenteMontant> ventes = db.ventes();
-    s.activite = Activite(ventes, db.lignesVendues(), db.entreesStock(), db.depenses());
+    const auto activite = std::make_shared<const ActiviteEnregistree>(DatabaseService().database());
+    activite->toutes(); // brings the sums up to date, failing here rather than at the first period
+    s.activite = activite;
     s.creances = chargerCreances();
     s.inventaire = chargerInventaire();
     s.effectifs.clients = db.count(QStringLiteral("clients"));
@@ -93,7 +96,7 @@ StatistiquesPeriode titresPeriode(PeriodKind kind)
     return p;
 }
 
-StatistiquesPeriode statistiquesPeriode(const Activite& activite, PeriodKind kind, const Period& period)
+StatistiquesPeriode statistiquesPeriode(const SourceActivite& activite, PeriodKind kind, const Period& period)
 {
     StatistiquesPeriode p = titresPeriode(kind);
     const Period before = previousPeriod(kind, period);
@@ -115,13 +118,13 @@ StatistiquesPeriode statistiquesPeriode(const Activite& activite, PeriodKind kin
 StatistiquesData calculerStatistiques(const StatistiquesSource& source, PeriodKind kind, const QDate& today, const Period& custom)
 {
     StatistiquesData s;
-    s.periodes << statistiquesPeriode(source.activite, kind, periodOf(kind, today, custom));
+    s.periodes << statistiquesPeriode(*source.activite, kind, periodOf(kind, today, custom));
     if (kind != PeriodKind::Mois)
-        s.periodes << statistiquesPeriode(source.activite, PeriodKind::Mois, Period::month(today));
+        s.periodes << statistiquesPeriode(*source.activite, PeriodKind::Mois, Period::month(today));
     if (kind != PeriodKind::Annee)
-        s.periodes << statistiquesPeriode(source.activite, PeriodKind::Annee, Period::year(today));
+        s.periodes << statistiquesPeriode(*source.activite, PeriodKind::Annee, Period::year(today));
 
-    const Benefices global = calculerBenefices(source.activite.toutes());
+    const Benefices global = calculerBenefices(source.activite->toutes());
     s.ventesTotal = global.ventes;
     s.depensesTotal = global.depenses;
     s.beneficesGlobal = global.benefices;

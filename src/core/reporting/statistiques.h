@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QVariantMap>
 
+#include <memory>
+
 namespace velmora::reporting {
 
 // Estimated profit of a period's sales and expenses: purchase costs are 0.6 of each sale's total.
@@ -34,13 +36,13 @@ struct Effectifs {
 
 // Everything the statistics read, once per load; any period is then summed from it.
 struct StatistiquesSource {
-    Activite activite;
+    std::shared_ptr<const SourceActivite> activite = std::make_shared<Activite>();
     Inventaire inventaire;
     Effectifs effectifs;
     sales::Creances creances;
 };
-// Reads sales, their lines, stock entries, expenses and payments, and counts the rest.
-// Throws DatabaseError.
+// The activity kept in the database (each period summed there when asked for), what clients
+// owe, the stock figures and the counts. Throws DatabaseError.
 StatistiquesSource chargerSource();
 
 // The figures of the sums of one period.
@@ -51,7 +53,7 @@ ChiffresPeriode chiffresPeriode(const Activite::Sommes& sommes);
 StatistiquesPeriode titresPeriode(PeriodKind kind);
 
 // One period with the figures of the one it is compared with and the changes.
-StatistiquesPeriode statistiquesPeriode(const Activite& activite, PeriodKind kind, const Period& period);
+StatistiquesPeriode statistiquesPeriode(const SourceActivite& activite, PeriodKind kind, const Period& period);
 
 // The chosen period (a custom one from its range), then this month and this year unless chosen,
 // the all-time figures, the catalogue counts and what clients owe.

@@ -71,7 +71,7 @@ StatistiquesData stats(const QList<Vente>& ventes, const QList<Depense>& depense
     const QDateTime& now = kNow, const DetailsParVente& details = {}, const QList<Stock>& entrees = {})
 {
     StatistiquesSource source;
-    source.activite = Activite(ventes, details, entrees, depenses);
+    source.activite = std::make_shared<Activite>(ventes, details, entrees, depenses);
     return calculerStatistiques(source, kind, now.date());
 }
 

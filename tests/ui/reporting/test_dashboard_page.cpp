@@ -133,7 +133,7 @@ private Q_SLOTS:
         DashboardPage page;
         QVERIFY(test::showLoaded(page, { 1100, 760 }));
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiProduits")), QStringLiteral("1"));
-        sql::exec(QStringLiteral("DROP TABLE ventes"));
+        sql::exec(QStringLiteral("DROP TABLE clients"));
         page.loadData();
         QCOMPARE(kpiValue(&page, QStringLiteral("kpiProduits")), QStringLiteral("1"));
         QVERIFY(toastText(&page).startsWith(QStringLiteral("Erreur lors du chargement des données: ")));

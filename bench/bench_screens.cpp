@@ -3,6 +3,7 @@
 // statistics screens and a keystroke in the expense search box, each repainted. Run in a Release build (offscreen by default).
 #include "reference_shop.h"
 
+#include "accounts/auth_provider.h"
 #include "database/database_service.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/searchable_field.h"
@@ -10,11 +11,19 @@
 #include "ui/reporting/dashboard_page.h"
 #include "ui/reporting/rentabilite_page.h"
 #include "ui/reporting/statistiques_page.h"
+#include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
 #include "util/log.h"
+#include "util/settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +106,66 @@ BENCHMARK(BM_ChangerPeriodeRentabiliteEcran)->Unit(benchmark::kMillisecond)->Use
 void BM_ChangerPeriodeStatistiquesEcran(benchmark::State& state) { changePeriod<ui::StatistiquesPage>(state); }
 BENCHMARK(BM_ChangerPeriodeStatistiquesEcran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Memory: every entry of the menu opened one after the other in one 1366 x 768 window, as the
+// menu does (each loaded and painted, the one before it deleted); the resident size at the
+// end and the peak.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? double(fields.at(1).toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void BM_EveryScreenMemory(benchmark::State& state)
+{
+    static auto* auth = new AuthProvider; // lives as long as the program
+    if (!auth->isLoggedIn() && !auth->login(QStringLiteral("admin"), Settings::defaultAdminPassword())) {
+        state.SkipWithError("the shop's administrator could not log in");
+        return;
+    }
+    const QStringList titles { QStringLiteral("Dashboard"), QStringLiteral("Vente comptoir"), QStringLiteral("Ventes"),
+        QStringLiteral("Demandes"), QStringLiteral("Paiements"), QStringLiteral("Dépenses"), QStringLiteral("Produits"),
+        QStringLiteral("Stock"), QStringLiteral("Catégories"), QStringLiteral("Clients"), QStringLiteral("Fournisseurs"),
+        QStringLiteral("Statistiques"), QStringLiteral("Rentabilité"), QStringLiteral("Utilisateurs"), QStringLiteral("Backups"),
+        QStringLiteral("Paramètres") };
+    for (auto _ : state) {
+        const double before = residentMb();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        window.resize(1366, 768);
+        window.show();
+        QWidget* shown = nullptr;
+        for (const QString& title : titles) {
+            QWidget* screen = ui::screens::create(title, { auth, nullptr });
+            if (shown) {
+                layout->removeWidget(shown);
+                shown->hide();
+                shown->deleteLater();
+            }
+            layout->addWidget(screen);
+            shown = screen;
+            if (auto* managed = qobject_cast<ui::ManagementScreen*>(screen)) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!managed->isLoaded() && waited.elapsed() < 30000)
+                    QApplication::processEvents();
+            }
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents(); // background answers
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window.repaint();
+        }
+        struct rusage usage { };
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["beforeMB"] = before;
+        state.counters["openMB"] = residentMb();
+        state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(BM_EveryScreenMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,5 +175,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ui::setupApplication(app);
     Log::setConsoleEnabled(false);
-    return bench::runOnReferenceShop(argc, argv);
+    return bench::runOnReferenceShop(argc, argv, [](const QTemporaryDir& scratch) {
+        // The session of the login lives in the scratch folder too.
+        QApplication::setOrganizationName(QStringLiteral("Velmora"));
+        QApplication::setApplicationName(QStringLiteral("VelmoraBench"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path() + QStringLiteral("/settings"));
+    });
 }

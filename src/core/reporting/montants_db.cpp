@@ -5,6 +5,10 @@
 #include "database/read_model.h"
 #include "database/sql.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -96,19 +100,39 @@ std::vector<MontantsDB::VenteMontant> MontantsDB::ventes() const { return readVe
 std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues() const { return readLignes({}, {}); }
 std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock() const { return readEntrees({}, {}); }
 
-std::vector<MontantsDB::VenteMontant> MontantsDB::ventes(const QList<qint64>& ids) const
+namespace {
+
+// Many ids (a model built in slices of neighbouring ids) are read as their range, which SQLite
+// binds at once, and kept by id; a few as a list.
+constexpr qsizetype kRangeFrom = 500;
+
+template <typename T, typename Read>
+std::vector<T> readIds(const QList<qint64>& ids, const QString& column, qint64 T::*id, Read read)
 {
     if (ids.isEmpty())
         return {};
-    return readVentes(QStringLiteral(" WHERE id IN (%1)").arg(readmodel::placeholders(ids.size())), readmodel::variants(ids));
+    if (ids.size() < kRangeFrom)
+        return read(
+            QStringLiteral(" WHERE %1 IN (%2)").arg(column, readmodel::placeholders(ids.size())), readmodel::variants(ids));
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    std::vector<T> all = read(QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(column), QVariantList { *low, *high });
+    const QSet<qint64> wanted(ids.begin(), ids.end());
+    std::erase_if(all, [&](const T& row) { return !wanted.contains(row.*id); });
+    return all;
+}
+
+} // namespace
+
+std::vector<MontantsDB::VenteMontant> MontantsDB::ventes(const QList<qint64>& ids) const
+{
+    return readIds<VenteMontant>(ids, QStringLiteral("id"), &VenteMontant::id,
+        [this](const QString& where, const QVariantList& binds) { return readVentes(where, binds); });
 }
 
 std::vector<MontantsDB::LigneVendue> MontantsDB::lignesVendues(const QList<qint64>& venteIds) const
 {
-    if (venteIds.isEmpty())
-        return {};
-    return readLignes(
-        QStringLiteral(" WHERE venteId IN (%1)").arg(readmodel::placeholders(venteIds.size())), readmodel::variants(venteIds));
+    return readIds<LigneVendue>(venteIds, QStringLiteral("venteId"), &LigneVendue::venteId,
+        [this](const QString& where, const QVariantList& binds) { return readLignes(where, binds); });
 }
 
 std::vector<MontantsDB::EntreeStock> MontantsDB::entreesStock(const QList<qint64>& produitIds) const

@@ -104,6 +104,7 @@ const QStringList kColumns { QStringLiteral("venteId"), QStringLiteral("dateTri"
 struct PrixLus {
     reporting::PrixAchats prix;
     QSet<qint64> produits;
+    bool tous = false; // every entry read
 };
 thread_local PrixLus* t_prixLus = nullptr;
 
@@ -134,14 +135,22 @@ const reporting::PrixAchats& prixDes(
     PrixLus* lus = t_prixLus;
     if (!lus)
         lus = &local.emplace();
+    if (lus->tous)
+        return lus->prix;
     QList<qint64> manquants;
     for (const MontantsDB::LigneVendue& l : lignes)
         if (!lus->produits.contains(l.produitId)) {
             lus->produits.insert(l.produitId);
             manquants << l.produitId;
         }
-    if (!manquants.isEmpty())
+    // Many products (a build): every entry at once rather than a long list of ids.
+    constexpr qsizetype kTous = 200;
+    if (manquants.size() >= kTous && lus->produits.size() == manquants.size()) {
+        lus->prix = reporting::PrixAchats(db.entreesStock());
+        lus->tous = true;
+    } else if (!manquants.isEmpty()) {
         lus->prix.ajouter(db.entreesStock(manquants));
+    }
     return lus->prix;
 }
 

@@ -126,6 +126,51 @@ const TriggerDef kPaymentIndexTriggers[] = {
         "derive = MAX(derive, OLD.amount <> ROUND(OLD.amount), NEW.amount <> ROUND(NEW.amount)); END" },
 };
 
+// What clients owe follows the owing sales' rows, client by client: the number of owing sales,
+// the sum of their whole remainders and the number of fractional ones (a sum over fractions
+// is added in order when read).
+#define RESTE(ROW) "(" ROW ".total - " ROW ".paye)"
+#define ENTIER(ROW) "CASE WHEN " RESTE(ROW) " = ROUND(" RESTE(ROW) ") THEN CAST(" RESTE(ROW) " AS INTEGER) ELSE 0 END"
+#define FRACTION(ROW) "(" RESTE(ROW) " <> ROUND(" RESTE(ROW) "))"
+#define AJOUTE(ROW)                                                                                                              \
+    "INSERT INTO registre_creances (clientId, ventes, montantEntier, fractions) SELECT COALESCE(" ROW                            \
+    ".clientId, 0), 1, " ENTIER(ROW) ", " FRACTION(ROW) " WHERE " RESTE(                                                         \
+        ROW) " > 0 ON CONFLICT (clientId) DO UPDATE SET ventes = ventes + 1, "                                                   \
+             "montantEntier = montantEntier + excluded.montantEntier, fractions = fractions + excluded.fractions;"
+#define RETIRE(ROW)                                                                                                              \
+    "UPDATE registre_creances SET ventes = ventes - 1, montantEntier = montantEntier - " ENTIER(                                 \
+        ROW) ", fractions = "                                                                                                    \
+             "fractions - " FRACTION(ROW) " WHERE clientId = COALESCE(" ROW ".clientId, 0) AND " RESTE(                          \
+                 ROW) " > 0; "                                                                                                   \
+                      "DELETE FROM registre_creances WHERE clientId = COALESCE(" ROW ".clientId, 0) AND ventes = 0;"
+
+const TriggerDef kCreanceTriggers[] = {
+    { "registre_creances_ai", "CREATE TRIGGER registre_creances_ai AFTER INSERT ON registre_ventes BEGIN " AJOUTE("NEW") " END" },
+    { "registre_creances_ad", "CREATE TRIGGER registre_creances_ad AFTER DELETE ON registre_ventes BEGIN " RETIRE("OLD") " END" },
+    { "registre_creances_au",
+        "CREATE TRIGGER registre_creances_au AFTER UPDATE ON registre_ventes BEGIN " RETIRE("OLD") " " AJOUTE("NEW") " END" },
+};
+
+#undef AJOUTE
+#undef RETIRE
+#undef FRACTION
+#undef ENTIER
+#undef RESTE
+
+// The owing sales' figures client by client, from the model's rows.
+void fillCreances(const QSqlDatabase& db)
+{
+    sql::exec(db, QStringLiteral("DELETE FROM registre_creances"));
+    sql::exec(db,
+        QStringLiteral("INSERT INTO registre_creances (clientId, ventes, montantEntier, fractions) SELECT COALESCE(clientId, 0), "
+                       "COUNT(*), SUM(CASE WHEN total - paye = ROUND(total - paye) THEN CAST(total - paye AS INTEGER) ELSE 0 "
+                       "END), SUM(total - paye <> ROUND(total - paye)) FROM registre_ventes WHERE total - paye > 0 GROUP BY "
+                       "COALESCE(clientId, 0)"));
+    for (const TriggerDef& t : kCreanceTriggers)
+        if (!readmodel::triggerExists(db, t.name))
+            sql::exec(db, QString::fromLatin1(t.statement));
+}
+
 const char* const kPaymentIndexes[] = {
     "CREATE INDEX IF NOT EXISTS registre_paiements_date ON registre_paiements (createdAtTri)",
     // Newest first with equal instants by id: the opening's order, read without sorting a run of
@@ -394,6 +439,9 @@ void createModel(const QSqlDatabase& db)
         QStringLiteral("CREATE TABLE IF NOT EXISTS registre_paiements_totaux (id INTEGER PRIMARY KEY CHECK (id = 1), "
                        "nombre INTEGER NOT NULL, attente INTEGER NOT NULL, somme REAL NOT NULL, fractions INTEGER NOT NULL, "
                        "absolu REAL NOT NULL, derive INTEGER NOT NULL)"));
+    sql::exec(db,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS registre_creances (clientId INTEGER PRIMARY KEY, ventes INTEGER NOT NULL, "
+                       "montantEntier INTEGER NOT NULL, fractions INTEGER NOT NULL)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_a_jour (venteId INTEGER PRIMARY KEY)"));
     sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS registre_ventes_etat (cle TEXT PRIMARY KEY, valeur TEXT)"));
 }
@@ -564,6 +612,12 @@ void RegistreVentesDB::ensure(const QSqlDatabase& db)
     if (!complete || !current || !sql::tableExists(db, QStringLiteral("registre_ventes_fts"))
         || !sql::tableExists(db, QStringLiteral("registre_paiements_fts")))
         rebuild(db);
+    // Built over the model's rows (its triggers go with them when the model is built again).
+    bool creances = true;
+    for (const TriggerDef& t : kCreanceTriggers)
+        creances = creances && triggerExists(db, t.name);
+    if (!creances)
+        fillCreances(db);
 }
 
 void RegistreVentesDB::drop(const QSqlDatabase& db)
@@ -575,6 +629,7 @@ void RegistreVentesDB::drop(const QSqlDatabase& db)
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_paiements_totaux"));
+    sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_creances"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_a_jour"));
     sql::exec(db, QStringLiteral("DROP TABLE IF EXISTS registre_ventes_etat"));
 }
@@ -1012,6 +1067,19 @@ sales::Creances RegistrePaiementsDB::creances(const QSqlDatabase& db, bool upToD
     if (upToDate)
         RegistreVentesDB::catchUp(db);
     sales::Creances c;
+    // From the figures kept client by client while every remainder is whole (any order of
+    // addition gives the same sum below 2^53).
+    QSqlQuery kept = sql::exec(db,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(ventes), 0), COALESCE(SUM(montantEntier), 0), COALESCE(SUM(fractions), 0) "
+                       "FROM registre_creances"));
+    if (kept.next() && kept.value(3).toLongLong() == 0 && kept.value(2).toLongLong() < (qint64(1) << 53)) {
+        c.clients = kept.value(0).toLongLong();
+        c.ventes = kept.value(1).toLongLong();
+        c.montant = double(kept.value(2).toLongLong());
+        return c;
+    }
+    sql::throwIfFailed(kept);
+    kept.finish();
     // One pass over the owing sales' index; their amounts are read one by one only when fractions
     // or sums beyond 2^53 make the order of addition matter.
     const QString from = QStringLiteral(" FROM registre_ventes WHERE total - paye > 0");

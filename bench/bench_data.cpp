@@ -173,7 +173,7 @@ void BM_DeleteVente(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteVente)->Unit(benchmark::kMillisecond);
 
-// The dashboard's twelve figures from one aggregate statement.
+// The dashboard's figures: the day and the month from the kept sums, the counts, what clients owe.
 void BM_DashboardFigures(benchmark::State& state)
 {
     for (auto _ : state)

@@ -1,6 +1,7 @@
 // Reporting figures over the reference shop of 100 000 sales (the dashboard's are in
-// bench_data): the statistics load (sales, lines, stock entries, expenses, payments), the profitability load, and
-// a period change on either screen, which reads nothing. Run in a Release build.
+// bench_data): the activity prepared in memory from the whole tables (the reference the kept
+// sums are tested against), the statistics and profitability loads from the kept sums, and a
+// period change on either screen, which sums the period's months and days. Run in a Release build.
 #include "reference_shop.h"
 
 #include "database/database_service.h"
@@ -79,7 +80,7 @@ void BM_ChargerRentabilite(benchmark::State& state)
 BENCHMARK(BM_ChargerRentabilite)->Unit(benchmark::kMillisecond);
 
 // One period chosen on the statistics screen: the chosen period, the month and the year, each
-// with the one before it, from what was read.
+// with the one before it, and the figures over all time.
 void BM_ChangerPeriodeStatistiques(benchmark::State& state)
 {
     const reporting::StatistiquesSource source = reporting::chargerSource();

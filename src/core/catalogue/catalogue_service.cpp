@@ -25,6 +25,16 @@ QList<StockRow> stockRegisterPage(const StockFilter& filter, StockSort sort, boo
     return RegistreStocksDB::page(DatabaseService().database(), { filter, sort, ascending }, offset, limit);
 }
 
+std::optional<QString> codeBarresTaken(const QString& code, std::optional<qint64> produitId)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (const std::optional<QString> nom = ProduitDB().nomParCodeBarres(trimmed, produitId))
+        return QStringLiteral("Ce code-barres est déjà utilisé par %1").arg(*nom);
+    return std::nullopt;
+}
+
 void saveProduit(const Produit& produit) { saveRecord<ProduitDB>(produit); }
 void saveCategorie(const Categorie& categorie) { saveRecord<CategorieDB>(categorie); }
 void saveFournisseur(const Fournisseur& fournisseur) { saveRecord<FournisseurDB>(fournisseur); }

@@ -22,6 +22,10 @@ QList<Stock> loadStocks();
 StockFigures stockRegisterFigures(const StockFilter& filter);
 QList<StockRow> stockRegisterPage(const StockFilter& filter, StockSort sort, bool ascending, int offset, int limit);
 
+// "Ce code-barres est déjà utilisé par {produit}" when another product holds the maker's code;
+// none for an empty code. Throws DatabaseError.
+std::optional<QString> codeBarresTaken(const QString& code, std::optional<qint64> produitId);
+
 // Creates the record when it has no id, otherwise updates it.
 void saveProduit(const Produit& produit);
 void saveCategorie(const Categorie& categorie);

@@ -15,6 +15,7 @@ constexpr rec::Fields kFields {
     rec::field<rec::CreatedMs>("createdAt", &Produit::createdAt),
     rec::field("updatedAt", &Produit::updatedAt),
     rec::field("unite", &Produit::unite),
+    rec::field("codeBarres", &Produit::codeBarres),
 };
 } // namespace
 

@@ -22,6 +22,7 @@ struct Produit {
     std::optional<qint64> createdAt; // ms; now when absent on writing
     std::optional<qint64> updatedAt; // ms
     std::optional<QString> unite;
+    std::optional<QString> codeBarres; // the maker's code, unique when set
 
     QVariantMap toMap() const;
     static Produit fromMap(const QVariantMap& map);

@@ -33,6 +33,17 @@ QSet<qint64> ProduitDB::existingIds(const QList<qint64>& ids) const
     return out;
 }
 
+std::optional<QString> ProduitDB::nomParCodeBarres(const QString& code, std::optional<qint64> except) const
+{
+    QSqlQuery q = sql::exec(QStringLiteral("SELECT nom FROM produits WHERE codeBarres = ? AND id IS NOT ? LIMIT 1"),
+        { code, except ? QVariant(*except) : QVariant() });
+    std::optional<QString> nom;
+    if (q.next())
+        nom = q.value(0).toString();
+    sql::throwIfFailed(q);
+    return nom;
+}
+
 qint64 ProduitDB::create(const Produit& produit) const { return sql::insert(tableName, produit.toMap()); }
 
 int ProduitDB::update(const Produit& produit) const

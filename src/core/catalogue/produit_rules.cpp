@@ -1,5 +1,7 @@
 #include "catalogue/produit_rules.h"
 
+#include "catalogue/barcodes.h"
+
 #include "util/format.h"
 #include "util/text_search.h"
 
@@ -110,7 +112,7 @@ ProduitFigures produitFigures(const QList<ProduitRow>& rows, const QList<int>& s
 bool ProduitFormErrors::isEmpty() const
 {
     return nom.isEmpty() && description.isEmpty() && prix.isEmpty() && quantite.isEmpty() && categorie.isEmpty()
-        && unite.isEmpty();
+        && unite.isEmpty() && codeBarres.isEmpty();
 }
 
 ProduitFormErrors validateProduitForm(const ProduitForm& form)
@@ -134,6 +136,8 @@ ProduitFormErrors validateProduitForm(const ProduitForm& form)
         e.categorie = QStringLiteral("La catégorie est requise");
     if (form.unite.trimmed().isEmpty())
         e.unite = QStringLiteral("L'unité est requise");
+    if (const std::optional<QString> error = barcodes::makerCodeError(form.codeBarres.trimmed()))
+        e.codeBarres = *error;
     return e;
 }
 
@@ -152,6 +156,8 @@ std::optional<Produit> buildProduit(const ProduitForm& form, const std::optional
     p.categorieId = *form.categorieId;
     p.unite = form.unite.trimmed();
     p.imagePath = form.imagePath;
+    if (const QString code = form.codeBarres.trimmed(); !code.isEmpty())
+        p.codeBarres = code;
     if (existing) {
         p.id = existing->id;
         p.createdAt = existing->createdAt;

@@ -65,6 +65,7 @@ struct ProduitForm {
     std::optional<qint64> categorieId;
     QString unite;
     std::optional<QString> imagePath;
+    QString codeBarres; // the maker's code, may be empty
 };
 
 struct ProduitFormErrors {
@@ -74,6 +75,7 @@ struct ProduitFormErrors {
     QString quantite;
     QString categorie;
     QString unite;
+    QString codeBarres;
     bool isEmpty() const;
 };
 

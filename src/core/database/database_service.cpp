@@ -88,6 +88,23 @@ QString moveAside(const QString& path)
 }
 
 // The lookup indexes, on the tables and columns the file has; a failure only costs speed.
+// Throws DatabaseError: a file that cannot take the column cannot be used by this program.
+void ensureColumns(QSqlDatabase& db)
+{
+    for (const schema::AddedColumn& added : schema::addedColumns()) {
+        const QString table = QLatin1String(added.table);
+        const QString column = QLatin1String(added.column);
+        if (!sql::tableExists(db, table))
+            continue;
+        if (!sql::columnNames(db, table).contains(column))
+            sql::exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QLatin1String(added.definition)));
+        if (added.uniqueIndex)
+            sql::exec(db,
+                QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2(%3) WHERE %3 IS NOT NULL")
+                    .arg(QLatin1String(added.uniqueIndex), table, column));
+    }
+}
+
 void ensureIndexes(QSqlDatabase& db)
 {
     for (const schema::IndexDef& index : schema::lookupIndexes()) {
@@ -178,6 +195,7 @@ QSqlDatabase DatabaseService::database()
                 upgrade(db, stored, kSchemaVersion);
             if (stored != kSchemaVersion)
                 execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+            ensureColumns(db);
             ensureIndexes(db);
             RegistreVentesDB::ensure(db);
             RegistreStocksDB::ensure(db);

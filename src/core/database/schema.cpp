@@ -105,6 +105,13 @@ QString payments()
                           "REAL, createdAt INTEGER, updatedAt INTEGER, note TEXT)");
 }
 
+QList<AddedColumn> addedColumns()
+{
+    return {
+        { "produits", "codeBarres", "TEXT", "ux_produits_codeBarres" },
+    };
+}
+
 QList<IndexDef> lookupIndexes()
 {
     return {

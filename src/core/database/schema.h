@@ -35,4 +35,14 @@ struct IndexDef {
 };
 QList<IndexDef> lookupIndexes();
 
+// Columns added to existing tables at every opening when missing (the schema version stays),
+// with the unique index that goes with them when there is one.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+    const char* uniqueIndex; // nullptr: none
+};
+QList<AddedColumn> addedColumns();
+
 } // namespace velmora::schema

@@ -171,6 +171,11 @@ bool looksLikeBarcode(const QString& code)
 int findByBarcode(const QList<Produit>& produits, const QString& code)
 {
     const QString t = code.trimmed();
+    if (t.isEmpty())
+        return -1;
+    for (int i = 0; i < produits.size(); ++i)
+        if (produits.at(i).codeBarres == t)
+            return i;
     if (!looksLikeBarcode(t) || t.size() > 18)
         return -1;
     const qint64 id = t.toLongLong();

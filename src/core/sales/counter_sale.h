@@ -85,8 +85,8 @@ QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime
 NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTime& date, double montant, const QString& mode,
     const QString& note, qint64 nowMs);
 
-// A scanned or typed code: the product whose barcode (id padded to 8 digits) it is exactly,
-// after trimming blanks; -1 when none.
+// A scanned or typed code, blanks trimmed: the product whose maker's code it is, else the one
+// whose own barcode (id padded to 8 digits) it is exactly; -1 when none.
 int findByBarcode(const QList<Produit>& produits, const QString& code);
 // Digits only and at least 8 of them: what a barcode of this shop looks like.
 bool looksLikeBarcode(const QString& code);

@@ -1,5 +1,6 @@
 #include "ui/catalogue/produit_form_dialog.h"
 
+#include "catalogue/catalogue_service.h"
 #include "catalogue/produit_images.h"
 #include "catalogue/produit_rules.h"
 #include "ui/catalogue/produit_image.h"
@@ -11,7 +12,9 @@
 #include "ui/components/toast.h"
 #include "util/clock.h"
 #include "util/format.h"
+#include "util/service_error.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,6 +92,10 @@ ProduitFormDialog::ProduitFormDialog(
     }
     m_unite = addLineField(category, QStringLiteral("Unité (kg, l, pcs...)"), QStringLiteral("unite"),
         produit && produit->unite ? *produit->unite : QString());
+    m_codeBarres = addLineField(category, QStringLiteral("Code-barres"), QStringLiteral("codeBarres"),
+        produit && produit->codeBarres ? *produit->codeBarres : QString());
+    m_codeBarres->setPlaceholderText(QStringLiteral("Scannez le code du fabricant (facultatif)"));
+    m_codeBarres->installEventFilter(this);
 
     QVBoxLayout* image = addSection(QStringLiteral("Image du produit"), QStringLiteral("image"));
     m_preview = new PicturePreview(QStringLiteral("Aucune image sélectionnée"));
@@ -126,6 +133,27 @@ void ProduitFormDialog::pickImage()
     m_preview->setPath(copy);
 }
 
+bool ProduitFormDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_codeBarres && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The time the keyboard gave the key; the clock for a key sent by a program without one.
+        const qint64 ms = key->timestamp() != 0 ? qint64(key->timestamp()) : Clock::nowMs();
+        const QString text = key->text();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!m_scan.enter(ms).isEmpty()) {
+                focusNextChild();
+                return true;
+            }
+        } else if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9') && !key->isAutoRepeat()) {
+            m_scan.digit(text.at(0), ms);
+        } else if (!text.isEmpty()) {
+            m_scan.other();
+        }
+    }
+    return RecordFormDialog::eventFilter(watched, event);
+}
+
 void ProduitFormDialog::save()
 {
     catalogue::ProduitForm form;
@@ -136,6 +164,7 @@ void ProduitFormDialog::save()
     if (m_categorie && m_categorie->currentIndex() >= 0 && m_categorie->currentData().isValid())
         form.categorieId = m_categorie->currentData().toLongLong();
     form.unite = m_unite->text();
+    form.codeBarres = m_codeBarres->text();
     if (!m_imagePath.isEmpty())
         form.imagePath = m_imagePath;
 
@@ -146,8 +175,20 @@ void ProduitFormDialog::save()
     setFieldError(QStringLiteral("quantite"), errors.quantite);
     setFieldError(QStringLiteral("categorie"), errors.categorie);
     setFieldError(QStringLiteral("unite"), errors.unite);
+    setFieldError(QStringLiteral("codeBarres"), errors.codeBarres);
     if (!errors.isEmpty())
         return;
+    try {
+        const std::optional<Produit>& existing = record();
+        if (const std::optional<QString> taken
+            = catalogue::codeBarresTaken(form.codeBarres, existing ? existing->id : std::nullopt)) {
+            setFieldError(QStringLiteral("codeBarres"), *taken);
+            return;
+        }
+    } catch (const DatabaseError& e) {
+        Toast::failure(this, QStringLiteral("Erreur"), e);
+        return;
+    }
 
     if (const std::optional<Produit> built = catalogue::buildProduit(form, record(), Clock::nowMs()))
         saveRecord(*built);

@@ -2,6 +2,7 @@
 
 #include "catalogue/categorie.h"
 #include "catalogue/produit.h"
+#include "sales/counter_sale.h"
 #include "ui/components/record_form_dialog.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ public:
 
 protected:
     void save() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pickImage();
@@ -37,6 +39,8 @@ private:
     QLineEdit* m_quantite = nullptr;
     DropDown* m_categorie = nullptr; // absent when there is no category
     QLineEdit* m_unite = nullptr;
+    QLineEdit* m_codeBarres = nullptr;
+    sales::ScanDetector m_scan; // a scanner's Enter ends the code, it does not save the form
     PicturePreview* m_preview = nullptr;
 };
 

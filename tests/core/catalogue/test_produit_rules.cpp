@@ -244,7 +244,8 @@ private Q_SLOTS:
         QFETCH(QString, quantite);
         QFETCH(bool, withCategory);
         QFETCH(QStringList, messages);
-        ProduitForm form { nom, QStringLiteral("desc"), prix, quantite, std::nullopt, QStringLiteral("kg"), std::nullopt };
+        ProduitForm form { nom, QStringLiteral("desc"), prix, quantite, std::nullopt, QStringLiteral("kg"), std::nullopt,
+            QString() };
         if (withCategory)
             form.categorieId = 1;
         const ProduitFormErrors e = validateProduitForm(form);
@@ -258,9 +259,17 @@ private Q_SLOTS:
     void buildCreateAndEdit()
     {
         const ProduitForm form { QStringLiteral("  Riz  "), QStringLiteral(" Sac "), QStringLiteral("1500"), QStringLiteral("3"),
-            qint64(2), QStringLiteral(" kg "), QStringLiteral("/img/a.png") };
+            qint64(2), QStringLiteral(" kg "), QStringLiteral("/img/a.png"), QStringLiteral(" 4006381333931 ") };
         const auto created = buildProduit(form, std::nullopt, 5000);
         QVERIFY(created);
+        QCOMPARE(created->codeBarres, QStringLiteral("4006381333931"));
+        // A maker's code is checked when it is an EAN or a UPC; none is no code.
+        ProduitForm wrong = form;
+        wrong.codeBarres = QStringLiteral("4006381333932");
+        QCOMPARE(validateProduitForm(wrong).codeBarres, QStringLiteral("Code-barres invalide : chiffre de contrôle incorrect"));
+        wrong.codeBarres = QStringLiteral("  ");
+        QVERIFY(validateProduitForm(wrong).isEmpty());
+        QVERIFY(!buildProduit(wrong, std::nullopt, 5000)->codeBarres);
         QVERIFY(!created->id);
         QCOMPARE(created->nom, QStringLiteral("Riz"));
         QCOMPARE(created->description, QStringLiteral("Sac"));

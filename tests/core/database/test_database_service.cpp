@@ -73,7 +73,7 @@ private Q_SLOTS:
         QTest::newRow("produits") << "produits"
                                   << pk("nom TEXT 0 - 0|description TEXT 0 - 0|prix REAL 0 - 0|quantiteEnStock INTEGER 0 - 0|"
                                         "categorieId INTEGER 0 - 0|imagePath TEXT 0 - 0|createdAt INTEGER 0 - 0|"
-                                        "updatedAt INTEGER 0 - 0|unite TEXT 0 - 0");
+                                        "updatedAt INTEGER 0 - 0|unite TEXT 0 - 0|codeBarres TEXT 0 - 0");
         const QString contact = pk("nom TEXT 0 - 0|email TEXT 0 - 0|telephone TEXT 0 - 0|adresse TEXT 0 - 0|"
                                    "createdAt INTEGER 0 - 0|updatedAt INTEGER 0 - 0");
         QTest::newRow("clients") << "clients" << contact;
@@ -139,14 +139,17 @@ private Q_SLOTS:
                                  "'registre_paiements_fts', 'registre_paiements_totaux') ORDER BY name")),
             QStringList({ "registre_paiements", "registre_paiements_fts", "registre_paiements_totaux", "registre_ventes",
                 "registre_ventes_a_jour", "registre_ventes_etat", "registre_ventes_fts" }));
-        // Only the lookup indexes, each on its table and column.
+        // Only the lookup indexes, each on its table and column, and the makers' codes kept unique.
         QCOMPARE(names(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
                                       "'sqlite_autoindex_%' AND name NOT LIKE 'registre_%' ORDER BY name")),
             QStringList({ "ix_payments_venteId CREATE INDEX ix_payments_venteId ON payments(venteId)",
                 "ix_stocks_produitId CREATE INDEX ix_stocks_produitId ON stocks(produitId)",
                 "ix_vente_details_produitId CREATE INDEX ix_vente_details_produitId ON vente_details(produitId)",
                 "ix_vente_details_venteId CREATE INDEX ix_vente_details_venteId ON vente_details(venteId)",
-                "ix_ventes_clientId CREATE INDEX ix_ventes_clientId ON ventes(clientId)" }));
+                "ix_ventes_clientId CREATE INDEX ix_ventes_clientId ON ventes(clientId)",
+                "ux_produits_codeBarres CREATE UNIQUE INDEX ux_produits_codeBarres ON produits(codeBarres) WHERE codeBarres IS "
+                "NOT "
+                "NULL" }));
         QCOMPARE(DatabaseService::userVersion(DatabaseService().database()), 15);
         QCOMPARE(count(QStringLiteral("users")), 0);
         QCOMPARE(count(QStringLiteral("boutique")), 0);
@@ -195,15 +198,13 @@ private Q_SLOTS:
         QSqlDatabase db = DatabaseService().database();
         QCOMPARE(log.indexOf(kNoAsset), -1);
         QCOMPARE(sql::scalar(QStringLiteral("SELECT nom FROM produits WHERE id = 7")).toString(), QStringLiteral("Riz parfumé"));
-        // No hook ran: the copy has only its own table, and no profile-column check was logged.
+        // No hook ran but the columns added at every opening: the copy has only its own table, with
+        // the maker's code beside its columns, and no profile-column check was logged.
         QVERIFY(!sql::tableExists(db, QStringLiteral("clients")));
         QVERIFY(!log.contains(QStringLiteral("Colonne")));
         QCOMPARE(DatabaseService::userVersion(db), 15);
-
-        QFile copy(env.databasePath());
-        QFile original(asset);
-        QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), original.readAll());
+        QCOMPARE(sql::columnNames(db, QStringLiteral("produits")), QStringList({ "id", "nom", "codeBarres" }));
+        QCOMPARE(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM produits")).toInt(), 1);
     }
 
     void unreadableAssetFallsBackToANewDatabase()

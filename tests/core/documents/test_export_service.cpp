@@ -78,7 +78,7 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("produits") << "produits"
                                   << QStringList { "id", "nom", "description", "prix", "quantiteEnStock", "categorieId",
-                                         "imagePath", "createdAt", "updatedAt", "unite" };
+                                         "imagePath", "createdAt", "updatedAt", "unite", "codeBarres" };
         QTest::newRow("clients") << "clients"
                                  << QStringList { "id", "nom", "email", "telephone", "adresse", "createdAt", "updatedAt" };
         QTest::newRow("fournisseurs") << "fournisseurs"

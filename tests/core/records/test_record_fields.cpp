@@ -55,7 +55,7 @@ private Q_SLOTS:
                                  << QVariantMap { { "id", 1LL }, { "nom", "Riz parfumé" }, { "description", "Sac de 25 kg" },
                                         { "prix", 17500.5 }, { "quantiteEnStock", -4LL }, { "categorieId", 3LL },
                                         { "imagePath", "/img/riz.png" }, { "createdAt", kMs1 }, { "updatedAt", kMs2 },
-                                        { "unite", "sac" } }
+                                        { "unite", "sac" }, { "codeBarres", "4006381333931" } }
                                  << QStringList { "nom", "description" } << "prix" << QVariant(QStringLiteral("cher"));
         QTest::newRow("client") << readAndWrite<Client>() << contactRow()
                                 << QStringList { "nom", "email", "telephone", "adresse" } << "createdAt"

@@ -1,4 +1,5 @@
 #include "accounts/user_db.h"
+#include "catalogue/catalogue_service.h"
 #include "catalogue/categorie_db.h"
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
@@ -89,7 +90,8 @@ private Q_SLOTS:
         QTest::addColumn<Check>("check");
 
         QTest::newRow("produit, every field") << Check([] {
-            Produit p { std::nullopt, "Riz parfumé 25 kg", "Sac de riz", 17500.5, 12, 3, "/img/riz.png", kMs1, kMs2, "sac" };
+            Produit p { std::nullopt, "Riz parfumé 25 kg", "Sac de riz", 17500.5, 12, 3, "/img/riz.png", kMs1, kMs2, "sac",
+                "4006381333931" };
             roundTrip(
                 p, [](const Produit& r) { return ProduitDB().create(r); }, [] { return ProduitDB().getAllProduits(); });
         });
@@ -231,7 +233,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Check>("check");
         QTest::newRow("produit: update puts back the record's quantity") << Check([] {
-            Produit p { std::nullopt, "Huile", "Bidon 5 l", 6000, 10, 1, std::nullopt, kMs1, std::nullopt, "bidon" };
+            Produit p { std::nullopt, "Huile", "Bidon 5 l", 6000, 10, 1, std::nullopt, kMs1, std::nullopt, "bidon",
+                std::nullopt };
             p.id = ProduitDB().create(p);
             StockDB().create(Stock { std::nullopt, 1, *p.id, 5, 5000, kMorning, std::nullopt, std::nullopt });
             QCOMPARE(ProduitDB().getAllProduits().first().quantiteEnStock, qint64(15));
@@ -243,6 +246,28 @@ private Q_SLOTS:
             QCOMPARE(read.toMap(), p.toMap());
             QCOMPARE(ProduitDB().remove(*p.id), 1);
             QVERIFY(ProduitDB().getAllProduits().isEmpty());
+        });
+        QTest::newRow("produit: a maker's code belongs to one product") << Check([] {
+            Produit p { std::nullopt, "Huile", "Bidon 5 l", 6000, 10, 1, std::nullopt, kMs1, std::nullopt, "bidon",
+                QStringLiteral("4006381333931") };
+            p.id = ProduitDB().create(p);
+            QCOMPARE(catalogue::codeBarresTaken(QStringLiteral(" 4006381333931 "), std::nullopt),
+                QStringLiteral("Ce code-barres est déjà utilisé par Huile"));
+            QCOMPARE(catalogue::codeBarresTaken(QStringLiteral("4006381333931"), p.id), std::nullopt);
+            QCOMPARE(catalogue::codeBarresTaken(QString(), std::nullopt), std::nullopt);
+            Produit other = p;
+            other.id.reset();
+            other.nom = QStringLiteral("Huile 2");
+            bool refused = false;
+            try {
+                ProduitDB().create(other);
+            } catch (const DatabaseError&) {
+                refused = true;
+            }
+            QVERIFY(refused); // the file refuses a second product with the code
+            other.codeBarres.reset();
+            ProduitDB().create(other); // products without a code are many
+            ProduitDB().create(other);
         });
         QTest::newRow("client: absent updatedAt is written as NULL") << Check([] {
             Client c = client(QStringLiteral("Issa"), QStringLiteral("1"));
@@ -268,7 +293,8 @@ private Q_SLOTS:
             QCOMPARE(PaymentDB().remove(*p.id), 1);
         });
         QTest::newRow("vente: update leaves lines and stock") << Check([] {
-            Produit prod { std::nullopt, "Sucre", "Carton", 500, 10, 1, std::nullopt, kMs1, std::nullopt, std::nullopt };
+            Produit prod { std::nullopt, "Sucre", "Carton", 500, 10, 1, std::nullopt, kMs1, std::nullopt, std::nullopt,
+                std::nullopt };
             const qint64 pid = ProduitDB().create(prod);
             Vente v { std::nullopt, 1, kMorning, 1000, kMs1, std::nullopt };
             v.id = VenteDB().createVente(v);
@@ -656,7 +682,8 @@ private Q_SLOTS:
     {
         TestEnv env;
         // A product written without createdAt gets the current time; written again it keeps it.
-        Produit p { std::nullopt, "Thé vert", "Paquet", 300, 5, 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt };
+        Produit p { std::nullopt, "Thé vert", "Paquet", 300, 5, 1, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+            std::nullopt };
         QCOMPARE(p.toMap().value(QStringLiteral("createdAt")).toLongLong(), Clock::nowMs());
         QVERIFY(!p.toMap().contains(QStringLiteral("id")));
         const qint64 first = Clock::nowMs();

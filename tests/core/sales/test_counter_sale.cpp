@@ -510,14 +510,22 @@ private Q_SLOTS:
         QTest::newRow("unknown id") << "00000043" << -1 << true;
         QTest::newRow("letters") << "0000004A" << -1 << false;
         QTest::newRow("too long for an id") << "1234567890123456789012" << -1 << true;
+        // Makers' codes are looked up first, then the shop's own.
+        QTest::newRow("maker's code before the own code") << "00000007" << 3 << true;
+        QTest::newRow("EAN-13") << " 4006381333931 " << 4 << true;
+        QTest::newRow("maker's code with letters") << "ABC-123" << 5 << false;
     }
     void barcode()
     {
         QFETCH(QString, code);
         QFETCH(int, index);
         QFETCH(bool, looksLikeOne);
-        const QList<Produit> produits { produit(7, QStringLiteral("A"), 1), produit(42, QStringLiteral("B"), 2),
-            produit(123456789, QStringLiteral("C"), 3) };
+        QList<Produit> produits { produit(7, QStringLiteral("A"), 1), produit(42, QStringLiteral("B"), 2),
+            produit(123456789, QStringLiteral("C"), 3), produit(8, QStringLiteral("D"), 4), produit(9, QStringLiteral("E"), 5),
+            produit(10, QStringLiteral("F"), 6) };
+        produits[3].codeBarres = QStringLiteral("00000007");
+        produits[4].codeBarres = QStringLiteral("4006381333931");
+        produits[5].codeBarres = QStringLiteral("ABC-123");
         QCOMPARE(findByBarcode(produits, code), index);
         QCOMPARE(looksLikeBarcode(code), looksLikeOne);
     }

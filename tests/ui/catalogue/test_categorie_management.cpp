@@ -162,7 +162,7 @@ private Q_SLOTS:
         const qint64 used
             = categories.create({ std::nullopt, QStringLiteral("Boissons"), QStringLiteral("x"), Clock::now(), {} });
         ProduitDB().create(
-            { std::nullopt, QStringLiteral("Jus"), QStringLiteral("x"), 500, 3, used, {}, {}, {}, QStringLiteral("L") });
+            { std::nullopt, QStringLiteral("Jus"), QStringLiteral("x"), 500, 3, used, {}, {}, {}, QStringLiteral("L"), {} });
         CategorieManagement screen;
         QVERIFY(test::showLoaded(screen, { 1000, 700 }));
         Dialogs::setNextAnswer(true);

@@ -135,6 +135,50 @@ private Q_SLOTS:
         closeForm(dialog);
     }
 
+    // The maker's code: a scanner's Enter ends it without saving; a wrong check digit and a code
+    // another product holds are refused under the field; a good one is saved with the product.
+    void makersCode()
+    {
+        test::TestEnv env;
+        const qint64 categorie = addCategorie(QStringLiteral("Alimentation"));
+        const qint64 huile = addProduit(QStringLiteral("Huile"), 500, 3, categorie);
+        sql::exec(QStringLiteral("UPDATE produits SET codeBarres = '4006381333931' WHERE id = ?"), { huile });
+        ProduitManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
+        ProduitFormDialog* dialog = openCreateForm(screen);
+        QVERIFY(dialog);
+        fill(dialog, QStringLiteral("nomField"), QStringLiteral("Riz"));
+        fill(dialog, QStringLiteral("descriptionField"), QStringLiteral("Sac"));
+        fill(dialog, QStringLiteral("prixField"), QStringLiteral("1500"));
+        fill(dialog, QStringLiteral("quantiteField"), QStringLiteral("4"));
+        fill(dialog, QStringLiteral("uniteField"), QStringLiteral("sac"));
+        auto* code = dialog->findChild<QLineEdit*>(QStringLiteral("codeBarresField"));
+        QVERIFY(code);
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("96385074")); // a scanner's burst, then its Enter
+        QTest::keyClick(code, Qt::Key_Return);
+        QVERIFY(visibleDialog<ProduitFormDialog>());
+        QVERIFY(!code->hasFocus());
+        QCOMPARE(ProduitDB().getAllProduits().size(), 1);
+
+        const QStringList refused { QStringLiteral("Code-barres invalide : chiffre de contrôle incorrect"),
+            QStringLiteral("Ce code-barres est déjà utilisé par Huile") };
+        const QStringList codes { QStringLiteral("4006381333932"), QStringLiteral("4006381333931") };
+        for (int i = 0; i < codes.size(); ++i) {
+            code->setText(codes.at(i));
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QCOMPARE(shownMessage(dialog, QStringLiteral("codeBarresError")), refused.at(i));
+            QVERIFY(visibleDialog<ProduitFormDialog>());
+            QCOMPARE(ProduitDB().getAllProduits().size(), 1);
+        }
+        code->setText(QStringLiteral("96385074"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!visibleDialog<ProduitFormDialog>());
+        const QList<Produit> saved = ProduitDB().getAllProduits();
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.last().codeBarres, QStringLiteral("96385074"));
+    }
+
     void withoutCategorySavingSaysWhatIsMissing()
     {
         test::TestEnv env;

@@ -1,3 +1,4 @@
+#include "database/sql.h"
 #include "support/db_probe.h"
 #include "support/exact.h"
 #include "support/test_env.h"
@@ -28,11 +29,14 @@ enum { ColPosition, ColProduit, ColQuantite, ColPrix, ColReduction, ColTotal };
 // The counter in a window of its own, loaded, with a shop of two clients and three products.
 class Counter {
 public:
-    Counter()
+    // rizCode: the maker's code the rice carries, if any.
+    explicit Counter(const QString& rizCode = {})
     {
         awa = test::addClient(QStringLiteral("Awa Traoré"), QStringLiteral("70 00 00 01"));
         sansContact = test::addClient(QStringLiteral("Issa Kaboré"), QString(), QString());
         riz = test::addProduit(QStringLiteral("Riz parfumé"), 1000, 10);
+        if (!rizCode.isEmpty())
+            sql::exec(QStringLiteral("UPDATE produits SET codeBarres = ? WHERE id = ?"), { rizCode, riz });
         huile = test::addProduit(QStringLiteral("Huile"), 500, 20, QStringLiteral("bidon"));
         sucre = test::addProduit(QStringLiteral("Sucre"), 750, 5, QString());
         auto* layout = new QVBoxLayout(&window);
@@ -340,6 +344,20 @@ private Q_SLOTS:
         QCOMPARE(c.clientField()->selected(), 1);
         Counter::retype(c.produitField(), QStringLiteral("zzz"));
         QCOMPARE(c.produitField()->offeredLabels(), QStringList { QStringLiteral("Aucun résultat") });
+    }
+
+    // A maker's code scanned adds its product.
+    void scannedMakersCode()
+    {
+        test::TestEnv env;
+        Counter c(QStringLiteral("4006381333931"));
+        QVERIFY(c.loaded);
+        Counter::scan(QStringLiteral("4006381333931"));
+        QCOMPARE(c.page->cart().size(), 1);
+        QCOMPARE(columnTexts(c.cart(), ColProduit), QStringList { "Riz parfumé" });
+        // The shop's own code still finds the rice too.
+        Counter::scan(QStringLiteral("%1").arg(c.riz, 8, 10, QLatin1Char('0')));
+        QCOMPARE(columnTexts(c.cart(), ColQuantite), QStringList { "2" });
     }
 
     // A code scanned twice, each followed by Enter, gives one line of quantity 2; the focus

@@ -10,6 +10,7 @@
 #include "backups/backup_service.h"
 #include "backups/backup_status.h"
 #include "backups/local_backup.h"
+#include "catalogue/catalogue_service.h"
 #include "catalogue/categorie_db.h"
 #include "catalogue/fournisseur_db.h"
 #include "catalogue/produit_db.h"
@@ -473,6 +474,18 @@ const QList<Shot>& shots()
             [](Session& s) {
                 s.loginAsAdmin();
                 s.select(QStringLiteral("Produits"));
+            } },
+        { QStringLiteral("produit_formulaire.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Produits"));
+                s.click(QStringLiteral("addProduitButton"));
+            } },
+        { QStringLiteral("etiquettes_choix.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Produits"));
+                s.click(QStringLiteral("etiquettesButton"));
             } },
         { QStringLiteral("stock.png"),
             [](Session& s) {
@@ -1251,6 +1264,11 @@ QStringList writeReportDocuments(const QString& outDir, QStringList* failed)
     const QList<int> shown
         = depenses::filterDepenses(rows, filter, depenses::depenseOrder(rows, depenses::DepenseSort::Date, false));
     write(QStringLiteral("liste_depenses"), PrintModule::buildDepenses(boutique, depenses::listeDepenses(rows, shown, filter)));
+    // A sheet of labels: three of each demo product without a maker's code.
+    QList<documents::Etiquette> etiquettes = documents::etiquettesPossibles(catalogue::loadProduits());
+    for (documents::Etiquette& e : etiquettes)
+        e.quantite = 3;
+    write(QStringLiteral("etiquettes"), documents::buildEtiquettes(etiquettes.mid(0, 8)));
     return written;
 }
 

@@ -81,6 +81,11 @@ void PrintModule::printRentabilite(const reporting::RentabiliteRapport& rapport)
 
 void PrintModule::printDepenses(const ListeDepenses& liste) { handOff(buildDepenses(BoutiqueDB().getBoutique(), liste)); }
 
+void PrintModule::printEtiquettes(const QList<documents::Etiquette>& etiquettes)
+{
+    handOff(documents::buildEtiquettes(etiquettes));
+}
+
 QByteArray PrintModule::invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits)
 {
     return invoiceDocument(vente, client, produits).toPdf();

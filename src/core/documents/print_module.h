@@ -2,6 +2,7 @@
 
 #include "catalogue/produit.h"
 #include "documents/document.h"
+#include "documents/etiquettes.h"
 #include "documents/liste_depenses.h"
 #include "documents/statistiques_data.h"
 #include "records/contact.h"
@@ -46,6 +47,8 @@ public:
     // The profitability analysis of a period and the expense list as filtered on screen.
     static void printRentabilite(const reporting::RentabiliteRapport& rapport);
     static void printDepenses(const ListeDepenses& liste);
+    // Sheets of labels (see buildEtiquettes).
+    static void printEtiquettes(const QList<documents::Etiquette>& etiquettes);
 
     // The same documents as PDF bytes, after the same reads.
     static QByteArray invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits);

@@ -1,8 +1,11 @@
 #include "ui/catalogue/produit_management.h"
 
 #include "catalogue/catalogue_service.h"
+#include "documents/etiquettes.h"
+#include "ui/catalogue/etiquettes_dialog.h"
 #include "ui/catalogue/produit_details_dialog.h"
 #include "ui/catalogue/produit_form_dialog.h"
+#include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "util/format.h"
 
@@ -52,7 +55,12 @@ ProduitManagement::ProduitManagement(QWidget* parent)
     setup.addText = QStringLiteral("Enregistrer un nouveau produit");
     setup.addName = QStringLiteral("addProduitButton");
     setup.searchHint = QStringLiteral("Rechercher un produit, nom, description, prix...");
-    addFilterPanel(setup);
+    FilterPanel* filters = addFilterPanel(setup);
+    auto* etiquettes = SectionTitle::actionButton(QStringLiteral("Étiquettes"), QStringLiteral("qr_code"), style::primaryDeep());
+    etiquettes->setObjectName(QStringLiteral("etiquettesButton"));
+    etiquettes->setToolTip(QStringLiteral("Imprimer les étiquettes des produits affichés sans code-barres du fabricant"));
+    filters->titleBar()->insertTrailing(0, etiquettes);
+    connect(etiquettes, &QPushButton::clicked, this, &ProduitManagement::showEtiquettesDialog);
 
     // Deleting goes through the details as on screen; from the keyboard the row's menu and the
     // Delete key also reach the edit form and the confirmed deletion.
@@ -157,6 +165,17 @@ void ProduitManagement::showProduitDetails(const Produit& produit)
         },
         Qt::QueuedConnection);
     openDetails(dialog);
+}
+
+void ProduitManagement::showEtiquettesDialog()
+{
+    QList<Produit> shown;
+    shown.reserve(m_shown.size());
+    for (int i : std::as_const(m_shown))
+        shown << m_rows.at(i).produit;
+    auto* dialog = new EtiquettesDialog(this, documents::etiquettesPossibles(shown));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 QString ProduitManagement::saveProduit(const Produit& produit)

@@ -25,6 +25,8 @@ public:
 
     void showProduitDetails(const Produit& produit);
     void showProduitDialog(const std::optional<Produit>& produit);
+    // Labels for the products listed that carry no maker's code.
+    void showEtiquettesDialog();
 
 protected:
     void readData() override;

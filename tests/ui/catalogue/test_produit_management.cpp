@@ -1,8 +1,10 @@
 #include "catalogue/categorie_db.h"
 #include "catalogue/produit_db.h"
 #include "database/sql.h"
+#include "documents/print_module.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_gui.h"
+#include "ui/catalogue/etiquettes_dialog.h"
 #include "ui/catalogue/produit_details_dialog.h"
 #include "ui/catalogue/produit_form_dialog.h"
 #include "ui/catalogue/produit_image.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace velmora;
@@ -177,6 +180,38 @@ private Q_SLOTS:
         const QList<Produit> saved = ProduitDB().getAllProduits();
         QCOMPARE(saved.size(), 2);
         QCOMPARE(saved.last().codeBarres, QStringLiteral("96385074"));
+    }
+
+    // Labels for the listed products without a maker's code: none asked is refused; the sheets
+    // asked for go to the print service.
+    void labels()
+    {
+        test::TestEnv env;
+        const qint64 categorie = addCategorie(QStringLiteral("Alimentation"));
+        const qint64 riz = addProduit(QStringLiteral("Riz"), 1500, 3, categorie);
+        const qint64 huile = addProduit(QStringLiteral("Huile"), 500, 3, categorie);
+        sql::exec(QStringLiteral("UPDATE produits SET codeBarres = '4006381333931' WHERE id = ?"), { huile });
+        QList<PrintModule::Document> handed;
+        PrintModule::setPrintHandler([&](const PrintModule::Document& d) { handed << d; });
+        ProduitManagement screen;
+        QVERIFY(test::showLoaded(screen, { 1200, 800 }));
+        QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("etiquettesButton")), Qt::LeftButton);
+        auto* dialog = visibleDialog<EtiquettesDialog>();
+        QVERIFY(dialog);
+        const QList<QSpinBox*> boxes = dialog->findChildren<QSpinBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QSpinBox* box = boxes.first();
+        QCOMPARE(box->objectName(), QStringLiteral("quantite_%1").arg(riz, 8, 10, QLatin1Char('0')));
+        box->setValue(0);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(dialog->fieldError(QStringLiteral("quantites")), QStringLiteral("Choisissez au moins une étiquette"));
+        QVERIFY(handed.isEmpty());
+        box->setValue(30);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!visibleDialog<EtiquettesDialog>());
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.first().pageCount(), 2);
+        PrintModule::setPrintHandler({});
     }
 
     void withoutCategorySavingSaysWhatIsMissing()

@@ -1,4 +1,5 @@
 #include "accounts/user_db.h"
+#include "catalogue/produit_db.h"
 #include "devtools/demo_generator.h"
 #include "documents/export_error.h"
 #include "documents/export_job.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace velmora;
@@ -94,6 +97,33 @@ private slots:
         QTest::newRow("utilisateurs") << "utilisateurs"
                                       << QStringList { "id", "username", "email", "nomComplet", "role", "isActive", "createdAt",
                                              "updatedAt", "lastLoginAt" };
+    }
+
+    // A file of an earlier version, its products without makers' codes: it opens with the column
+    // added, its products read with no code and export with an empty one.
+    void productsOfAnEarlierFile()
+    {
+        TestEnv env;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ancien"));
+            db.setDatabaseName(env.databasePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE produits (id INTEGER PRIMARY KEY AUTOINCREMENT, nom TEXT, description "
+                                          "TEXT, prix REAL, quantiteEnStock INTEGER, categorieId INTEGER, imagePath TEXT, "
+                                          "createdAt INTEGER, updatedAt INTEGER, unite TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO produits VALUES (3, 'Riz', 'Sac', 17500, 4, 1, NULL, 0, NULL, 'sac')")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 15")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ancien"));
+        const QList<Produit> produits = ProduitDB().getAllProduits();
+        QCOMPARE(produits.size(), 1);
+        QVERIFY(!produits.first().codeBarres);
+        const ExportTable t = ExportService::getModelData(QStringLiteral("produits"));
+        QCOMPARE(t.columns.last(), QStringLiteral("codeBarres"));
+        QCOMPARE(t.rows.size(), 1);
+        QVERIFY(t.rows.first().last().isNull() || t.rows.first().last().toString().isEmpty());
     }
 
     // Columns in the order the records write them (a sorted map would put createdAt first);

@@ -160,6 +160,7 @@ int RegistreDemandesDB::count(const QSqlDatabase& db, const demandes::DemandeFil
     if (whereClause(filter, &where, &binds, &indexed)) {
         QSqlQuery q = sql::exec(db, QStringLiteral("SELECT COUNT(*) FROM registre_demandes") + where, binds);
         count = q.next() ? q.value(0).toInt() : 0;
+        sql::throwIfFailed(q);
     }
     kept().keep(db, key, count);
     return count;
@@ -218,6 +219,7 @@ demandes::DemandeFigures RegistreDemandesDB::figures(const QSqlDatabase& db)
         f.devis = q.value(2).toInt();
         f.proformas = q.value(3).toInt();
     }
+    sql::throwIfFailed(q);
     return f;
 }
 

@@ -9,10 +9,13 @@
 #include "ui/components/period_selector.h"
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
+#include "ui/components/toast.h"
 #include "ui/documents/print_service.h"
 #include "ui/documents/table_export.h"
 #include "util/clock.h"
 #include "util/format.h"
+#include "util/log.h"
+#include "util/service_error.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,8 +131,8 @@ RentabilitePage::RentabilitePage(QWidget* parent)
     headerColumn->addLayout(selectorRow);
     addWidget(new MyCard(header));
     connect(m_selector, &PeriodSelector::periodChanged, this, [this] {
-        calculerRentabilite();
-        showFigures();
+        if (calculerRentabilite())
+            showFigures();
     });
     connect(m_print, &QPushButton::clicked, this, &RentabilitePage::imprimer);
     connect(m_excel, &QPushButton::clicked, this, [this] { exporter(true); });
@@ -186,15 +189,24 @@ void RentabilitePage::readData() { m_analyse = RentabiliteAnalyse::charger(Clock
 
 void RentabilitePage::showData()
 {
-    calculerRentabilite();
+    if (!calculerRentabilite())
+        return;
     showFigures();
     showCharts();
 }
 
-void RentabilitePage::calculerRentabilite()
+bool RentabilitePage::calculerRentabilite()
 {
     const QDate today = Clock::now().date();
-    m_rapport = m_analyse.rapport(m_selector->kind(), m_selector->period(today));
+    try {
+        m_rapport = m_analyse.rapport(m_selector->kind(), m_selector->period(today));
+    } catch (const DatabaseError& e) {
+        // The figures shown stay as they were.
+        Log::error(QStringLiteral("RentabilitePage"), QStringLiteral("Erreur de lecture des sommes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return false;
+    }
+    return true;
 }
 
 void RentabilitePage::showFigures()

@@ -35,7 +35,8 @@ protected:
     void showData() override;
 
 private:
-    void calculerRentabilite();
+    // False when the sums cannot be read (said in a toast; the figures stay as they were).
+    bool calculerRentabilite();
     void showFigures();
     void showCharts();
     void imprimer();

@@ -13,6 +13,7 @@
 #include "util/clock.h"
 #include "util/format.h"
 #include "util/log.h"
+#include "util/service_error.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -224,7 +225,14 @@ void StatistiquesPage::showData()
 {
     const PeriodKind kind = m_selector->kind();
     const QDate today = Clock::now().date();
-    m_stats = calculerStatistiques(m_source, kind, today, m_selector->period(today));
+    try {
+        m_stats = calculerStatistiques(m_source, kind, today, m_selector->period(today));
+    } catch (const DatabaseError& e) {
+        // The figures shown stay as they were.
+        Log::error(QStringLiteral("StatistiquesPage"), QStringLiteral("Erreur de lecture des sommes: %1").arg(e.message()));
+        Toast::failure(this, QStringLiteral("Erreur lors du chargement des données"), e);
+        return;
+    }
     const StatistiquesData& s = m_stats;
 
     // The chosen period, then the month and the year unless one of them is the chosen one.

@@ -188,9 +188,9 @@ private Q_SLOTS:
         QCOMPARE(chart->toolTip(), QStringLiteral("nov. 2026 : 800 F"));
     }
 
-    // Another period recomputes the cards, the lines and the table from what was read: the
-    // tables are gone, nothing fails, and the rankings stay as they were.
-    void periodChangeReadsNothing()
+    // Another period recomputes the cards, the lines and the table from the kept sums, never from
+    // the records: the record tables are gone, nothing fails, and the rankings stay as they were.
+    void periodChangeReadsNoRecord()
     {
         test::TestEnv env;
         seedShop();
@@ -233,6 +233,20 @@ private Q_SLOTS:
         QVERIFY(page.periodSelector()->startButton()->isVisibleTo(&page));
         QCOMPARE(labelText(&page, QStringLiteral("periodeLabel")),
             QStringLiteral("Période: Période personnalisée (01/01/2026 - 31/12/2026)"));
+    }
+
+    // When the kept sums cannot be read, the figures shown stay and the screen says so.
+    void unreadableSumsKeepTheFigures()
+    {
+        test::TestEnv env;
+        seedShop();
+        RentabilitePage page;
+        QVERIFY(test::showLoaded(page, { 1116, 708 }));
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiChiffreAffaires")), QStringLiteral("3500 F"));
+        sql::exec(QStringLiteral("DROP TABLE registre_activite"));
+        page.periodSelector()->dropDown()->setCurrentIndex(0);
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiChiffreAffaires")), QStringLiteral("3500 F"));
+        QVERIFY(test::toastText(&page).startsWith(QStringLiteral("Erreur lors du chargement des données")));
     }
 
     void lossAndEmptyShop()

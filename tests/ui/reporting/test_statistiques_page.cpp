@@ -1,5 +1,6 @@
 #include "catalogue/produit_db.h"
 #include "catalogue/stock_db.h"
+#include "database/sql.h"
 #include "documents/print_module.h"
 #include "expenses/depense_db.h"
 #include "sales/vente_db.h"
@@ -177,6 +178,20 @@ private Q_SLOTS:
 
     // The period chosen from the keyboard: the arrows change it, Tab reaches the dates of a custom
     // period and their calendars; nothing is read again.
+    // A period whose sums cannot be read keeps the figures shown and says so.
+    void unreadablePeriodKeepsTheFigures()
+    {
+        test::TestEnv env;
+        addVente(at(15, 9), 10000);
+        StatistiquesPage page;
+        QVERIFY(test::showLoaded(page, { 1100, 760 }));
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesPeriode")), QStringLiteral("10000 F"));
+        sql::exec(QStringLiteral("DROP TABLE registre_activite_mois"));
+        page.periodSelector()->dropDown()->setCurrentIndex(2);
+        QCOMPARE(kpiValue(&page, QStringLiteral("kpiVentesPeriode")), QStringLiteral("10000 F"));
+        QVERIFY(toastText(&page).startsWith(QStringLiteral("Erreur lors du chargement des données")));
+    }
+
     void periodFromTheKeyboard()
     {
         test::TestEnv env;

@@ -88,6 +88,18 @@ QList<Etiquette> etiquettesPossibles(const QList<Produit>& produits)
     return out;
 }
 
+std::optional<QString> refusEtiquettes(const QList<Etiquette>& etiquettes)
+{
+    qint64 total = 0;
+    for (const Etiquette& e : etiquettes)
+        total += std::max(0, e.quantite);
+    if (total == 0)
+        return QStringLiteral("Choisissez au moins une étiquette");
+    if (total > kEtiquettesMax)
+        return QStringLiteral("%1 étiquettes au plus par impression").arg(kEtiquettesMax);
+    return std::nullopt;
+}
+
 Document buildEtiquettes(const QList<Etiquette>& etiquettes)
 {
     Document document;

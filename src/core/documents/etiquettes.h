@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace velmora::documents {
 
 // One product's labels: its name, price and the shop's own code, printed quantite times.
@@ -25,6 +27,10 @@ inline constexpr int kEtiquettesMax = 50 * kEtiquettesParPage;
 // The products that can have labels (those with an id and without a maker's code), one label
 // each, in their order.
 QList<Etiquette> etiquettesPossibles(const QList<Produit>& produits);
+
+// Why a print of these labels is refused: "Choisissez au moins une étiquette" without any,
+// "1200 étiquettes au plus par impression" beyond kEtiquettesMax; none when it can be printed.
+std::optional<QString> refusEtiquettes(const QList<Etiquette>& etiquettes);
 
 // A4 sheets of 3 x 8 labels (70 x 37 mm, no margins), filled row by row: each product's labels
 // one after the other, in order. Each label holds the name (two lines at most), the price and

@@ -21,11 +21,10 @@ EtiquettesDialog::EtiquettesDialog(QWidget* context, QList<documents::Etiquette>
     setObjectName(QStringLiteral("etiquettesDialog"));
     QVBoxLayout* section = addSection(QStringLiteral("Nombre d'étiquettes par produit"), QStringLiteral("inventory_2"));
     if (etiquettes.size() > kMaxProduits) {
-        auto* note = new QLabel(
-            QStringLiteral("Seuls les %1 premiers produits affichés sont proposés : affinez la recherche.").arg(kMaxProduits));
-        note->setObjectName(QStringLiteral("etiquettesNote"));
+        QLabel* note = style::label(
+            QStringLiteral("Seuls les %1 premiers produits affichés sont proposés : affinez la recherche.").arg(kMaxProduits), 13,
+            QFont::Normal, style::muted(), QStringLiteral("etiquettesNote"));
         note->setWordWrap(true);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(style::css(style::muted())));
         section->addWidget(note);
         etiquettes.resize(kMaxProduits);
     }
@@ -69,19 +68,10 @@ QList<documents::Etiquette> EtiquettesDialog::chosen() const
 void EtiquettesDialog::save()
 {
     const QList<documents::Etiquette> etiquettes = chosen();
-    qint64 total = 0;
-    for (const documents::Etiquette& e : etiquettes)
-        total += e.quantite;
-    if (total == 0) {
-        setFieldError(QStringLiteral("quantites"), QStringLiteral("Choisissez au moins une étiquette"));
+    const std::optional<QString> refus = documents::refusEtiquettes(etiquettes);
+    setFieldError(QStringLiteral("quantites"), refus.value_or(QString()));
+    if (refus)
         return;
-    }
-    if (total > documents::kEtiquettesMax) {
-        setFieldError(
-            QStringLiteral("quantites"), QStringLiteral("%1 étiquettes au plus par impression").arg(documents::kEtiquettesMax));
-        return;
-    }
-    setFieldError(QStringLiteral("quantites"), QString());
     if (PrintService::run(this, [&] { PrintModule::printEtiquettes(etiquettes); }))
         finish(QString());
 }

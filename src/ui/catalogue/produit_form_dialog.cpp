@@ -8,6 +8,7 @@
 #include "ui/components/dialogs.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/icons.h"
+#include "ui/components/scan_keys.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
 #include "util/clock.h"
@@ -136,19 +137,14 @@ void ProduitFormDialog::pickImage()
 bool ProduitFormDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_codeBarres && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The time the keyboard gave the key; the clock for a key sent by a program without one.
-        const qint64 ms = key->timestamp() != 0 ? qint64(key->timestamp()) : Clock::nowMs();
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!m_scan.enter(ms).isEmpty()) {
-                focusNextChild();
-                return true;
-            }
-        } else if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9') && !key->isAutoRepeat()) {
-            m_scan.digit(text.at(0), ms);
-        } else if (!text.isEmpty()) {
+        const ScanKey key = scanKey(static_cast<QKeyEvent*>(event));
+        if (key.kind == ScanKey::Digit) {
+            m_scan.digit(key.digit, key.ms);
+        } else if (key.kind == ScanKey::Other) {
             m_scan.other();
+        } else if (key.kind == ScanKey::Enter && !m_scan.enter(key.ms).isEmpty()) {
+            focusNextChild();
+            return true;
         }
     }
     return RecordFormDialog::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include "ui/components/date_button.h"
 #include "ui/components/drop_down.h"
 #include "ui/components/loading_page.h"
+#include "ui/components/scan_keys.h"
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
@@ -562,14 +563,15 @@ bool VenteComptoirePage::eventFilter(QObject* watched, QEvent* event)
 
 bool VenteComptoirePage::watchForScan(QWidget* field, QKeyEvent* event)
 {
-    // The time the keyboard gave the key; the clock for a key sent by a program without one.
-    const qint64 ms = event->timestamp() != 0 ? qint64(event->timestamp()) : Clock::nowMs();
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-        const QString code = plain ? m_scan.enter(ms) : QString();
-        if (!plain)
-            m_scan.other();
+    const ScanKey key = scanKey(event);
+    switch (key.kind) {
+    case ScanKey::Neutral:
+        return false;
+    case ScanKey::Other:
+        m_scan.other();
+        return false;
+    case ScanKey::Enter: {
+        const QString code = m_scan.enter(key.ms);
         if (code.isEmpty() || m_scanStart.field != field)
             return false;
         // The field gets back what it held before the burst; the article goes to the cart.
@@ -584,27 +586,10 @@ bool VenteComptoirePage::watchForScan(QWidget* field, QKeyEvent* event)
         addScannedElsewhere(code);
         return true;
     }
-    switch (key) {
-    case Qt::Key_Shift: // digits need Shift on some layouts (AZERTY)
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return false;
-    default:
+    case ScanKey::Digit:
         break;
     }
-    const QString text = event->text();
-    // A held key repeats itself; a scanner never does.
-    const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->isAutoRepeat();
-    if (!digit) {
-        m_scan.other();
-        return false;
-    }
-    if (m_scan.digit(text.at(0), ms)) {
+    if (m_scan.digit(key.digit, key.ms)) {
         m_scanStart = ScanStart { field, {}, 0, -1, m_montantTyped };
         if (auto* edit = qobject_cast<QLineEdit*>(field)) {
             m_scanStart.text = edit->text();

@@ -83,6 +83,25 @@ private Q_SLOTS:
         QCOMPARE(buildEtiquettes(etiquettes).pageCount(), pages);
     }
 
+    void refusedPrints_data()
+    {
+        QTest::addColumn<QList<int>>("quantites");
+        QTest::addColumn<QString>("refus");
+        QTest::newRow("nothing") << QList<int> {} << "Choisissez au moins une étiquette";
+        QTest::newRow("all at 0") << QList<int> { 0, 0 } << "Choisissez au moins une étiquette";
+        QTest::newRow("the most") << QList<int> { 1000, 200 } << "";
+        QTest::newRow("one too many") << QList<int> { 1000, 201 } << "1200 étiquettes au plus par impression";
+    }
+    void refusedPrints()
+    {
+        QFETCH(QList<int>, quantites);
+        QFETCH(QString, refus);
+        QList<Etiquette> etiquettes;
+        for (int q : quantites)
+            etiquettes << Etiquette { QStringLiteral("Riz"), 1500, QStringLiteral("00000042"), q };
+        QCOMPARE(refusEtiquettes(etiquettes).value_or(QString()), refus);
+    }
+
     // The bars printed read back as the code's Code 128 symbols; a long name stays on its label.
     void barsReadBack()
     {

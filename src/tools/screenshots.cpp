@@ -45,6 +45,7 @@
 #include "ui/requests/demande_line_block.h"
 #include "ui/requests/demande_management.h"
 #include "ui/sales/client_management.h"
+#include "ui/sales/cloture_page.h"
 #include "ui/sales/paiement_form_dialog.h"
 #include "ui/sales/paiement_management.h"
 #include "ui/sales/vente_comptoire_page.h"
@@ -563,6 +564,7 @@ const QList<Shot>& shots()
                 s.scrollToEnd();
             } },
         { QStringLiteral("parametres_boutique.png"), [](Session& s) { openSettings(s, 1); } },
+        { QStringLiteral("parametres_ticket.png"), [](Session& s) { openSettings(s, 4); } },
         { QStringLiteral("parametres_export.png"),
             [](Session& s) {
                 if (ui::SettingsPage* page = openSettings(s, 2)) {
@@ -778,6 +780,18 @@ const QList<Shot>& shots()
                 s.select(QStringLiteral("Vente comptoir"));
                 handOverMore(s.app().findChild<ui::VenteComptoirePage*>());
             } },
+        { QStringLiteral("cloture_caisse.png"),
+            [](Session& s) {
+                s.loginAsAdmin();
+                s.select(QStringLiteral("Clôture de caisse"));
+                Session::wait(300);
+                auto* page = s.app().findChild<ui::CloturePage*>();
+                if (page && page->etat()) {
+                    if (auto* compte = page->findChild<QLineEdit*>(QStringLiteral("clotureCompte")))
+                        compte->setText(format::groupThousands(format::whole(page->etat()->figures.attendu - 500)));
+                }
+                Session::wait(100);
+            } },
         { QStringLiteral("clients.png"),
             [](Session& s) {
                 s.loginAsAdmin();
@@ -880,6 +894,12 @@ const QList<Shot>& shots()
 }
 
 // A few counter sales with their payments, some still open, and a client without contact.
+qint64& receiptSale()
+{
+    static qint64 id = 0;
+    return id;
+}
+
 void seedCounterSales()
 {
     Client issa;
@@ -911,6 +931,22 @@ void seedCounterSales()
             v.payment = Payment { std::nullopt, 0, x.paid, date.toMSecsSinceEpoch(), std::nullopt, QString::fromUtf8(x.note) };
         sales::recordVente(v);
     }
+    // The receipt's sale: this morning at the counter, two lines (one discounted), cash handed over.
+    const Produit& riz = produits.at(0);
+    const Produit& huile = produits.at(2);
+    sales::NewVente v;
+    const QDateTime date = Clock::now().addSecs(-1800);
+    const double rizTotal = 5 * riz.prix - 0.1 * (5 * riz.prix);
+    v.vente = Vente { std::nullopt, *clients.at(1).id, date, rizTotal + 2 * huile.prix, date.toMSecsSinceEpoch(), std::nullopt };
+    v.details << VenteDetail { std::nullopt, 0, *riz.id, 5, riz.prix, rizTotal }
+              << VenteDetail { std::nullopt, 0, *huile.id, 2, huile.prix, 2 * huile.prix };
+    const double handed = (std::floor(v.vente.total / 5000) + 1) * 5000;
+    v.payment
+        = Payment { std::nullopt, 0, v.vente.total, date.toMSecsSinceEpoch(), std::nullopt, QStringLiteral("Paiement Espèces") };
+    if (const std::optional<User> admin = UserDB().getUserByUsername(QStringLiteral("admin")))
+        v.caisse.userId = admin->id;
+    v.caisse.montantVerse = handed;
+    receiptSale() = sales::recordVente(v);
 }
 
 void seedDemo()
@@ -1269,6 +1305,14 @@ QStringList writeReportDocuments(const QString& outDir, QStringList* failed)
     for (documents::Etiquette& e : etiquettes)
         e.quantite = 3;
     write(QStringLiteral("etiquettes"), documents::buildEtiquettes(etiquettes.mid(0, 8)));
+    // The receipt of the morning's sale on both rolls, and the day's closing as it would print.
+    write(QStringLiteral("ticket"), PrintModule::ticket(receiptSale(), documents::kRouleauLarge));
+    write(QStringLiteral("ticket_58mm"), PrintModule::ticket(receiptSale(), documents::kRouleauEtroit));
+    const sales::EtatCloture etat = sales::loadCloture(today, 0);
+    write(QStringLiteral("cloture_caisse"),
+        PrintModule::buildCloture(boutique,
+            sales::clotureDe(today, 0, QString(), etat.figures, etat.figures.attendu - 500, 1,
+                QStringLiteral("Administrateur Principal"), Clock::nowMs())));
     return written;
 }
 

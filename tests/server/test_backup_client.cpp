@@ -220,7 +220,7 @@ private slots:
             at = found;
         }
         const QJsonArray tables = QJsonDocument::fromJson(body).object().value(QLatin1String("backup_data")).toArray();
-        QCOMPARE(tables.size(), 12);
+        QCOMPARE(tables.size(), 13); // the twelve tables and the day's closings
         qint64 records = 0;
         for (int i = 0; i < tables.size(); ++i) {
             const QJsonObject t = tables.at(i).toObject();
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(*b.utilisateurNom, kAlice);
         QVERIFY(b.createdAt.isValid());
         QCOMPARE(b.metadata->totalRecords, records);
-        QCOMPARE(b.metadata->totalTables, 12);
+        QCOMPARE(b.metadata->totalTables, 13);
 
         const std::optional<BackupStats> totals = stats();
         QVERIFY(totals);

@@ -342,6 +342,8 @@ bool AuthService::canChangeRole(UserRole role, const std::optional<User>& target
 
 const std::optional<User>& AuthService::currentUser() { return acting(); }
 
+std::optional<qint64> AuthService::currentUserId() { return acting() ? acting()->id : std::nullopt; }
+
 void AuthService::resetForTests()
 {
     acting().reset();

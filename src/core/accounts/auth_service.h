@@ -54,6 +54,8 @@ public:
     static bool canChangeRole(UserRole role, const std::optional<User>& target);
 
     static const std::optional<User>& currentUser();
+    // The acting account's id, noted on the sales and payments it records.
+    static std::optional<qint64> currentUserId();
     static void resetForTests();
 
 private:

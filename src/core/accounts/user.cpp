@@ -149,6 +149,7 @@ bool User::canAccess(const QString& feature) const
         { QStringLiteral("rapports"), { R::admin, R::comptable, R::manager, R::superviseur } },
         { QStringLiteral("rododan_utilisateurs"), { R::admin, R::manager } },
         { QStringLiteral("parametres"), { R::admin, R::manager } },
+        { QStringLiteral("cloture_caisse"), { R::admin, R::manager } },
     };
     const auto it = table.constFind(feature);
     return it == table.cend() || it->contains(role);

@@ -61,9 +61,12 @@ const QStringList& BackupExtractor::tables()
         QStringLiteral("users"),
         QStringLiteral("stocks"),
         QStringLiteral("payments"),
+        QStringLiteral("clotures"),
     };
     return names;
 }
+
+bool BackupExtractor::isOptional(const QString& table) { return table == QLatin1String("clotures"); }
 
 QList<BackupData> BackupExtractor::extractAllData(QSqlDatabase& connection, JobProgress* progress)
 {
@@ -77,6 +80,8 @@ QList<BackupData> BackupExtractor::extractAllData(QSqlDatabase& connection, JobP
     }
     QList<BackupData> out;
     for (const QString& table : tables()) {
+        if (isOptional(table) && !db.tableExists(table))
+            continue;
         try {
             out << readTable(db, table, progress);
         } catch (const std::exception& e) {

@@ -179,6 +179,7 @@ private:
 const QStringList& BackupRestorer::clearOrder()
 {
     static const QStringList names {
+        QStringLiteral("clotures"),
         QStringLiteral("payments"),
         QStringLiteral("stocks"),
         QStringLiteral("users"),
@@ -244,7 +245,7 @@ std::optional<QString> BackupRestorer::check(QSqlDatabase& db, const QJsonObject
     // as administrator would lock the shop out of its own program: both are refused whole.
     QStringList missing;
     for (const QString& table : allowed)
-        if (!tables.contains(table))
+        if (!tables.contains(table) && !BackupExtractor::isOptional(table))
             missing << table;
     if (!missing.isEmpty())
         return QStringLiteral("la sauvegarde est incomplète, %1: %2")

@@ -15,11 +15,11 @@ struct JobProgress;
 // Writes a restore body into the database: all of it or nothing.
 //
 // The body is checked whole before anything is cleared: it must hold the twelve tables of a
-// backup and no other, each a list of objects whose keys are columns of that local table, every
-// value a JSON scalar, and its users an active administrator. Names written into SQL only ever come from the local table's own
-// column list; values are always bound. Then, inside one transaction, the database file is
-// copied aside, the twelve tables are emptied and the rows inserted; any failure rolls the
-// whole restore back. The shop profile is never touched.
+// backup (the day's closings may be absent, from an older backup) and no other, each a list of objects whose keys are columns of
+// that local table, every value a JSON scalar, and its users an active administrator. Names written into SQL only ever come from
+// the local table's own column list; values are always bound. Then, inside one transaction, the database file is copied aside,
+// the tables are emptied (the closings too) and the rows inserted; any failure rolls the whole restore back. The shop profile is
+// never touched.
 class BackupRestorer {
 public:
     struct Outcome {

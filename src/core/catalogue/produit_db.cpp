@@ -4,6 +4,8 @@
 #include "database/schema.h"
 #include "database/sql.h"
 
+#include <functional>
+
 namespace velmora {
 
 void ProduitDB::createTable(QSqlDatabase& db) const { sql::exec(db, schema::produits()); }
@@ -13,10 +15,12 @@ QList<Produit> ProduitDB::getAllProduits() const
     return sql::selectRecords<Produit>(QStringLiteral("SELECT * FROM produits"), {}, BadRows::Skip, QStringLiteral("ProduitDB"));
 }
 
-QSet<qint64> ProduitDB::existingIds(const QList<qint64>& ids) const
+namespace {
+
+// Runs "SELECT {columns} FROM produits WHERE id IN (…)" over ids in chunks, each row to take.
+void forIds(const QList<qint64>& ids, const QString& columns, const std::function<void(const QSqlQuery&)>& take)
 {
     constexpr int kChunk = 500; // well under SQLite's limit on bound values
-    QSet<qint64> out;
     for (qsizetype start = 0; start < ids.size(); start += kChunk) {
         const QList<qint64> chunk = ids.mid(start, kChunk);
         QVariantList binds;
@@ -24,12 +28,28 @@ QSet<qint64> ProduitDB::existingIds(const QList<qint64>& ids) const
         for (qint64 id : chunk)
             binds << id;
         QStringList marks(chunk.size(), QStringLiteral("?"));
-        QSqlQuery q
-            = sql::exec(QStringLiteral("SELECT id FROM produits WHERE id IN (%1)").arg(marks.join(QLatin1Char(','))), binds);
+        QSqlQuery q = sql::exec(
+            QStringLiteral("SELECT %1 FROM produits WHERE id IN (%2)").arg(columns, marks.join(QLatin1Char(','))), binds);
         while (q.next())
-            out.insert(q.value(0).toLongLong());
+            take(q);
         sql::throwIfFailed(q);
     }
+}
+
+} // namespace
+
+QSet<qint64> ProduitDB::existingIds(const QList<qint64>& ids) const
+{
+    QSet<qint64> out;
+    forIds(ids, QStringLiteral("id"), [&out](const QSqlQuery& q) { out.insert(q.value(0).toLongLong()); });
+    return out;
+}
+
+QHash<qint64, QString> ProduitDB::noms(const QList<qint64>& ids) const
+{
+    QHash<qint64, QString> out;
+    forIds(ids, QStringLiteral("id, nom"),
+        [&out](const QSqlQuery& q) { out.insert(q.value(0).toLongLong(), q.value(1).toString()); });
     return out;
 }
 

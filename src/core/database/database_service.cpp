@@ -196,6 +196,7 @@ QSqlDatabase DatabaseService::database()
             if (stored != kSchemaVersion)
                 execOrThrow(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             ensureColumns(db);
+            sql::exec(db, schema::clotures());
             ensureIndexes(db);
             RegistreVentesDB::ensure(db);
             RegistreStocksDB::ensure(db);

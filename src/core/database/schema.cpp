@@ -109,7 +109,19 @@ QList<AddedColumn> addedColumns()
 {
     return {
         { "produits", "codeBarres", "TEXT", "ux_produits_codeBarres" },
+        { "ventes", "userId", "INTEGER", nullptr },
+        { "ventes", "montantVerse", "REAL", nullptr },
+        { "payments", "userId", "INTEGER", nullptr },
     };
+}
+
+QString clotures()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS clotures (id INTEGER PRIMARY KEY AUTOINCREMENT, jour TEXT NOT NULL, userId INTEGER NOT "
+        "NULL DEFAULT 0, caissier TEXT, nombreVentes INTEGER, totalVentes REAL, especes REAL, mobileMoney REAL, "
+        "carteBancaire REAL, cheque REAL, virement REAL, autres REAL, depenses REAL, attendu REAL, compte REAL, ecart REAL, "
+        "clotureParId INTEGER, clotureParNom TEXT, createdAt INTEGER, UNIQUE (jour, userId))");
 }
 
 QList<IndexDef> lookupIndexes()
@@ -120,6 +132,9 @@ QList<IndexDef> lookupIndexes()
         { "ix_payments_venteId", "payments", "venteId" },
         { "ix_ventes_clientId", "ventes", "clientId" },
         { "ix_stocks_produitId", "stocks", "produitId" },
+        { "ix_ventes_date", "ventes", "date" },
+        { "ix_payments_createdAt", "payments", "createdAt" },
+        { "ix_depenses_date", "depenses", "date" },
     };
 }
 

@@ -45,4 +45,8 @@ struct AddedColumn {
 };
 QList<AddedColumn> addedColumns();
 
+// The day's closings, a table created at every opening when missing (the schema version stays):
+// one row per day and cashier (userId 0: every cashier), with the figures as they were closed.
+QString clotures();
+
 } // namespace velmora::schema

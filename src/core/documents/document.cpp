@@ -11,6 +11,14 @@
 
 namespace velmora::documents {
 
+QPageLayout Document::pageLayout() const
+{
+    const bool a4 = qFuzzyCompare(m_pageSize.width(), pageWidth) && qFuzzyCompare(m_pageSize.height(), pageHeight);
+    const QPageSize size
+        = a4 ? QPageSize(QPageSize::A4) : QPageSize(m_pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
 void Document::newPage() { m_pages.append(QList<PaintStep>()); }
 
 void Document::add(PaintStep step)
@@ -57,8 +65,7 @@ QByteArray Document::toPdf() const
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setPageLayout(pageLayout());
         writer.setResolution(1200);
         writer.setTitle(m_title);
         writer.setCreator(QStringLiteral("Velmora"));
@@ -71,8 +78,8 @@ QByteArray Document::toPdf() const
 QList<QImage> Document::renderPages(double pixelsPerPoint) const
 {
     QList<QImage> images;
-    const QSize size(
-        static_cast<int>(std::ceil(pageWidth * pixelsPerPoint)), static_cast<int>(std::ceil(pageHeight * pixelsPerPoint)));
+    const QSize size(static_cast<int>(std::ceil(m_pageSize.width() * pixelsPerPoint)),
+        static_cast<int>(std::ceil(m_pageSize.height() * pixelsPerPoint)));
     for (int i = 0; i < pageCount(); ++i) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);

@@ -10,6 +10,7 @@
 #include "documents/xlsx_workbook.h"
 #include "expenses/depense_db.h"
 #include "sales/client_db.h"
+#include "sales/cloture_db.h"
 #include "sales/payment_db.h"
 #include "sales/vente_db.h"
 #include "util/clock.h"
@@ -49,6 +50,10 @@ QStringList columnOrder(const QString& key)
         { QStringLiteral("utilisateurs"),
             { "id", "username", "password", "email", "nomComplet", "role", "isActive", "createdAt", "updatedAt",
                 "lastLoginAt" } },
+        { QStringLiteral("clotures"),
+            { "id", "jour", "userId", "caissier", "nombreVentes", "totalVentes", "especes", "mobileMoney", "carteBancaire",
+                "cheque", "virement", "autres", "depenses", "attendu", "compte", "ecart", "clotureParId", "clotureParNom",
+                "createdAt" } },
     };
     return orders.value(key);
 }
@@ -104,6 +109,7 @@ const QList<ExportModel>& ExportService::models()
         { "depenses", "Dépenses", "Suivi des dépenses", "money_off" },
         { "paiements", "Paiements", "Historique des paiements", "payments" },
         { "utilisateurs", "Utilisateurs", "Rododan des utilisateurs", "manage_accounts" },
+        { "clotures", "Clôtures de caisse", "Clôtures de caisse journalières", "account_balance_wallet" },
     };
     return list;
 }
@@ -137,6 +143,8 @@ ExportTable ExportService::getModelData(const QString& key)
         return tableOf(PaymentDB().getAllPayments(), key);
     if (key == QLatin1String("utilisateurs"))
         return tableOf(UserDB().getAllUsers(), key, QStringLiteral("password"));
+    if (key == QLatin1String("clotures"))
+        return tableOf(ClotureDB().getAllClotures(), key);
     throw ExportError(QStringLiteral("Modèle non reconnu: %1").arg(key));
 }
 

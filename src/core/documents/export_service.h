@@ -30,7 +30,7 @@ class ExportService {
 public:
     enum class Format { Excel, Csv };
 
-    // The nine models, in the order of the selection list.
+    // The ten models, in the order of the selection list.
     static const QList<ExportModel>& models();
     // "name", "description", "icon"; "Inconnu" / "Modèle non reconnu" for an unknown key.
     static QVariantMap getModelInfo(const QString& key);

@@ -1,5 +1,6 @@
 #include "documents/print_module.h"
 
+#include "catalogue/produit_db.h"
 #include "sales/payment_db.h"
 #include "sales/vente_db.h"
 #include "settings/boutique_db.h"
@@ -84,6 +85,25 @@ void PrintModule::printDepenses(const ListeDepenses& liste) { handOff(buildDepen
 void PrintModule::printEtiquettes(const QList<documents::Etiquette>& etiquettes)
 {
     handOff(documents::buildEtiquettes(etiquettes));
+}
+
+void PrintModule::printCloture(const Cloture& cloture) { handOff(buildCloture(BoutiqueDB().getBoutique(), cloture)); }
+
+PrintModule::Document PrintModule::ticket(qint64 venteId, int largeurMm)
+{
+    const VenteDB ventes;
+    const std::optional<Vente> vente = ventes.getVente(venteId);
+    if (!vente)
+        throw std::runtime_error("cette vente n'existe plus");
+    const QList<VenteDetail> details = ventes.getDetailsForVente(venteId, BadRows::Fail);
+    QList<qint64> ids;
+    for (const VenteDetail& d : details)
+        ids << d.produitId;
+    const QHash<qint64, QString> noms = ProduitDB().noms(ids);
+    const QList<Payment> payments = PaymentDB().getPaymentsByVenteId(venteId, BadRows::Fail);
+    return documents::buildTicket(
+        documents::ticketDeVente(BoutiqueDB().getBoutique(), *vente, details, payments, noms, ventes.getCaisse(venteId)),
+        largeurMm);
 }
 
 QByteArray PrintModule::invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits)

@@ -5,9 +5,11 @@
 #include "documents/etiquettes.h"
 #include "documents/liste_depenses.h"
 #include "documents/statistiques_data.h"
+#include "documents/ticket.h"
 #include "records/contact.h"
 #include "reporting/rentabilite.h"
 #include "requests/demande.h"
+#include "sales/cloture.h"
 #include "sales/payment.h"
 #include "sales/vente.h"
 #include "settings/boutique.h"
@@ -49,6 +51,12 @@ public:
     static void printDepenses(const ListeDepenses& liste);
     // Sheets of labels (see buildEtiquettes).
     static void printEtiquettes(const QList<documents::Etiquette>& etiquettes);
+    // A day's closing as recorded.
+    static void printCloture(const Cloture& cloture);
+
+    // The receipt of a stored sale for a roll of that width (reads the sale, its lines, payments,
+    // cashier and products' names and the shop profile). Throws when the sale does not exist.
+    static Document ticket(qint64 venteId, int largeurMm);
 
     // The same documents as PDF bytes, after the same reads.
     static QByteArray invoicePdf(const Vente& vente, const Client& client, const QList<Produit>& produits);
@@ -72,6 +80,7 @@ public:
     static Document buildStatistiques(const Boutique& boutique, const StatistiquesData& stats);
     static Document buildRentabilite(const Boutique& boutique, const reporting::RentabiliteRapport& rapport);
     static Document buildDepenses(const Boutique& boutique, const ListeDepenses& liste);
+    static Document buildCloture(const Boutique& boutique, const Cloture& cloture);
 
 private:
     static Document invoiceDocument(const Vente& vente, const Client& client, const QList<Produit>& produits);

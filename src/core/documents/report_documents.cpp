@@ -391,4 +391,69 @@ PrintModule::Document PrintModule::buildDepenses(const Boutique& boutique, const
     return composer.finish(info.title + QLatin1Char(' ') + info.number, datedFileName(QStringLiteral("liste_depenses")));
 }
 
+PrintModule::Document PrintModule::buildCloture(const Boutique& boutique, const Cloture& c)
+{
+    const QColor primary = getPrimaryColor(boutique, rgb(color::teal));
+    const QDate jour = QDate::fromString(c.jour, Qt::ISODate);
+    const QString jourTexte = jour.isValid() ? jour.toString(QStringLiteral("dd/MM/yyyy")) : c.jour;
+    const HeaderInfo info { QStringLiteral("CLÔTURE DE CAISSE"), jourTexte };
+    PageComposer composer = startDocument(boutique, info, primary);
+    const sales::ClotureFigures f = sales::figuresDe(c);
+
+    composer.space(24);
+    composer.block(buildPanel(PanelStyle {}, page::contentWidth, [&](double width) {
+        TextStack text(width);
+        text.addParagraph(QStringLiteral("JOURNÉE DU %1").arg(jourTexte), { 14, true, primary });
+        text.addParagraph(QStringLiteral("Caissier : ") + c.caissier, { 10, false, rgb(color::secondary) }, 4);
+        Block heading = textBlock(text);
+        return stack(
+            { heading,
+                buildCardRow({ { QString::number(c.nombreVentes), QStringLiteral("Ventes"), rgb(color::teal) },
+                                 { format::groupedF(c.totalVentes), QStringLiteral("Total des ventes"), primary },
+                                 { format::groupedF(c.attendu), QStringLiteral("Espèces attendues"), rgb(color::indigo) },
+                                 { format::groupedF(c.ecart), QStringLiteral("Écart"),
+                                     rgb(c.ecart < 0       ? color::red
+                                             : c.ecart > 0 ? color::orange
+                                                           : color::teal) } },
+                    width, false) },
+            12);
+    }));
+    composer.space(24);
+
+    Table modes;
+    modes.weights = { 3, 2 };
+    modes.headers = { QStringLiteral("Paiements reçus"), QStringLiteral("Montant") };
+    modes.headerColor = primary;
+    for (const auto& [mode, montant] : f.parMode)
+        modes.rows << QList<Cell> { Cell { mode, { 10 }, Qt::AlignLeft }, amountCell(format::groupedFcfa(montant)) };
+    modes.rows << QList<Cell> { Cell { QStringLiteral("Total encaissé"), { 10, true }, Qt::AlignLeft },
+        amountCell(format::groupedFcfa(f.encaisse), { 10, true }) };
+    composer.table(modes);
+    composer.space(18);
+
+    Table caisse;
+    caisse.weights = { 3, 2 };
+    caisse.headers = { QStringLiteral("Caisse"), QStringLiteral("Montant") };
+    caisse.headerColor = primary;
+    const QList<QPair<QString, double>> lignes { { QStringLiteral("Espèces reçues"), c.especes },
+        { QStringLiteral("Dépenses du jour"), c.depenses }, { QStringLiteral("Espèces attendues"), c.attendu },
+        { QStringLiteral("Espèces comptées"), c.compte }, { QStringLiteral("Écart"), c.ecart } };
+    for (const auto& [label, montant] : lignes)
+        caisse.rows << QList<Cell> { Cell { label, { 10, label == QStringLiteral("Écart") }, Qt::AlignLeft },
+            amountCell(format::groupedFcfa(montant), { 10, label == QStringLiteral("Écart") }) };
+    composer.table(caisse);
+    composer.space(18);
+
+    TextStack closed(page::contentWidth);
+    const QString par = c.clotureParNom.trimmed().isEmpty() ? QString() : QStringLiteral(" par ") + c.clotureParNom;
+    closed.addParagraph(
+        QStringLiteral("Clôturée le %1%2")
+            .arg(c.createdAt ? format::dateTimeAt(QDateTime::fromMSecsSinceEpoch(*c.createdAt)) : QStringLiteral("-"), par),
+        { 10, false, rgb(color::secondary) });
+    composer.block(textBlock(closed));
+    composer.space(24);
+    return composer.finish(info.title + QLatin1Char(' ') + info.number,
+        QStringLiteral("cloture_caisse_%1.pdf").arg(jour.isValid() ? jour.toString(Qt::ISODate) : QStringLiteral("jour")));
+}
+
 } // namespace velmora

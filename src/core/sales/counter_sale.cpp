@@ -131,6 +131,26 @@ QString paymentNote(const QString& mode, const QString& note)
     return parts.isEmpty() ? QStringLiteral("Paiement comptoir") : parts.join(QStringLiteral(" • "));
 }
 
+std::optional<QString> paymentModeOf(const std::optional<QString>& note)
+{
+    if (!note)
+        return std::nullopt;
+    const QString prefix = QStringLiteral("Paiement ");
+    const QString text = note->trimmed();
+    if (!text.startsWith(prefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString rest = text.mid(prefix.size());
+    for (const QString& mode : paymentModes()) {
+        if (!rest.startsWith(mode, Qt::CaseInsensitive))
+            continue;
+        // the mode ends there: end of the note, or the separator before the cashier's note
+        const QString after = rest.mid(mode.size());
+        if (after.isEmpty() || after.startsWith(QStringLiteral(" • ")) || !after.at(0).isLetterOrNumber())
+            return mode;
+    }
+    return std::nullopt;
+}
+
 QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime& now)
 {
     if (!pickedDay || *pickedDay == now.date())
@@ -139,9 +159,11 @@ QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime
 }
 
 NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTime& date, double montant, const QString& mode,
-    const QString& note, qint64 nowMs)
+    const QString& note, qint64 nowMs, std::optional<qint64> userId)
 {
     NewVente out;
+    out.caisse.userId = userId;
+    out.caisse.montantVerse = montant;
     out.vente.clientId = client.id.value_or(0);
     out.vente.date = date.isValid() ? date : QDateTime::fromMSecsSinceEpoch(nowMs);
     out.vente.total = cart.total();

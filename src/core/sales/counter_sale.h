@@ -73,6 +73,9 @@ bool montantLooksMistyped(double montant, double total);
 
 // "Paiement {mode}" and the trimmed note joined with " • ", or "Paiement comptoir".
 QString paymentNote(const QString& mode, const QString& note);
+// The mode a payment's note names the way paymentNote writes it ("Paiement Mobile Money • livré":
+// "Mobile Money"; any case); none for another note.
+std::optional<QString> paymentModeOf(const std::optional<QString>& note);
 
 // The sale's date: the moment of validation, on the day the cashier picked when he picked one.
 QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime& now);
@@ -81,9 +84,9 @@ QDateTime counterSaleDate(const std::optional<QDate>& pickedDay, const QDateTime
 // whose product has an id, with the line total of the cart, and the first payment, noted with
 // paymentNote, when montant is above 0: the amount handed over, or the sale's total when more
 // was handed over (the change is no money received). createdAt = nowMs; the date is nowMs when
-// invalid.
+// invalid. The amount handed over and the cashier (userId) are kept beside the sale.
 NewVente buildCounterSale(const Client& client, const Cart& cart, const QDateTime& date, double montant, const QString& mode,
-    const QString& note, qint64 nowMs);
+    const QString& note, qint64 nowMs, std::optional<qint64> userId = std::nullopt);
 
 // A scanned or typed code, blanks trimmed: the product whose maker's code it is, else the one
 // whose own barcode (id padded to 8 digits) it is exactly; -1 when none.

@@ -35,7 +35,13 @@ QList<Payment> PaymentDB::getAllPayments() const
     return sql::selectRecords<Payment>(QStringLiteral("SELECT * FROM payments"), {}, BadRows::Skip, kLogName);
 }
 
-qint64 PaymentDB::create(const Payment& payment) const { return sql::insert(tableName, payment.toMap()); }
+qint64 PaymentDB::create(const Payment& payment, std::optional<qint64> userId) const
+{
+    QVariantMap values = payment.toMap();
+    if (userId)
+        values.insert(QStringLiteral("userId"), *userId);
+    return sql::insert(tableName, values);
+}
 
 int PaymentDB::update(const Payment& payment) const
 {

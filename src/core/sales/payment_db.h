@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <optional>
+
 namespace velmora {
 
 class PaymentDB {
@@ -20,7 +22,8 @@ public:
     // The payments of all the sales of one client, in one query, ordered by venteId then id.
     QList<Payment> getPaymentsByClientId(qint64 clientId) const;
     QList<Payment> getAllPayments() const;
-    qint64 create(const Payment& payment) const;
+    // userId: the account that received it, kept beside the record when known.
+    qint64 create(const Payment& payment, std::optional<qint64> userId = std::nullopt) const;
     int update(const Payment& payment) const;
     int remove(qint64 id) const;
 

@@ -3,6 +3,7 @@
 #include "database/database_service.h"
 #include "database/save_record.h"
 #include "sales/client_db.h"
+#include "sales/cloture_db.h"
 #include "sales/payment_db.h"
 #include "sales/registre_ventes_db.h"
 #include "sales/vente_db.h"
@@ -52,7 +53,13 @@ QList<SaleBalance> loadOpenSales(const QString& query, int offset, int limit)
 }
 
 QList<Payment> loadPayments() { return PaymentDB().getAllPayments(); }
-void savePayment(const Payment& payment) { saveRecord<PaymentDB>(payment); }
+void savePayment(const Payment& payment, std::optional<qint64> userId)
+{
+    if (payment.id)
+        saveRecord<PaymentDB>(payment);
+    else
+        PaymentDB().create(payment, userId);
+}
 void removePayment(qint64 id) { PaymentDB().remove(id); }
 
 QList<Client> loadClients() { return ClientDB().getAllClients(); }
@@ -60,5 +67,22 @@ std::optional<Client> loadClient(qint64 id) { return ClientDB().getClientById(id
 void saveClient(const Client& client) { saveRecord<ClientDB>(client); }
 qint64 createClient(const Client& client) { return ClientDB().create(client); }
 void removeClient(qint64 id) { ClientDB().remove(id); }
+
+EtatCloture loadCloture(const QDate& jour, qint64 userId)
+{
+    const ClotureDB db;
+    EtatCloture out;
+    out.cloture = db.getCloture(jour.toString(Qt::ISODate), userId);
+    if (out.cloture)
+        out.figures = figuresDe(*out.cloture);
+    else
+        out.figures = calculerCloture(
+            db.journee(jour.startOfDay().toMSecsSinceEpoch(), jour.addDays(1).startOfDay().toMSecsSinceEpoch(), userId));
+    return out;
+}
+
+bool saveCloture(const Cloture& cloture) { return ClotureDB().createIfAbsent(cloture).has_value(); }
+
+QList<QPair<qint64, QString>> loadCaissiers() { return ClotureDB().caissiers(); }
 
 } // namespace velmora::sales

@@ -2,6 +2,7 @@
 
 #include "records/contact.h"
 #include "sales/balance.h"
+#include "sales/cloture.h"
 #include "sales/payment.h"
 #include "sales/payment_register.h"
 #include "sales/vente.h"
@@ -43,8 +44,8 @@ int countOpenSales(const QString& query);
 QList<SaleBalance> loadOpenSales(const QString& query, int offset, int limit);
 
 QList<Payment> loadPayments();
-// Creates the payment when it has no id, otherwise updates it.
-void savePayment(const Payment& payment);
+// Creates the payment when it has no id (received by userId when known), otherwise updates it.
+void savePayment(const Payment& payment, std::optional<qint64> userId = std::nullopt);
 void removePayment(qint64 id);
 
 QList<Client> loadClients();
@@ -54,5 +55,17 @@ void saveClient(const Client& client);
 // Creates the client and returns its new id.
 qint64 createClient(const Client& client);
 void removeClient(qint64 id);
+
+// The day's closing ("Clôture de caisse") for one cashier (userId) or every one (0): the figures
+// read from that day's records, and the closing already recorded for them, if any.
+struct EtatCloture {
+    ClotureFigures figures;
+    std::optional<Cloture> cloture;
+};
+EtatCloture loadCloture(const QDate& jour, qint64 userId);
+// Records the closing; false (nothing written) when the day is already closed for that cashier.
+bool saveCloture(const Cloture& cloture);
+// Every account that may have sold: id and name, by name.
+QList<QPair<qint64, QString>> loadCaissiers();
 
 } // namespace velmora::sales

@@ -27,6 +27,15 @@ struct Vente {
     static Vente fromRow(const rec::Row& row);
 };
 
+// Kept beside a sale, outside its record: who recorded it and, at the counter, the amount the
+// customer handed over (the change is what exceeds the total). caissier is read, never written:
+// the account's full name, else its login, empty when unknown.
+struct VenteCaisse {
+    std::optional<qint64> userId;
+    std::optional<double> montantVerse;
+    QString caissier;
+};
+
 // One line of a sale; total = quantite x prixUnitaire.
 struct VenteDetail {
     std::optional<qint64> id;

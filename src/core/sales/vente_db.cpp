@@ -6,6 +6,8 @@
 #include "database/schema.h"
 #include "database/sql.h"
 
+#include <cmath>
+
 namespace velmora {
 
 void VenteDB::createTables(QSqlDatabase& db) const
@@ -23,6 +25,13 @@ QList<Vente> VenteDB::getVentesByClientId(qint64 clientId) const
 {
     return sql::selectRecords<Vente>(
         QStringLiteral("SELECT * FROM ventes WHERE clientId = ?"), { clientId }, BadRows::Skip, QStringLiteral("VenteDB"));
+}
+
+std::optional<Vente> VenteDB::getVente(qint64 id) const
+{
+    const QList<Vente> found = sql::selectRecords<Vente>(
+        QStringLiteral("SELECT * FROM ventes WHERE id = ?"), { id }, BadRows::Fail, QStringLiteral("VenteDB"));
+    return found.isEmpty() ? std::nullopt : std::optional<Vente>(found.first());
 }
 
 QList<VenteDetail> VenteDB::getDetailsForVente(qint64 venteId, BadRows bad) const
@@ -48,7 +57,34 @@ QHash<qint64, QList<VenteDetail>> VenteDB::getDetailsByVente() const
     return out;
 }
 
-qint64 VenteDB::createVente(const Vente& vente) const { return sql::insert(tableName, vente.toMap()); }
+qint64 VenteDB::createVente(const Vente& vente, const VenteCaisse& caisse) const
+{
+    QVariantMap values = vente.toMap();
+    if (caisse.userId)
+        values.insert(QStringLiteral("userId"), *caisse.userId);
+    if (caisse.montantVerse)
+        values.insert(QStringLiteral("montantVerse"), *caisse.montantVerse);
+    return sql::insert(tableName, values);
+}
+
+VenteCaisse VenteDB::getCaisse(qint64 venteId) const
+{
+    QSqlQuery query = sql::exec(QStringLiteral("SELECT v.userId, v.montantVerse, u.nomComplet, u.username FROM ventes v "
+                                               "LEFT JOIN users u ON u.id = v.userId WHERE v.id = ?"),
+        { venteId });
+    VenteCaisse out;
+    if (!query.next())
+        return out;
+    if (!query.value(0).isNull())
+        out.userId = query.value(0).toLongLong();
+    bool ok = false;
+    const double verse = query.value(1).toDouble(&ok);
+    if (!query.value(1).isNull() && ok && std::isfinite(verse))
+        out.montantVerse = verse;
+    const QString nom = query.value(2).toString().trimmed();
+    out.caissier = nom.isEmpty() ? query.value(3).toString().trimmed() : nom;
+    return out;
+}
 
 qint64 VenteDB::createVenteDetail(const VenteDetail& detail) const
 {

@@ -20,10 +20,16 @@ public:
     // Lists: a row that cannot be read is left out with a warning (BadRows).
     QList<Vente> getAllVentes() const;
     QList<Vente> getVentesByClientId(qint64 clientId) const;
+    // One sale; none when it does not exist. A row that cannot be read is thrown.
+    std::optional<Vente> getVente(qint64 id) const;
     QList<VenteDetail> getDetailsForVente(qint64 venteId, BadRows bad = BadRows::Skip) const;
     // The lines of every sale in one query (sale id -> its lines, in the order of their ids).
     QHash<qint64, QList<VenteDetail>> getDetailsByVente() const;
-    qint64 createVente(const Vente& vente) const;
+    // The sale with who recorded it and the amount handed over, when known, in one INSERT.
+    qint64 createVente(const Vente& vente, const VenteCaisse& caisse = {}) const;
+    // Who recorded the sale (with the account's name) and the amount handed over; empty for a
+    // sale without them or that does not exist.
+    VenteCaisse getCaisse(qint64 venteId) const;
     qint64 createVenteDetail(const VenteDetail& detail) const;
     int updateVente(const Vente& vente) const;
     int deleteVente(qint64 id) const;

@@ -126,9 +126,11 @@ VenteDetail detailOf(const EditorLine& line, qint64 venteId)
 }
 } // namespace
 
-NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now)
+NewVente buildEditorSale(
+    qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now, std::optional<qint64> userId)
 {
     NewVente sale;
+    sale.caisse.userId = userId;
     const qint64 nowMs = now.toMSecsSinceEpoch();
     sale.vente = Vente { std::nullopt, clientId, now, editorTotal(lines), nowMs, std::nullopt };
     for (const EditorLine& l : lines)
@@ -138,8 +140,8 @@ NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double
     return sale;
 }
 
-void saveVenteEdit(
-    const Vente& vente, qint64 clientId, const QList<EditorLine>& lines, double montant, double paidBefore, const QDateTime& now)
+void saveVenteEdit(const Vente& vente, qint64 clientId, const QList<EditorLine>& lines, double montant, double paidBefore,
+    const QDateTime& now, std::optional<qint64> userId)
 {
     if (!vente.id)
         throw DatabaseError(QStringLiteral("vente sans identifiant"));
@@ -160,7 +162,8 @@ void saveVenteEdit(
             for (const Payment& p : payments.getPaymentsByVenteId(id, BadRows::Fail))
                 payments.remove(*p.id);
             if (montant > 0)
-                payments.create(Payment { std::nullopt, id, montant, nowMs, std::nullopt, QStringLiteral("Paiement modifié") });
+                payments.create(
+                    Payment { std::nullopt, id, montant, nowMs, std::nullopt, QStringLiteral("Paiement modifié") }, userId);
         }
     });
 }

@@ -70,14 +70,16 @@ QString checkLines(const QList<EditorLine>& lines);
 
 // The records of a new sale: dated now, one line per entry with total = quantity x price, and a
 // payment "Paiement initial" when the amount is above 0. Write it with recordVente.
-NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now);
+NewVente buildEditorSale(qint64 clientId, const QList<EditorLine>& lines, double montant, const QDateTime& now,
+    std::optional<qint64> userId = std::nullopt);
 
 // Saves an edit in one transaction: the sale's client, total and updatedAt; the stored lines
 // given back to stock and deleted; the lines written anew (lowering stock), an untouched line
 // with its stored values and total, a changed one with total = quantity x price; and, when montant
 // differs from paidBefore, the sale's payments replaced by one "Paiement modifié" (none when
-// montant is not above 0). Any error leaves everything as it was and is thrown.
-void saveVenteEdit(
-    const Vente& vente, qint64 clientId, const QList<EditorLine>& lines, double montant, double paidBefore, const QDateTime& now);
+// montant is not above 0), received by userId when known. Any error leaves everything as it was
+// and is thrown.
+void saveVenteEdit(const Vente& vente, qint64 clientId, const QList<EditorLine>& lines, double montant, double paidBefore,
+    const QDateTime& now, std::optional<qint64> userId = std::nullopt);
 
 } // namespace velmora::sales

@@ -12,7 +12,7 @@ qint64 recordVente(const NewVente& sale)
         const VenteDB ventes;
         Vente vente = sale.vente;
         vente.id.reset();
-        const qint64 id = ventes.createVente(vente);
+        const qint64 id = ventes.createVente(vente, sale.caisse);
         for (VenteDetail line : sale.details) {
             line.id.reset();
             line.venteId = id;
@@ -22,7 +22,7 @@ qint64 recordVente(const NewVente& sale)
             Payment payment = *sale.payment;
             payment.id.reset();
             payment.venteId = id;
-            PaymentDB().create(payment);
+            PaymentDB().create(payment, sale.caisse.userId);
         }
         return id;
     });

@@ -15,6 +15,8 @@ struct NewVente {
     Vente vente;
     QList<VenteDetail> details;
     std::optional<Payment> payment;
+    // Who recorded it (also noted on its payment) and, at the counter, the amount handed over.
+    VenteCaisse caisse;
 };
 
 // Writes a new sale whole, in one transaction: VenteDB::createVente, then one

@@ -11,6 +11,7 @@ const QList<Onglet>& entries()
         { QStringLiteral("Demandes"), QStringLiteral("description"), QStringLiteral("ventes") },
         { QStringLiteral("Paiements"), QStringLiteral("payments"), QStringLiteral("comptabilite") },
         { QStringLiteral("Dépenses"), QStringLiteral("money"), QStringLiteral("comptabilite") },
+        { QStringLiteral("Clôture de caisse"), QStringLiteral("account_balance_wallet"), QStringLiteral("cloture_caisse") },
         { QStringLiteral("Produits"), QStringLiteral("inventory"), QStringLiteral("rododan_stock") },
         { QStringLiteral("Stock"), QStringLiteral("warehouse"), QStringLiteral("rododan_stock") },
         { QStringLiteral("Catégories"), QStringLiteral("category"), QStringLiteral("rododan_stock") },

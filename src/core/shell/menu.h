@@ -20,7 +20,7 @@ struct Onglet {
 
 namespace menu {
 
-// The sixteen entries, in menu order.
+// The seventeen entries, in menu order.
 const QList<Onglet>& entries();
 
 // Positions (in entries) of the entries that pass: those without a key, and, when canAccess

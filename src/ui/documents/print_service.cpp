@@ -9,14 +9,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QToolBar>
+#include <QUrl>
 
 namespace velmora::ui {
 
@@ -40,11 +44,10 @@ bool savePdf(QWidget* parent, const QString& suggestedName, const QByteArray& by
     return true;
 }
 
-void imposeA4Portrait(QPrinter& printer)
+void imposePage(QPrinter& printer, const documents::Document& document)
 {
     printer.setFullPage(true);
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    printer.setPageLayout(document.pageLayout());
 }
 
 } // namespace
@@ -57,7 +60,7 @@ void PrintService::install()
 void PrintService::print(const documents::Document& document, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    imposeA4Portrait(printer);
+    imposePage(printer, document);
     printer.setDocName(document.title());
     printer.setCreator(QStringLiteral("Velmora"));
 
@@ -65,8 +68,8 @@ void PrintService::print(const documents::Document& document, QWidget* parent)
     dialog.setObjectName(QStringLiteral("printPreviewDialog"));
     dialog.setWindowTitle(QStringLiteral("Aperçu avant impression - %1").arg(document.title()));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document](QPrinter* target) {
-        // the page is always A4 portrait, whatever format or orientation was chosen since
-        imposeA4Portrait(*target);
+        // the page is always the document's, whatever format or orientation was chosen since
+        imposePage(*target, document);
         document.paint(*target);
     });
     // nothing to choose about the page in the preview
@@ -87,6 +90,49 @@ void PrintService::print(const documents::Document& document, QWidget* parent)
     }
     dialog.resize(900, 1000);
     dialog.exec();
+}
+
+QString PrintService::printTicket(QWidget* anchor, qint64 venteId)
+{
+    const documents::TicketSettings settings = documents::TicketSettings::load();
+    QString saved;
+    bool printerMissing = false;
+    const bool done = run(anchor, [&] {
+        const documents::Document ticket = PrintModule::ticket(venteId, settings.largeurMm);
+        if (!settings.imprimante.isEmpty()) {
+            const QPrinterInfo info = QPrinterInfo::printerInfo(settings.imprimante);
+            if (!info.isNull()) {
+                QPrinter printer(info, QPrinter::HighResolution);
+                imposePage(printer, ticket);
+                printer.setDocName(ticket.title());
+                printer.setCreator(QStringLiteral("Velmora"));
+                ticket.paint(printer);
+                Toast::success(anchor, QStringLiteral("Ticket envoyé à l'imprimante %1").arg(settings.imprimante));
+                return;
+            }
+            printerMissing = true;
+            Log::warning(QStringLiteral("PrintService"),
+                QStringLiteral("Imprimante de tickets introuvable: %1, ticket enregistré en PDF").arg(settings.imprimante));
+        }
+        const QString folder = Paths::documentsDir() + QStringLiteral("/Tickets");
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(QStringLiteral("impossible de créer le dossier %1").arg(folder).toStdString());
+        const QString path = folder + QLatin1Char('/') + ticket.fileName();
+        const QByteArray bytes = ticket.toPdf();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        saved = path;
+        const QString where = QDir::toNativeSeparators(path);
+        Toast* toast = printerMissing
+            ? Toast::warning(anchor,
+                QStringLiteral("Imprimante « %1 » introuvable : ticket enregistré en PDF (%2)").arg(settings.imprimante, where),
+                8000)
+            : Toast::success(anchor, QStringLiteral("Ticket enregistré : %1").arg(where), 8000);
+        if (toast)
+            toast->setAction(QStringLiteral("Ouvrir"), [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    });
+    return done ? saved : QString();
 }
 
 bool PrintService::run(QWidget* anchor, const std::function<void()>& print)

@@ -21,6 +21,13 @@ public:
     // Runs a PrintModule call for a screen: any error is logged and shown over anchor as
     // "Erreur lors de l'impression: {error}". False after an error.
     static bool run(QWidget* anchor, const std::function<void()>& print);
+
+    // The receipt of a stored sale, for the roll chosen in "Paramètres": printed on the receipt
+    // printer chosen there when the system knows it, else saved as a PDF the roll's width in the
+    // "Tickets" folder of the documents (named after the sale, replaced by a reprint). What
+    // happened is shown over anchor. Returns the PDF's path, empty when it went to the printer
+    // or failed.
+    static QString printTicket(QWidget* anchor, qint64 venteId);
 };
 
 } // namespace velmora::ui

@@ -1,5 +1,6 @@
 #include "ui/sales/paiement_management.h"
 
+#include "accounts/auth_service.h"
 #include "sales/sales_service.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
@@ -255,7 +256,8 @@ void PaiementManagement::deletePayment(const Payment& payment)
 void PaiementManagement::showPaymentDialog(const std::optional<Payment>& payment)
 {
     auto* dialog = new PaiementFormDialog(this, payment, [this](const Payment& p) {
-        return write([&] { sales::savePayment(p); }, QStringLiteral("Erreur lors de l'opération: %1"));
+        return write(
+            [&] { sales::savePayment(p, AuthService::currentUserId()); }, QStringLiteral("Erreur lors de l'opération: %1"));
     });
     openForm(dialog, payment ? QStringLiteral("Paiement modifié avec succès") : QStringLiteral("Paiement ajouté avec succès"));
 }

@@ -1,6 +1,8 @@
 #include "ui/sales/vente_comptoire_page.h"
 
+#include "accounts/auth_service.h"
 #include "catalogue/catalogue_service.h"
+#include "documents/ticket.h"
 #include "sales/counter_sale.h"
 #include "sales/sales_service.h"
 #include "sales/vente_recording.h"
@@ -14,6 +16,7 @@
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
+#include "ui/documents/print_service.h"
 #include "util/clock.h"
 #include "util/log.h"
 #include "util/service_error.h"
@@ -112,6 +115,12 @@ VenteComptoirePage::VenteComptoirePage(QWidget* parent)
                 validateSale();
         });
     }
+    auto* ticket = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    ticket->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(ticket, &QShortcut::activated, this, [this] {
+        if (m_lastSale)
+            printTicket();
+    });
     // A scan lands on the cart wherever the focus is; the product field reads codes itself.
     for (QWidget* field : page->findChildren<QWidget*>())
         if (field != m_produitField && field->focusPolicy() != Qt::NoFocus)
@@ -261,6 +270,15 @@ QWidget* VenteComptoirePage::buildTotals()
     m_validateButton->setToolTip(QStringLiteral("Valider la vente (F9 ou Ctrl+Entrée)"));
     connect(m_validateButton, &QPushButton::clicked, this, &VenteComptoirePage::validateSale);
     layout->addWidget(m_validateButton);
+
+    m_ticketButton = style::button(
+        QStringLiteral("Imprimer le ticket"), style::ButtonKind::Outline, style::primaryDeep(), QStringLiteral("receipt"));
+    m_ticketButton->setObjectName(QStringLiteral("printTicketButton"));
+    m_ticketButton->setToolTip(QStringLiteral("Imprimer le ticket de la dernière vente (F10)"));
+    m_ticketButton->setAutoDefault(false);
+    m_ticketButton->setEnabled(false);
+    connect(m_ticketButton, &QPushButton::clicked, this, &VenteComptoirePage::printTicket);
+    layout->addWidget(m_ticketButton);
     return frame;
 }
 
@@ -461,7 +479,7 @@ void VenteComptoirePage::validateSale()
     try {
         const QDateTime now = Clock::now();
         id = sales::recordVente(sales::buildCounterSale(*client, m_cart, sales::counterSaleDate(m_pickedDay, now), check.montant,
-            m_modeCombo->currentText(), m_noteField->text(), now.toMSecsSinceEpoch()));
+            m_modeCombo->currentText(), m_noteField->text(), now.toMSecsSinceEpoch(), AuthService::currentUserId()));
     } catch (const std::exception& e) { // DatabaseError's text is its what()
         Log::error(kLog, QStringLiteral("Erreur lors de la validation de la vente: %1").arg(QString::fromUtf8(e.what())));
         Toast::error(this, QStringLiteral("Erreur lors de l'enregistrement de la vente."));
@@ -469,9 +487,20 @@ void VenteComptoirePage::validateSale()
         return;
     }
     Toast::success(this, QStringLiteral("Vente comptoir enregistrée avec succès."));
+    m_lastSale = id;
+    m_ticketButton->setEnabled(true);
     resetForm();
     setSaving(false);
     Q_EMIT saleRecorded(id);
+    if (documents::TicketSettings::load().automatique)
+        printTicket();
+}
+
+QString VenteComptoirePage::printTicket()
+{
+    if (!m_lastSale)
+        return {};
+    return PrintService::printTicket(this, *m_lastSale);
 }
 
 void VenteComptoirePage::resetForm()

@@ -58,6 +58,10 @@ public:
     void removeLine(int index);
     void editLine(int index);
     void validateSale();
+    // The receipt of the last sale recorded here ("Imprimer le ticket", F10); its PDF's path
+    // when it was saved as one.
+    QString printTicket();
+    std::optional<qint64> lastSale() const { return m_lastSale; }
 
 Q_SIGNALS:
     void loaded();
@@ -131,6 +135,8 @@ private:
     QLineEdit* m_montantField = nullptr;
     QLabel* m_montantHint = nullptr;
     QPushButton* m_validateButton = nullptr;
+    QPushButton* m_ticketButton = nullptr;
+    std::optional<qint64> m_lastSale;
 };
 
 } // namespace velmora::ui

@@ -96,6 +96,14 @@ VenteDetailsDialog::VenteDetailsDialog(QWidget* context, const Vente& vente, con
     // Printing keeps the details open.
     disconnect(printButton, nullptr, this, nullptr);
     connect(printButton, &QPushButton::clicked, this, &VenteDetailsDialog::print);
+    QPushButton* ticketButton = addActionButton(QStringLiteral("Imprimer le ticket"), QStringLiteral("printTicketButton"),
+        style::primaryDeep(), QStringLiteral("receipt"), [] {});
+    disconnect(ticketButton, nullptr, this, nullptr);
+    connect(ticketButton, &QPushButton::clicked, this, [this] {
+        if (m_vente.id)
+            PrintService::printTicket(this, *m_vente.id);
+    });
+    ticketButton->setEnabled(m_vente.id.has_value());
     addCloseButton();
 }
 

@@ -12,7 +12,7 @@
 namespace velmora::ui {
 
 // "Détails de la vente #{id}": client and date, the payment situation, the lines and the
-// total, and the invoice print.
+// total, the invoice print and the receipt ("Imprimer le ticket").
 class VenteDetailsDialog : public DetailsDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/sales/vente_editor_dialog.h"
 
+#include "accounts/auth_service.h"
 #include "sales/client_rules.h"
 #include "sales/sales_service.h"
 #include "ui/components/dialog_parts.h"
@@ -338,9 +339,10 @@ void VenteEditorDialog::save()
     const double montant = *read;
     try {
         if (m_vente)
-            sales::saveVenteEdit(*m_vente, *m_clientId, m_lines, montant, m_data.paid, Clock::now());
+            sales::saveVenteEdit(
+                *m_vente, *m_clientId, m_lines, montant, m_data.paid, Clock::now(), AuthService::currentUserId());
         else
-            sales::recordVente(sales::buildEditorSale(*m_clientId, m_lines, montant, Clock::now()));
+            sales::recordVente(sales::buildEditorSale(*m_clientId, m_lines, montant, Clock::now(), AuthService::currentUserId()));
     } catch (const DatabaseError& e) {
         Log::error(QStringLiteral("VenteManagement"),
             QStringLiteral("Erreur lors de l'enregistrement de la vente: %1").arg(e.message()));

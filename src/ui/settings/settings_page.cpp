@@ -13,6 +13,7 @@
 #include "ui/settings/auto_backup_section.h"
 #include "ui/settings/boutique_edit_form.h"
 #include "ui/settings/settings_export_tab.h"
+#include "ui/settings/ticket_section.h"
 #include "util/log.h"
 #include "util/service_error.h"
 
@@ -104,6 +105,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_tabs->addTab(QStringLiteral("Profil de la Boutique"));
     m_tabs->addTab(QStringLiteral("Exportation des données"));
     m_tabs->addTab(QStringLiteral("Sauvegardes automatiques"));
+    m_tabs->addTab(QStringLiteral("Ticket de caisse"));
     barRow->addWidget(m_tabs, 1);
     column->addWidget(bar);
 
@@ -115,6 +117,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_pages->addWidget(scrolling(m_exportTab));
     m_autoBackup = new AutoBackupSection;
     m_pages->addWidget(scrolling(m_autoBackup));
+    m_pages->addWidget(scrolling(new TicketSection));
     column->addWidget(m_pages, 1);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 

@@ -16,6 +16,7 @@
 #include "ui/reporting/statistiques_page.h"
 #include "ui/requests/demande_management.h"
 #include "ui/sales/client_management.h"
+#include "ui/sales/cloture_page.h"
 #include "ui/sales/paiement_management.h"
 #include "ui/sales/vente_comptoire_page.h"
 #include "ui/sales/vente_management.h"
@@ -60,6 +61,7 @@ const QHash<QString, ScreenFactory>& factories()
         { QStringLiteral("Demandes"), [](const ScreenContext& c) -> QWidget* { return new DemandeManagement(c.parent); } },
         { QStringLiteral("Paiements"), [](const ScreenContext& c) -> QWidget* { return new PaiementManagement(c.parent); } },
         { QStringLiteral("Dépenses"), [](const ScreenContext& c) -> QWidget* { return new DepenseManagement(c.parent); } },
+        { QStringLiteral("Clôture de caisse"), [](const ScreenContext& c) -> QWidget* { return new CloturePage(c.parent); } },
         { QStringLiteral("Produits"), [](const ScreenContext& c) -> QWidget* { return new ProduitManagement(c.parent); } },
         { QStringLiteral("Stock"), [](const ScreenContext& c) -> QWidget* { return new StockManagement(c.parent); } },
         { QStringLiteral("Catégories"), [](const ScreenContext& c) -> QWidget* { return new CategorieManagement(c.parent); } },

@@ -65,7 +65,7 @@ public:
     static constexpr int kExpandedWidth = 250;
     static constexpr int kCollapsedWidth = 70;
     static constexpr int kItemHeight = 52;
-    static constexpr int kCompactHeight = 36;
+    static constexpr int kCompactHeight = 32;
 
     SidebarComponent(
         QList<Onglet> entries, int selectedIndex, std::function<void(int)> onItemSelected, QWidget* parent = nullptr);

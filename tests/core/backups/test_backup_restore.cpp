@@ -274,7 +274,7 @@ private slots:
         QSqlDatabase shared = DatabaseService().database();
         for (const BackupData& t : BackupExtractor::extractAllData(shared))
             tables.insert(t.tableName, QJsonDocument::fromJson(t.rowsJson).array());
-        QCOMPARE(tables.size(), 12);
+        QCOMPARE(tables.size(), 13); // the twelve tables and the day's closings
         sql::exec(QStringLiteral("DELETE FROM depenses"));
         sql::exec(QStringLiteral("UPDATE produits SET prix = 1"));
 

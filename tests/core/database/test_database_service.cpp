@@ -80,7 +80,7 @@ private Q_SLOTS:
         QTest::newRow("fournisseurs") << "fournisseurs" << contact;
         QTest::newRow("ventes") << "ventes"
                                 << pk("clientId INTEGER 0 - 0|date INTEGER 0 - 0|total REAL 0 - 0|createdAt INTEGER 0 - 0|"
-                                      "updatedAt INTEGER 0 - 0");
+                                      "updatedAt INTEGER 0 - 0|userId INTEGER 0 - 0|montantVerse REAL 0 - 0");
         QTest::newRow("vente_details") << "vente_details"
                                        << pk("venteId INTEGER 0 - 0|produitId INTEGER 0 - 0|quantite INTEGER 0 - 0|"
                                              "prixUnitaire REAL 0 - 0|total REAL 0 - 0");
@@ -109,7 +109,13 @@ private Q_SLOTS:
                                       "updatedAt INTEGER 0 - 0");
         QTest::newRow("payments") << "payments"
                                   << pk("venteId INTEGER 0 - 0|amount REAL 0 - 0|createdAt INTEGER 0 - 0|"
-                                        "updatedAt INTEGER 0 - 0|note TEXT 0 - 0");
+                                        "updatedAt INTEGER 0 - 0|note TEXT 0 - 0|userId INTEGER 0 - 0");
+        QTest::newRow("clotures") << "clotures"
+                                  << pk("jour TEXT 1 - 0|userId INTEGER 1 0 0|caissier TEXT 0 - 0|nombreVentes INTEGER 0 - 0|"
+                                        "totalVentes REAL 0 - 0|especes REAL 0 - 0|mobileMoney REAL 0 - 0|"
+                                        "carteBancaire REAL 0 - 0|cheque REAL 0 - 0|virement REAL 0 - 0|autres REAL 0 - 0|"
+                                        "depenses REAL 0 - 0|attendu REAL 0 - 0|compte REAL 0 - 0|ecart REAL 0 - 0|"
+                                        "clotureParId INTEGER 0 - 0|clotureParNom TEXT 0 - 0|createdAt INTEGER 0 - 0");
     }
     void newDatabaseHasTheSchema()
     {
@@ -119,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(tableInfo(table).join(QLatin1Char('|')), columns);
     }
 
-    void newDatabaseHasThirteenTablesLookupIndexesNoRow()
+    void newDatabaseHasItsTablesLookupIndexesNoRow()
     {
         TestEnv env;
         LogCapture log;
@@ -127,12 +133,13 @@ private Q_SLOTS:
         QVERIFY(log.indexOf(kNoAsset) >= 0);
         QVERIFY(QFile::exists(env.databasePath()));
 
-        // The thirteen tables of the records, beside the sales register's read model (derived, rebuilt at will).
+        // The thirteen tables of the records and the day's closings, beside the registers' read models (derived,
+        // rebuilt at will).
         QStringList tables = names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
                                                   "'sqlite_sequence' AND name NOT LIKE 'registre_%' ORDER BY name"));
         QCOMPARE(tables,
-            QStringList({ "boutique", "categories", "clients", "demande_details", "demandes", "depenses", "fournisseurs",
-                "payments", "produits", "stocks", "users", "vente_details", "ventes" }));
+            QStringList({ "boutique", "categories", "clients", "clotures", "demande_details", "demandes", "depenses",
+                "fournisseurs", "payments", "produits", "stocks", "users", "vente_details", "ventes" }));
         QCOMPARE(
             names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('registre_ventes', "
                                  "'registre_ventes_a_jour', 'registre_ventes_etat', 'registre_ventes_fts', 'registre_paiements', "
@@ -142,11 +149,14 @@ private Q_SLOTS:
         // Only the lookup indexes, each on its table and column, and the makers' codes kept unique.
         QCOMPARE(names(QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' AND name NOT LIKE "
                                       "'sqlite_autoindex_%' AND name NOT LIKE 'registre_%' ORDER BY name")),
-            QStringList({ "ix_payments_venteId CREATE INDEX ix_payments_venteId ON payments(venteId)",
+            QStringList({ "ix_depenses_date CREATE INDEX ix_depenses_date ON depenses(date)",
+                "ix_payments_createdAt CREATE INDEX ix_payments_createdAt ON payments(createdAt)",
+                "ix_payments_venteId CREATE INDEX ix_payments_venteId ON payments(venteId)",
                 "ix_stocks_produitId CREATE INDEX ix_stocks_produitId ON stocks(produitId)",
                 "ix_vente_details_produitId CREATE INDEX ix_vente_details_produitId ON vente_details(produitId)",
                 "ix_vente_details_venteId CREATE INDEX ix_vente_details_venteId ON vente_details(venteId)",
                 "ix_ventes_clientId CREATE INDEX ix_ventes_clientId ON ventes(clientId)",
+                "ix_ventes_date CREATE INDEX ix_ventes_date ON ventes(date)",
                 "ux_produits_codeBarres CREATE UNIQUE INDEX ux_produits_codeBarres ON produits(codeBarres) WHERE codeBarres IS "
                 "NOT "
                 "NULL" }));
@@ -341,6 +351,11 @@ private Q_SLOTS:
         QTest::newRow("lines of several sales") << "SELECT venteId, SUM(total) FROM vente_details WHERE venteId IN (?, ?) "
                                                    "GROUP BY venteId"
                                                 << "ix_vente_details_venteId";
+        QTest::newRow("sales of a day") << "SELECT id, total FROM ventes WHERE date >= ? AND date < ? AND userId = ? ORDER BY id"
+                                        << "ix_ventes_date";
+        QTest::newRow("payments of a day") << "SELECT id, amount, note FROM payments WHERE createdAt >= ? AND createdAt < ? "
+                                              "ORDER BY id"
+                                           << "ix_payments_createdAt";
     }
     void lookupsUseTheIndexes()
     {
@@ -372,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(DatabaseService::userVersion(DatabaseService().database()), 15);
         QCOMPARE(names(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
                                       "ORDER BY name")),
-            QStringList({ "payments", "stocks", "vente_details", "ventes" }));
+            QStringList({ "clotures", "payments", "stocks", "vente_details", "ventes" }));
         QCOMPARE(count(QStringLiteral("ventes")), 1);
     }
 

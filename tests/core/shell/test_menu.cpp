@@ -16,23 +16,23 @@ private:
     }
 
 private Q_SLOTS:
-    void sixteenEntriesInOrder()
+    void entriesInOrder()
     {
         const auto& all = menu::entries();
-        QCOMPARE(all.size(), 16);
+        QCOMPARE(all.size(), 17);
         QStringList t, keys;
         for (const auto& e : all) {
             t << e.title;
             keys << e.permissionKey.value_or(QString());
         }
         QCOMPARE(t,
-            QStringList(
-                { "Dashboard", "Vente comptoir", "Ventes", "Demandes", "Paiements", "Dépenses", "Produits", "Stock", "Catégories",
-                    "Clients", "Fournisseurs", "Statistiques", "Rentabilité", "Utilisateurs", "Backups", "Paramètres" }));
+            QStringList({ "Dashboard", "Vente comptoir", "Ventes", "Demandes", "Paiements", "Dépenses", "Clôture de caisse",
+                "Produits", "Stock", "Catégories", "Clients", "Fournisseurs", "Statistiques", "Rentabilité", "Utilisateurs",
+                "Backups", "Paramètres" }));
         QCOMPARE(keys,
-            QStringList({ "dashboard", "ventes", "ventes", "ventes", "comptabilite", "comptabilite", "rododan_stock",
-                "rododan_stock", "rododan_stock", "ventes", "rododan_stock", "rapports", "rapports", "rododan_utilisateurs",
-                "admin_panel", "parametres" }));
+            QStringList({ "dashboard", "ventes", "ventes", "ventes", "comptabilite", "comptabilite", "cloture_caisse",
+                "rododan_stock", "rododan_stock", "rododan_stock", "ventes", "rododan_stock", "rapports", "rapports",
+                "rododan_utilisateurs", "admin_panel", "parametres" }));
     }
 
     void eachRoleSeesItsEntries_data()

@@ -248,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->wrapper()->shown(), AuthWrapper::Shown::Main);
         auto* admin = test::adminModule(*m_app);
         QVERIFY(admin);
-        QCOMPARE(test::sidebarTitles(admin).size(), 16);
+        QCOMPARE(test::sidebarTitles(admin).size(), 17);
         QCOMPARE(admin->selectedIndex(), 0);
         QCOMPARE(admin->selectedEntry().title, QStringLiteral("Dashboard"));
         QTRY_VERIFY(!m_app->wrapper()->loginPage()); // the login screen is discarded

@@ -1,6 +1,10 @@
+#include "accounts/auth_service.h"
 #include "database/sql.h"
+#include "documents/ticket.h"
 #include "support/db_probe.h"
 #include "support/exact.h"
+#include "support/pdf_probe.h"
+#include "support/shell_driver.h"
 #include "support/test_env.h"
 #include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/autocomplete_field.h"
@@ -10,10 +14,13 @@
 #include "ui/sales/sales_gui.h"
 #include "ui/sales/vente_comptoire_page.h"
 #include "ui/ui_setup.h"
+#include "util/paths.h"
 
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -774,6 +781,61 @@ private Q_SLOTS:
         Counter::personEnter(c.field("montantField")); // validates
         QCOMPARE(toastText(c.page), QStringLiteral("Vente comptoir enregistrée avec succès."));
         QCOMPARE(test::exact(PaymentDB().getAllPayments().first().amount), test::exact(1000));
+    }
+
+    // After a sale, "Imprimer le ticket" (or F10), or the automatic print, writes the receipt as a
+    // PDF the roll's width when no receipt printer is chosen; the sale keeps its cashier and the
+    // amount handed over, which the receipt shows.
+    void receiptOfTheLastSale_data()
+    {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<bool>("automatique");
+        QTest::newRow("80 mm, F10") << 80 << false;
+        QTest::newRow("58 mm, automatic") << 58 << true;
+    }
+    void receiptOfTheLastSale()
+    {
+        QFETCH(int, largeur);
+        QFETCH(bool, automatique);
+        test::TestEnv env;
+        const qint64 awa = test::addUser(
+            QStringLiteral("awa"), QStringLiteral("motdepasse"), UserRole::caissier, QStringLiteral("Awa Ouédraogo"));
+        QVERIFY(AuthService::login(QStringLiteral("awa"), QStringLiteral("motdepasse")));
+        documents::TicketSettings { largeur, QString(), automatique }.save();
+        Counter c;
+        QVERIFY(c.loaded);
+        auto* button = c.find<QPushButton>("printTicketButton");
+        QVERIFY(!button->isEnabled());
+        QTest::keyClick(c.page, Qt::Key_F10); // nothing sold yet: nothing printed
+        const QString path = Paths::documentsDir() + QStringLiteral("/Tickets/ticket_000001.pdf");
+        QVERIFY(!QFile::exists(path));
+
+        c.addLine(QStringLiteral("riz"), QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("10"));
+        Counter::retype(c.field("montantField"), QStringLiteral("2 000"));
+        QTest::keyClick(c.field("montantField"), Qt::Key_F9);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(QFile::exists(path), automatique);
+        if (!automatique)
+            QTest::keyClick(c.field("montantField"), Qt::Key_F10);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(toastText(c.page), QStringLiteral("Ticket enregistré : %1").arg(QDir::toNativeSeparators(path)));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const test::PdfProbe pdf(file.readAll());
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(pdf.info());
+        QVERIFY(size.hasMatch());
+        QCOMPARE(qRound(size.captured(1).toDouble() * 25.4 / 72), largeur);
+        const QString text = pdf.lines().join(QLatin1Char('\n')).simplified();
+        for (const char* expected :
+            { "Ticket N° 000001", "Caissier : Awa Ouédraogo", "Riz parfumé", "2 x 1 000 1 800", "Remise 10 % -200",
+                "TOTAL 1 800 FCFA", "Montant versé 2 000 FCFA", "Monnaie rendue 200 FCFA", "Mode de paiement Espèces" })
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        QCOMPARE(sql::scalar(QStringLiteral("SELECT userId FROM ventes")).toLongLong(), awa);
+        QCOMPARE(test::exact(sql::scalar(QStringLiteral("SELECT montantVerse FROM ventes")).toDouble()), test::exact(2000));
+        QCOMPARE(sql::scalar(QStringLiteral("SELECT userId FROM payments")).toLongLong(), awa);
+        AuthService::resetForTests();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "database/database_service.h"
 #include "database/sql.h"
 #include "documents/print_module.h"
+#include "documents/ticket.h"
 #include "settings/boutique_db.h"
 #include "settings/boutique_images.h"
 #include "support/db_probe.h"
@@ -10,15 +11,18 @@
 #include "ui/catalogue/catalogue_gui.h"
 #include "ui/components/custom_dialog.h"
 #include "ui/components/dialogs.h"
+#include "ui/components/drop_down.h"
 #include "ui/components/picture_preview.h"
 #include "ui/settings/boutique_edit_form.h"
 #include "ui/settings/color_picker_dialog.h"
 #include "ui/settings/settings_page.h"
+#include "ui/settings/ticket_section.h"
 #include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
 #include "util/clock.h"
 #include "util/paths.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -97,7 +101,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> screen(screens::create(QStringLiteral("Paramètres"), {}));
         auto* page = qobject_cast<SettingsPage*>(screen.get());
         QVERIFY(page);
-        QCOMPARE(page->tabBar()->count(), 4);
+        QCOMPARE(page->tabBar()->count(), 5);
         QCOMPARE(page->tabBar()->tabText(0), QStringLiteral("A propos de Velmora"));
         QCOMPARE(page->tabBar()->currentIndex(), 0);
         QVERIFY(showLoaded(*page));
@@ -108,7 +112,34 @@ private Q_SLOTS:
         QCOMPARE(page->tabBar()->currentIndex(), 1);
         QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(page, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(page->tabBar()->currentIndex(), 3);
+        QCOMPARE(page->tabBar()->currentIndex(), 4);
+        QCOMPARE(page->tabBar()->tabText(4), QStringLiteral("Ticket de caisse"));
+    }
+
+    // The receipt's settings are saved as they are chosen and shown again on the next opening; a
+    // printer the system no longer knows stays chosen, marked as not found.
+    void ticketSettings()
+    {
+        TestEnv env;
+        documents::TicketSettings { 80, QStringLiteral("Caisse-USB"), false }.save();
+        {
+            TicketSection section;
+            auto* largeur = section.findChild<DropDown*>(QStringLiteral("ticketLargeur"));
+            auto* imprimante = section.findChild<DropDown*>(QStringLiteral("ticketImprimante"));
+            QCOMPARE(largeur->currentText(), QStringLiteral("80 mm"));
+            QCOMPARE(imprimante->currentText(), QStringLiteral("Caisse-USB (introuvable)"));
+            QCOMPARE(imprimante->itemText(0), QStringLiteral("Aucune : enregistrer en PDF"));
+            largeur->setCurrentIndex(largeur->findText(QStringLiteral("58 mm")));
+            imprimante->setCurrentIndex(0);
+            section.findChild<QCheckBox*>(QStringLiteral("ticketAutomatique"))->click();
+        }
+        const documents::TicketSettings saved = documents::TicketSettings::load();
+        QCOMPARE(saved.largeurMm, 58);
+        QCOMPARE(saved.imprimante, QString());
+        QVERIFY(saved.automatique);
+        TicketSection again;
+        QCOMPARE(again.findChild<DropDown*>(QStringLiteral("ticketLargeur"))->currentText(), QStringLiteral("58 mm"));
+        QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("ticketAutomatique"))->isChecked());
     }
 
     void profileRows_data()

@@ -103,9 +103,9 @@ private Q_SLOTS:
         AdminModule* admin = loginAs(QStringLiteral("admin"), Settings::defaultAdminPassword());
         QVERIFY(admin);
         QCOMPARE(test::sidebarTitles(admin),
-            QStringList(
-                { "Dashboard", "Vente comptoir", "Ventes", "Demandes", "Paiements", "Dépenses", "Produits", "Stock", "Catégories",
-                    "Clients", "Fournisseurs", "Statistiques", "Rentabilité", "Utilisateurs", "Backups", "Paramètres" }));
+            QStringList({ "Dashboard", "Vente comptoir", "Ventes", "Demandes", "Paiements", "Dépenses", "Clôture de caisse",
+                "Produits", "Stock", "Catégories", "Clients", "Fournisseurs", "Statistiques", "Rentabilité", "Utilisateurs",
+                "Backups", "Paramètres" }));
         QVERIFY(admin->sidebar()->items().first()->isSelected());
         QCOMPARE(admin->header()->title(), QStringLiteral("Dashboard"));
         QVERIFY(admin->header()->isVisible());
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(admin);
         const QStringList shown = test::sidebarTitles(admin);
         if (titles.isEmpty())
-            QCOMPARE(shown.size(), 16);
+            QCOMPARE(shown.size(), 17);
         else
             QCOMPARE(shown, titles);
         // The first entry the role may see is shown first, with its title in the header.

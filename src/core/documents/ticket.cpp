@@ -169,11 +169,13 @@ QList<TicketRow> ticketRows(const Ticket& t, int largeurMm)
         rows.text(QStringLiteral("Caissier : %1").arg(t.caissier.trimmed()), K::Gauche);
     rows.rule();
     for (const TicketLigne& l : t.lignes) {
+        // the amounts column adds up to the total: a discounted line shows its gross amount, then the discount
         rows.text(l.nom, K::Gauche, true);
-        rows.pair(QStringLiteral("%1 x %2").arg(l.quantite).arg(format::groupThousands(format::whole(l.prixUnitaire))),
-            format::groupThousands(format::whole(l.total)));
         const double gross = double(l.quantite) * l.prixUnitaire;
-        if (gross > 0 && l.total < gross)
+        const bool remise = gross > 0 && l.total < gross;
+        rows.pair(QStringLiteral("%1 x %2").arg(l.quantite).arg(format::groupThousands(format::whole(l.prixUnitaire))),
+            format::groupThousands(format::whole(remise ? gross : l.total)));
+        if (remise)
             rows.pair(QStringLiteral("Remise %1").arg(remisePercent(gross, l.total)),
                 QStringLiteral("-") + format::groupThousands(format::whole(gross - l.total)));
     }

@@ -311,6 +311,11 @@ void CloturePage::cloturer()
 {
     if (!m_etat || m_etat->cloture)
         return;
+    const std::optional<User>& user = AuthService::currentUser();
+    if (!user || !user->canAccess(QStringLiteral("cloture_caisse"))) {
+        Toast::error(this, QStringLiteral("Seuls les gérants et les administrateurs peuvent clôturer la journée."));
+        return;
+    }
     const sales::CompteLu lu = sales::lireCompte(m_compte->text());
     if (!lu.montant) {
         m_error->setText(lu.message);
@@ -328,10 +333,9 @@ void CloturePage::cloturer()
                     sales::ecartTexte(ecart)),
             QStringLiteral("Clôturer"), style::primaryDeep()))
         return;
-    const std::optional<User>& user = AuthService::currentUser();
-    const QString par = user ? (user->nomComplet.trimmed().isEmpty() ? user->username : user->nomComplet) : QString();
-    const Cloture cloture = sales::clotureDe(jour, caissierId(), m_caissier->currentText(), m_etat->figures, *lu.montant,
-        user ? user->id : std::nullopt, par, Clock::nowMs());
+    const QString par = user->nomComplet.trimmed().isEmpty() ? user->username : user->nomComplet;
+    const Cloture cloture = sales::clotureDe(
+        jour, caissierId(), m_caissier->currentText(), m_etat->figures, *lu.montant, user->id, par, Clock::nowMs());
     bool saved = false;
     try {
         saved = sales::saveCloture(cloture);

@@ -117,7 +117,7 @@ private slots:
         for (const QString& expected : { QStringLiteral("Ticket N° 000042"), QStringLiteral("Date : 15/12/2026 10:00"),
                  QStringLiteral("Caissier : Awa Ouédraogo"), QStringLiteral("Tél : 70 00 00 01"),
                  QStringLiteral("IFU : 00012345X"), QStringLiteral("RCCM : BF-BBD-2024-B-123"),
-                 QStringLiteral("2 x 12 500 | 22 500"), QStringLiteral("Remise 10 % | -2 500"), QStringLiteral("3 x 500 | 1 500"),
+                 QStringLiteral("2 x 12 500 | 25 000"), QStringLiteral("Remise 10 % | -2 500"), QStringLiteral("3 x 500 | 1 500"),
                  QStringLiteral("TOTAL | 24 000 FCFA"), QStringLiteral("Montant versé | 25 000 FCFA"),
                  QStringLiteral("Monnaie rendue | 1 000 FCFA"), QStringLiteral("Mode de paiement | Espèces") })
             QVERIFY2(t.contains(expected), qPrintable(expected));

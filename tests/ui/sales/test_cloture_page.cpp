@@ -132,7 +132,14 @@ private slots:
         s.page.setJour(QDate(2026, 12, 14));
         QCOMPARE(s.text("clotureStatus"), QStringLiteral("Journée ouverte"));
         QVERIFY(!s.button("cloturerButton")->isHidden());
+
+        // Without an account that may close (the session ended), nothing is asked or written.
         AuthService::resetForTests();
+        typeCount(s.compte(), QStringLiteral("0"));
+        QTest::keyClick(s.compte(), Qt::Key_Return);
+        QCOMPARE(toastText(&s.page), QStringLiteral("Seuls les gérants et les administrateurs peuvent clôturer la journée."));
+        QCOMPARE(test::rowCount(QStringLiteral("clotures")), qint64(1));
+        QCOMPARE(Dialogs::pendingAnswers(), 0);
     }
 };
 

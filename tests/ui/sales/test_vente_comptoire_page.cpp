@@ -13,6 +13,7 @@
 #include "ui/components/drop_down.h"
 #include "ui/sales/sales_gui.h"
 #include "ui/sales/vente_comptoire_page.h"
+#include "ui/sales/vente_details_dialog.h"
 #include "ui/ui_setup.h"
 #include "util/paths.h"
 
@@ -829,12 +830,23 @@ private Q_SLOTS:
         QCOMPARE(qRound(size.captured(1).toDouble() * 25.4 / 72), largeur);
         const QString text = pdf.lines().join(QLatin1Char('\n')).simplified();
         for (const char* expected :
-            { "Ticket N° 000001", "Caissier : Awa Ouédraogo", "Riz parfumé", "2 x 1 000 1 800", "Remise 10 % -200",
+            { "Ticket N° 000001", "Caissier : Awa Ouédraogo", "Riz parfumé", "2 x 1 000 2 000", "Remise 10 % -200",
                 "TOTAL 1 800 FCFA", "Montant versé 2 000 FCFA", "Monnaie rendue 200 FCFA", "Mode de paiement Espèces" })
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QCOMPARE(sql::scalar(QStringLiteral("SELECT userId FROM ventes")).toLongLong(), awa);
         QCOMPARE(test::exact(sql::scalar(QStringLiteral("SELECT montantVerse FROM ventes")).toDouble()), test::exact(2000));
         QCOMPARE(sql::scalar(QStringLiteral("SELECT userId FROM payments")).toLongLong(), awa);
+
+        // The same receipt from the sale's details in the register.
+        QVERIFY(QFile::remove(path));
+        const Vente vente = VenteDB().getAllVentes().first();
+        VenteDetailsDialog details(
+            c.page, vente, std::nullopt, 1800, VenteDB().getDetailsForVente(*vente.id), c.page->produits());
+        QTest::mouseClick(details.findChild<QPushButton*>(QStringLiteral("printTicketButton")), Qt::LeftButton);
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        const QString reprinted = test::PdfProbe(again.readAll()).lines().join(QLatin1Char(' ')).simplified();
+        QVERIFY2(reprinted.contains(QStringLiteral("Monnaie rendue 200 FCFA")), qPrintable(reprinted));
         AuthService::resetForTests();
     }
 };

@@ -7,6 +7,7 @@
 #include "ui/components/section_title.h"
 #include "ui/components/style.h"
 #include "ui/components/toast.h"
+#include "ui/settings/settings_form.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,36 +23,19 @@
 
 namespace velmora::ui {
 
-namespace {
-QLabel* caption(const QString& text)
-{
-    QLabel* l = style::label(text, 14, QFont::DemiBold, style::text());
-    l->setMinimumWidth(170);
-    return l;
-}
-
-} // namespace
-
 AutoBackupSection::AutoBackupSection(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("autoBackupSection"));
-    setStyleSheet(style::fieldCss());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(new SectionTitle(QStringLiteral("SAUVEGARDES AUTOMATIQUES"), QStringLiteral("backup")));
+    QVBoxLayout* column = settingsColumn(
+        this, QStringLiteral("autoBackupSection"), QStringLiteral("SAUVEGARDES AUTOMATIQUES"), QStringLiteral("backup"));
 
     m_status = new BackupStatusLine;
     column->addWidget(m_status);
 
-    QFrame* card = style::card(QStringLiteral("autoBackupCard"));
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(24, 20, 24, 20);
-    inner->setSpacing(14);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(14);
+    const SettingsCard settings = settingsCard(QStringLiteral("autoBackupCard"));
+    QFrame* card = settings.frame;
+    QVBoxLayout* inner = settings.inner;
+    QGridLayout* grid = settings.grid;
 
     m_folder = new QLineEdit;
     m_folder->setObjectName(QStringLiteral("autoBackupFolder"));
@@ -64,7 +48,7 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     folderRow->setSpacing(10);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(choose);
-    grid->addWidget(caption(QStringLiteral("Dossier des copies")), 0, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Dossier des copies")), 0, 0);
     grid->addLayout(folderRow, 0, 1);
 
     m_keep = new QSpinBox;
@@ -74,7 +58,7 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     m_keep->setMinimumWidth(140);
     // Typed, or the arrow keys and the wheel: the style sheet leaves no room for step buttons.
     m_keep->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    grid->addWidget(caption(QStringLiteral("Copies à conserver")), 1, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Copies à conserver")), 1, 0);
     grid->addWidget(m_keep, 1, 1, Qt::AlignLeft);
 
     m_atClosing = new QCheckBox(QStringLiteral("À la fermeture du programme"));
@@ -93,7 +77,7 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     when->addWidget(m_daily);
     when->addWidget(m_time);
     when->addStretch();
-    grid->addWidget(caption(QStringLiteral("Quand")), 2, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Quand")), 2, 0);
     grid->addLayout(when, 2, 1);
 
     m_toServer = new QCheckBox(QStringLiteral("Envoyer aussi une sauvegarde au serveur de sauvegarde"));
@@ -104,10 +88,8 @@ AutoBackupSection::AutoBackupSection(QWidget* parent)
     server->setSpacing(4);
     server->addWidget(m_toServer);
     server->addWidget(m_serverNote);
-    grid->addWidget(caption(QStringLiteral("Serveur")), 3, 0, Qt::AlignTop);
+    grid->addWidget(settingsCaption(QStringLiteral("Serveur")), 3, 0, Qt::AlignTop);
     grid->addLayout(server, 3, 1);
-    grid->setColumnStretch(1, 1);
-    inner->addLayout(grid);
 
     m_error = style::label(QString(), 13, QFont::DemiBold, style::dangerDeep(), QStringLiteral("autoBackupError"));
     m_error->setWordWrap(true);

@@ -2,8 +2,8 @@
 
 #include "documents/ticket.h"
 #include "ui/components/drop_down.h"
-#include "ui/components/section_title.h"
 #include "ui/components/style.h"
+#include "ui/settings/settings_form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,13 +15,6 @@ namespace velmora::ui {
 
 namespace {
 
-QLabel* caption(const QString& text)
-{
-    QLabel* l = style::label(text, 14, QFont::DemiBold, style::text());
-    l->setMinimumWidth(170);
-    return l;
-}
-
 QString noPrinter() { return QStringLiteral("Aucune : enregistrer en PDF"); }
 
 } // namespace
@@ -29,48 +22,36 @@ QString noPrinter() { return QStringLiteral("Aucune : enregistrer en PDF"); }
 TicketSection::TicketSection(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ticketSection"));
-    setStyleSheet(style::fieldCss());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(16);
-    column->addWidget(new SectionTitle(QStringLiteral("TICKET DE CAISSE"), QStringLiteral("receipt")));
-
-    QFrame* card = style::card(QStringLiteral("ticketCard"));
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(24, 20, 24, 20);
-    inner->setSpacing(14);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(14);
+    QVBoxLayout* column
+        = settingsColumn(this, QStringLiteral("ticketSection"), QStringLiteral("TICKET DE CAISSE"), QStringLiteral("receipt"));
+    const SettingsCard card = settingsCard(QStringLiteral("ticketCard"));
+    QGridLayout* grid = card.grid;
 
     m_largeur = new DropDown;
     m_largeur->setObjectName(QStringLiteral("ticketLargeur"));
     m_largeur->addItem(QStringLiteral("80 mm"), documents::kRouleauLarge);
     m_largeur->addItem(QStringLiteral("58 mm"), documents::kRouleauEtroit);
     m_largeur->setMinimumWidth(160);
-    grid->addWidget(caption(QStringLiteral("Largeur du rouleau")), 0, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Largeur du rouleau")), 0, 0);
     grid->addWidget(m_largeur, 0, 1, Qt::AlignLeft);
 
     m_imprimante = new DropDown;
     m_imprimante->setObjectName(QStringLiteral("ticketImprimante"));
     m_imprimante->setMinimumWidth(320);
-    grid->addWidget(caption(QStringLiteral("Imprimante de tickets")), 1, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Imprimante de tickets")), 1, 0);
     grid->addWidget(m_imprimante, 1, 1, Qt::AlignLeft);
 
     m_automatique = new QCheckBox(QStringLiteral("Imprimer automatiquement"));
     m_automatique->setObjectName(QStringLiteral("ticketAutomatique"));
-    grid->addWidget(caption(QStringLiteral("Après chaque vente")), 2, 0);
+    grid->addWidget(settingsCaption(QStringLiteral("Après chaque vente")), 2, 0);
     grid->addWidget(m_automatique, 2, 1);
-    grid->setColumnStretch(1, 1);
-    inner->addLayout(grid);
 
     QLabel* note = style::label(QStringLiteral("Sans imprimante de tickets, le ticket est enregistré en PDF de la largeur du "
                                                "rouleau dans le dossier « Tickets » des documents."),
         13, QFont::Normal, style::muted(), QStringLiteral("ticketNote"));
     note->setWordWrap(true);
-    inner->addWidget(note);
-    column->addWidget(card);
+    card.inner->addWidget(note);
+    column->addWidget(card.frame);
     column->addStretch();
 
     reload();

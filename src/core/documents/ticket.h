@@ -65,8 +65,8 @@ struct TicketRow {
 // The receipt's lines for a roll, every text wrapped at word boundaries to the printable width
 // (a word longer than the width is cut): the shop's name, address, telephone, IFU and RCCM; the
 // sale's number, date and time and the cashier; each line's name, "quantité x prix" with its
-// amount and, when discounted, its gross amount then the discount (the amounts add up to the total); the total, the amount handed over and the change (when known), what
-// is still owed, the payment mode; a thank-you line.
+// amount and, when discounted, its gross amount then the discount (the amounts add up to the total); the total, the amount handed
+// over and the change (when known), what is still owed, the payment mode; a thank-you line.
 QList<TicketRow> ticketRows(const Ticket& ticket, int largeurMm);
 QString ticketThanks();
 

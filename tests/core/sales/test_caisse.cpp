@@ -6,6 +6,7 @@
 #include "database/database_service.h"
 #include "database/schema.h"
 #include "database/sql.h"
+#include "devtools/demo_generator.h"
 #include "documents/document_style.h"
 #include "documents/export_service.h"
 #include "documents/ticket.h"
@@ -14,6 +15,7 @@
 #include "sales/counter_sale.h"
 #include "sales/sales_service.h"
 #include "sales/vente_recording.h"
+#include "support/db_snapshot.h"
 #include "support/exact.h"
 #include "support/shell_driver.h"
 #include "support/test_env.h"
@@ -387,6 +389,63 @@ private slots:
         QCOMPARE(sql::scalar(QStringLiteral("SELECT COUNT(*) FROM clotures")).toInt(), 0);
         QCOMPARE(sql::scalar(QStringLiteral("SELECT total FROM ventes WHERE id = 1")).toDouble(), 1500.0);
         QVERIFY(sql::scalar(QStringLiteral("SELECT userId FROM ventes WHERE id = 1")).isNull());
+    }
+
+    // A generated shop brought back to what a version-15 file was before (the closings table and
+    // the three columns dropped) reopens with its rows untouched, and its backup without them
+    // restores to the same rows.
+    void generatedOlderShopReopensAndRestores()
+    {
+        test::TestEnv env;
+        demo::GeneratorOptions options = demo::GeneratorOptions::small();
+        options.ventes = 150;
+        demo::generate(options);
+        QSqlDatabase db = DatabaseService().database();
+        for (const char* statement : { "DROP TABLE clotures", "ALTER TABLE ventes DROP COLUMN userId",
+                 "ALTER TABLE ventes DROP COLUMN montantVerse", "ALTER TABLE payments DROP COLUMN userId" })
+            sql::exec(db, QString::fromLatin1(statement));
+        // Every business row, the sales and payments by their older columns.
+        const auto rows = [](QSqlDatabase d) {
+            QStringList tables = BackupExtractor::tables().mid(0, 12);
+            tables.removeAll(QStringLiteral("ventes"));
+            tables.removeAll(QStringLiteral("payments"));
+            return test::tableSnapshot(d, tables)
+                + sql::scalar(QStringLiteral("SELECT group_concat(r, '|') FROM (SELECT quote(id) || quote(clientId) || "
+                                             "quote(date) || quote(total) || quote(createdAt) || quote(updatedAt) AS r "
+                                             "FROM ventes ORDER BY id)"))
+                      .toString()
+                + sql::scalar(QStringLiteral("SELECT group_concat(r, '|') FROM (SELECT quote(id) || quote(venteId) || "
+                                             "quote(amount) || quote(createdAt) || quote(updatedAt) || quote(note) AS r "
+                                             "FROM payments ORDER BY id)"))
+                      .toString();
+        };
+        const QString before = rows(db);
+        env.closeDatabase();
+
+        db = DatabaseService().database();
+        QCOMPARE(DatabaseService::userVersion(db), 15);
+        QVERIFY(sql::tableExists(db, QStringLiteral("clotures")));
+        QVERIFY(sql::columnNames(db, QStringLiteral("payments")).contains(QStringLiteral("userId")));
+        QCOMPARE(rows(db), before);
+        QCOMPARE(ExportService::getModelData(QStringLiteral("ventes")).columns,
+            (QStringList { "id", "clientId", "date", "total", "createdAt", "updatedAt" }));
+
+        QJsonObject tables;
+        for (const BackupData& t : BackupExtractor::extractAllData(db)) {
+            QJsonArray list = QJsonDocument::fromJson(t.rowsJson).array();
+            for (QJsonValueRef row : list) {
+                QJsonObject o = row.toObject();
+                o.remove(QStringLiteral("userId"));
+                o.remove(QStringLiteral("montantVerse"));
+                row = o;
+            }
+            if (t.tableName != QLatin1String("clotures"))
+                tables.insert(t.tableName, list);
+        }
+        sql::exec(QStringLiteral("DELETE FROM ventes WHERE id = 1"));
+        const BackupRestorer::Outcome outcome = BackupRestorer::apply(db, QJsonObject { { QStringLiteral("data"), tables } });
+        QVERIFY2(outcome.success, qPrintable(outcome.error));
+        QCOMPARE(rows(db), before);
     }
 };
 

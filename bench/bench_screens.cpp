@@ -11,8 +11,10 @@
 #include "ui/reporting/dashboard_page.h"
 #include "ui/reporting/rentabilite_page.h"
 #include "ui/reporting/statistiques_page.h"
+#include "ui/sales/cloture_page.h"
 #include "ui/shell/screens.h"
 #include "ui/ui_setup.h"
+#include "util/clock.h"
 #include "util/log.h"
 #include "util/settings.h"
 
@@ -66,6 +68,37 @@ void BM_OpenDepenses(benchmark::State& state) { openScreen<ui::DepenseManagement
 BENCHMARK(BM_OpenDepenses)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // One character typed in or erased from the expense search box: filter, figures, rows, repaint.
+// "Clôture de caisse" opened on the reference shop's last day, until its figures are read; then
+// a change of day (one range read of that day's records each).
+void BM_OpenCloture(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ui::CloturePage page;
+        page.resize(1116, 708);
+        page.show();
+        while (!page.etat())
+            QApplication::processEvents();
+        page.repaint();
+    }
+}
+BENCHMARK(BM_OpenCloture)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ClotureChangerJour(benchmark::State& state)
+{
+    ui::CloturePage page;
+    page.resize(1116, 708);
+    page.show();
+    while (!page.etat())
+        QApplication::processEvents();
+    QDate day = Clock::now().date();
+    for (auto _ : state) {
+        day = day.addDays(-1);
+        page.setJour(day);
+        page.repaint();
+    }
+}
+BENCHMARK(BM_ClotureChangerJour)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
 void BM_DepensesKeystroke(benchmark::State& state)
 {
     ui::DepenseManagement screen;
@@ -126,10 +159,10 @@ void BM_EveryScreenMemory(benchmark::State& state)
         return;
     }
     const QStringList titles { QStringLiteral("Dashboard"), QStringLiteral("Vente comptoir"), QStringLiteral("Ventes"),
-        QStringLiteral("Demandes"), QStringLiteral("Paiements"), QStringLiteral("Dépenses"), QStringLiteral("Produits"),
-        QStringLiteral("Stock"), QStringLiteral("Catégories"), QStringLiteral("Clients"), QStringLiteral("Fournisseurs"),
-        QStringLiteral("Statistiques"), QStringLiteral("Rentabilité"), QStringLiteral("Utilisateurs"), QStringLiteral("Backups"),
-        QStringLiteral("Paramètres") };
+        QStringLiteral("Demandes"), QStringLiteral("Paiements"), QStringLiteral("Dépenses"), QStringLiteral("Clôture de caisse"),
+        QStringLiteral("Produits"), QStringLiteral("Stock"), QStringLiteral("Catégories"), QStringLiteral("Clients"),
+        QStringLiteral("Fournisseurs"), QStringLiteral("Statistiques"), QStringLiteral("Rentabilité"),
+        QStringLiteral("Utilisateurs"), QStringLiteral("Backups"), QStringLiteral("Paramètres") };
     for (auto _ : state) {
         const double before = residentMb();
         QWidget window;

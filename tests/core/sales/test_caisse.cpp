@@ -89,6 +89,25 @@ void expense(double montant, const QDateTime& date)
     depenses::saveDepense(d);
 }
 
+// The tables of a backup as an older program sent it: the twelve business tables, without the
+// closings and without the columns added since.
+QJsonObject olderBackup(QSqlDatabase& db)
+{
+    QJsonObject tables;
+    for (const BackupData& t : BackupExtractor::extractAllData(db)) {
+        QJsonArray list = QJsonDocument::fromJson(t.rowsJson).array();
+        for (QJsonValueRef row : list) {
+            QJsonObject o = row.toObject();
+            o.remove(QStringLiteral("userId"));
+            o.remove(QStringLiteral("montantVerse"));
+            row = o;
+        }
+        if (t.tableName != QLatin1String("clotures"))
+            tables.insert(t.tableName, list);
+    }
+    return tables;
+}
+
 } // namespace
 
 class TestCaisse : public QObject {
@@ -370,18 +389,7 @@ private slots:
 
         // A backup as an older program sent it: twelve tables, the sales without the new columns.
         test::addUser(QStringLiteral("admin2"), QStringLiteral("motdepasse"), UserRole::admin);
-        QJsonObject tables;
-        for (const BackupData& t : BackupExtractor::extractAllData(db)) {
-            QJsonArray list = QJsonDocument::fromJson(t.rowsJson).array();
-            for (QJsonValueRef row : list) {
-                QJsonObject o = row.toObject();
-                o.remove(QStringLiteral("userId"));
-                o.remove(QStringLiteral("montantVerse"));
-                row = o;
-            }
-            if (t.tableName != QLatin1String("clotures"))
-                tables.insert(t.tableName, list);
-        }
+        const QJsonObject tables = olderBackup(db);
         QCOMPARE(tables.size(), 12);
         sql::exec(QStringLiteral("INSERT INTO clotures (jour, userId, compte) VALUES ('2025-12-15', 0, 1500)"));
         const BackupRestorer::Outcome outcome = BackupRestorer::apply(db, QJsonObject { { QStringLiteral("data"), tables } });
@@ -430,18 +438,7 @@ private slots:
         QCOMPARE(ExportService::getModelData(QStringLiteral("ventes")).columns,
             (QStringList { "id", "clientId", "date", "total", "createdAt", "updatedAt" }));
 
-        QJsonObject tables;
-        for (const BackupData& t : BackupExtractor::extractAllData(db)) {
-            QJsonArray list = QJsonDocument::fromJson(t.rowsJson).array();
-            for (QJsonValueRef row : list) {
-                QJsonObject o = row.toObject();
-                o.remove(QStringLiteral("userId"));
-                o.remove(QStringLiteral("montantVerse"));
-                row = o;
-            }
-            if (t.tableName != QLatin1String("clotures"))
-                tables.insert(t.tableName, list);
-        }
+        const QJsonObject tables = olderBackup(db);
         sql::exec(QStringLiteral("DELETE FROM ventes WHERE id = 1"));
         const BackupRestorer::Outcome outcome = BackupRestorer::apply(db, QJsonObject { { QStringLiteral("data"), tables } });
         QVERIFY2(outcome.success, qPrintable(outcome.error));

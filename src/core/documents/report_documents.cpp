@@ -399,6 +399,7 @@ PrintModule::Document PrintModule::buildCloture(const Boutique& boutique, const 
     const HeaderInfo info { QStringLiteral("CLÔTURE DE CAISSE"), jourTexte };
     PageComposer composer = startDocument(boutique, info, primary);
     const sales::ClotureFigures f = sales::figuresDe(c);
+    const sales::EcartTon ton = sales::ecartTon(c.ecart);
 
     composer.space(24);
     composer.block(buildPanel(PanelStyle {}, page::contentWidth, [&](double width) {
@@ -412,9 +413,9 @@ PrintModule::Document PrintModule::buildCloture(const Boutique& boutique, const 
                                  { format::groupedF(c.totalVentes), QStringLiteral("Total des ventes"), primary },
                                  { format::groupedF(c.attendu), QStringLiteral("Espèces attendues"), rgb(color::indigo) },
                                  { format::groupedF(c.ecart), QStringLiteral("Écart"),
-                                     rgb(c.ecart < 0       ? color::red
-                                             : c.ecart > 0 ? color::orange
-                                                           : color::teal) } },
+                                     rgb(ton == sales::EcartTon::Juste          ? color::teal
+                                             : ton == sales::EcartTon::Manquant ? color::red
+                                                                                : color::orange) } },
                     width, false) },
             12);
     }));

@@ -4,11 +4,11 @@
 #include "sales/balance.h"
 #include "sales/counter_sale.h"
 #include "util/format.h"
+#include "util/settings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -236,20 +236,18 @@ Document buildTicket(const Ticket& ticket, int largeurMm)
 
 TicketSettings TicketSettings::load()
 {
-    const QSettings s;
     TicketSettings out;
-    out.largeurMm = s.value(QLatin1String(kLargeurKey)).toInt() == kRouleauEtroit ? kRouleauEtroit : kRouleauLarge;
-    out.imprimante = s.value(QLatin1String(kImprimanteKey)).toString();
-    out.automatique = s.value(QLatin1String(kAutomatiqueKey)).toBool();
+    out.largeurMm = Settings::value(QLatin1String(kLargeurKey)).toInt() == kRouleauEtroit ? kRouleauEtroit : kRouleauLarge;
+    out.imprimante = Settings::value(QLatin1String(kImprimanteKey)).toString();
+    out.automatique = Settings::value(QLatin1String(kAutomatiqueKey)).toBool();
     return out;
 }
 
 void TicketSettings::save() const
 {
-    QSettings s;
-    s.setValue(QLatin1String(kLargeurKey), largeurMm == kRouleauEtroit ? kRouleauEtroit : kRouleauLarge);
-    s.setValue(QLatin1String(kImprimanteKey), imprimante);
-    s.setValue(QLatin1String(kAutomatiqueKey), automatique);
+    Settings::setValue(QLatin1String(kLargeurKey), largeurMm == kRouleauEtroit ? kRouleauEtroit : kRouleauLarge);
+    Settings::setValue(QLatin1String(kImprimanteKey), imprimante);
+    Settings::setValue(QLatin1String(kAutomatiqueKey), automatique);
 }
 
 } // namespace velmora::documents

@@ -85,13 +85,29 @@ CompteLu lireCompte(const QString& text)
     return { *montant, {} };
 }
 
-QString ecartTexte(double ecart)
+EcartTon ecartTon(double ecart)
 {
     if (format::roundWhole(ecart) == 0)
+        return EcartTon::Juste;
+    return ecart > 0 ? EcartTon::Excedent : EcartTon::Manquant;
+}
+
+QString ecartTexte(double ecart)
+{
+    switch (ecartTon(ecart)) {
+    case EcartTon::Juste:
         return QStringLiteral("0 FCFA (caisse juste)");
-    if (ecart > 0)
+    case EcartTon::Excedent:
         return QStringLiteral("+%1 (excédent)").arg(format::groupedFcfa(ecart));
+    case EcartTon::Manquant:
+        break;
+    }
     return QStringLiteral("%1 (manquant)").arg(format::groupedFcfa(ecart));
+}
+
+QString depensesPortee(qint64 userId)
+{
+    return userId == 0 ? QStringLiteral("Toute la boutique") : QStringLiteral("Non comptées pour un caissier");
 }
 
 Cloture clotureDe(const QDate& jour, qint64 userId, const QString& caissier, const ClotureFigures& f, double compte,

@@ -88,8 +88,16 @@ struct CompteLu {
 };
 CompteLu lireCompte(const QString& text);
 
+// What a difference between the cash counted and expected means, to the whole franc as shown:
+// the drawer is right, short or over.
+enum class EcartTon { Juste, Manquant, Excedent };
+EcartTon ecartTon(double ecart);
 // The difference as shown: "+2 000 FCFA (excédent)", "-500 FCFA (manquant)", "0 FCFA (caisse juste)".
 QString ecartTexte(double ecart);
+
+// What the expenses of a closing cover: the whole shop's for every cashier (userId 0), none for
+// one cashier (an expense belongs to no cashier).
+QString depensesPortee(qint64 userId);
 
 // The closing to record: the day's figures, the cash counted and the difference, who closed it.
 Cloture clotureDe(const QDate& jour, qint64 userId, const QString& caissier, const ClotureFigures& figures, double compte,

@@ -2,6 +2,7 @@
 
 #include "database/database_service.h"
 #include "database/save_record.h"
+#include "reporting/period.h"
 #include "sales/client_db.h"
 #include "sales/cloture_db.h"
 #include "sales/payment_db.h"
@@ -73,11 +74,12 @@ EtatCloture loadCloture(const QDate& jour, qint64 userId)
     const ClotureDB db;
     EtatCloture out;
     out.cloture = db.getCloture(jour.toString(Qt::ISODate), userId);
-    if (out.cloture)
+    if (out.cloture) {
         out.figures = figuresDe(*out.cloture);
-    else
-        out.figures = calculerCloture(
-            db.journee(jour.startOfDay().toMSecsSinceEpoch(), jour.addDays(1).startOfDay().toMSecsSinceEpoch(), userId));
+    } else {
+        const reporting::Period day = reporting::Period::day(jour);
+        out.figures = calculerCloture(db.journee(day.startMs(), day.endMs(), userId));
+    }
     return out;
 }
 

@@ -34,6 +34,20 @@ QLabel* amount(const QString& name, int size = 14) { return style::label({}, siz
 
 QString fcfa(double value) { return format::groupedFcfa(value); }
 
+// A card under its section title, with the grid of its captioned amounts.
+QGridLayout* titledCard(QFrame*& frame, QVBoxLayout*& column, const QString& name, const QString& title, const QString& icon)
+{
+    frame = style::card(name);
+    column = new QVBoxLayout(frame);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(12);
+    column->addWidget(new SectionTitle(title, icon));
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    column->addLayout(grid);
+    return grid;
+}
+
 } // namespace
 
 CloturePage::CloturePage(QWidget* parent)
@@ -110,13 +124,10 @@ QWidget* CloturePage::buildChoice()
 
 QWidget* CloturePage::buildModes()
 {
-    QFrame* frame = style::card(QStringLiteral("clotureModes"));
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(12);
-    column->addWidget(new SectionTitle(QStringLiteral("PAIEMENTS REÇUS PAR MODE"), QStringLiteral("payments")));
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(10);
+    QFrame* frame = nullptr;
+    QVBoxLayout* column = nullptr;
+    QGridLayout* grid = titledCard(
+        frame, column, QStringLiteral("clotureModes"), QStringLiteral("PAIEMENTS REÇUS PAR MODE"), QStringLiteral("payments"));
     QStringList modes = sales::paymentModes();
     modes << sales::autresModes();
     for (int i = 0; i < modes.size(); ++i) {
@@ -129,20 +140,16 @@ QWidget* CloturePage::buildModes()
     grid->addWidget(style::label(QStringLiteral("Total encaissé"), 15, QFont::Bold, style::text()), last, 0);
     m_encaisse = style::label({}, 15, QFont::Bold, style::primaryDeep(), QStringLiteral("clotureEncaisse"));
     grid->addWidget(m_encaisse, last, 1, Qt::AlignRight);
-    column->addLayout(grid);
     column->addStretch();
     return frame;
 }
 
 QWidget* CloturePage::buildCaisse()
 {
-    QFrame* frame = style::card(QStringLiteral("clotureCaisse"));
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(12);
-    column->addWidget(new SectionTitle(QStringLiteral("CAISSE"), QStringLiteral("account_balance_wallet")));
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(10);
+    QFrame* frame = nullptr;
+    QVBoxLayout* column = nullptr;
+    QGridLayout* grid = titledCard(
+        frame, column, QStringLiteral("clotureCaisse"), QStringLiteral("CAISSE"), QStringLiteral("account_balance_wallet"));
     m_especes = amount(QStringLiteral("clotureEspeces"));
     m_depenses = amount(QStringLiteral("clotureDepenses"));
     m_attendu = style::label({}, 16, QFont::Bold, style::primaryDeep(), QStringLiteral("clotureAttendu"));
@@ -166,7 +173,6 @@ QWidget* CloturePage::buildCaisse()
     m_ecart = style::label({}, 15, QFont::Bold, style::text(), QStringLiteral("clotureEcart"));
     grid->addWidget(m_ecart, 4, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
-    column->addLayout(grid);
 
     m_error = style::label({}, 13, QFont::DemiBold, style::danger(), QStringLiteral("clotureError"));
     m_error->setWordWrap(true);
@@ -252,8 +258,7 @@ void CloturePage::showEtat()
     m_figures->setValue(QStringLiteral("Total"), fcfa(f.totalVentes));
     m_figures->setValue(QStringLiteral("Encaisse"), fcfa(f.encaisse));
     m_figures->setValue(QStringLiteral("Depenses"), fcfa(f.depenses));
-    m_figures->setNote(QStringLiteral("Depenses"),
-        caissierId() == 0 ? QStringLiteral("Toute la boutique") : QStringLiteral("Non comptées pour un caissier"));
+    m_figures->setNote(QStringLiteral("Depenses"), sales::depensesPortee(caissierId()));
     for (int i = 0; i < m_modeValues.size(); ++i)
         m_modeValues.at(i)->setText(i < f.parMode.size() ? fcfa(f.parMode.at(i).second) : fcfa(0));
     m_encaisse->setText(fcfa(f.encaisse));
@@ -301,10 +306,11 @@ void CloturePage::showEcart()
     }
     const double ecart = m_etat->cloture ? m_etat->cloture->ecart : *compte - m_etat->figures.attendu;
     m_ecart->setText(sales::ecartTexte(ecart));
+    const sales::EcartTon ton = sales::ecartTon(ecart);
     style::setTextColor(m_ecart,
-        format::roundWhole(ecart) == 0 ? style::successInk()
-            : ecart < 0                ? style::danger()
-                                       : style::warningInk());
+        ton == sales::EcartTon::Juste          ? style::successInk()
+            : ton == sales::EcartTon::Manquant ? style::danger()
+                                               : style::warningInk());
 }
 
 void CloturePage::cloturer()

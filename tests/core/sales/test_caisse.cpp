@@ -341,6 +341,11 @@ private slots:
         QCOMPARE(table.columns.mid(0, 4), (QStringList { "id", "jour", "userId", "caissier" }));
         QCOMPARE(sales::ecartTexte(0.2), QStringLiteral("0 FCFA (caisse juste)"));
         QCOMPARE(sales::ecartTexte(1500), QStringLiteral("+1 500 FCFA (excédent)"));
+        // The tone follows the shown franc: a fraction that shows as 0 is a right drawer.
+        QCOMPARE(sales::ecartTon(0.2), sales::EcartTon::Juste);
+        QCOMPARE(sales::ecartTon(-0.6), sales::EcartTon::Manquant);
+        QCOMPARE(sales::ecartTexte(-0.6), QStringLiteral("-1 FCFA (manquant)"));
+        QCOMPARE(sales::depensesPortee(0), QStringLiteral("Toute la boutique"));
     }
 
     // A version-15 file written before the cashier, the amount handed over and the closings
